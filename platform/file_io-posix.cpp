@@ -1,0 +1,142 @@
+// File access on POSIX: plain open/read/write so that errors keep their errno text.
+#include "platform/file_io.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace vantrel {
+namespace {
+
+void set_error(FileError* error, int err) {
+    if (error == nullptr) return;
+    error->not_found = (err == ENOENT || err == ENOTDIR);
+    error->text = strerror(err);
+}
+
+bool write_all(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Reads until `limit` bytes or the end of the file.
+bool read_up_to(int fd, size_t limit, std::string* out) {
+    size_t have = 0;
+    while (have < limit) {
+        if (out->size() < limit) {
+            out->resize(std::min(limit, std::max<size_t>(out->size() * 2, have + 65536)));
+        }
+        ssize_t n = ::read(fd, out->data() + have, std::min(out->size(), limit) - have);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) break;
+        have += static_cast<size_t>(n);
+    }
+    out->resize(have);
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> read_file(const std::string& path, FileError* error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        set_error(error, errno);
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        set_error(error, S_ISDIR(st.st_mode) ? EISDIR : errno);
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string data;
+    // The size is a hint only: the file may grow or shrink while it is read.
+    data.reserve(static_cast<size_t>(st.st_size) + 1);
+    bool ok = read_up_to(fd, static_cast<size_t>(-1) / 2, &data);
+    int err = errno;
+    ::close(fd);
+    if (!ok) {
+        set_error(error, err);
+        return std::nullopt;
+    }
+    return data;
+}
+
+std::optional<std::string> read_file_prefix(const std::string& path, size_t size) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string data;
+    bool ok = read_up_to(fd, size, &data);
+    ::close(fd);
+    if (!ok) return std::nullopt;
+    return data;
+}
+
+bool append_to_file(const std::string& path, const std::string& data) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = write_all(fd, data.data(), data.size());
+    return ::close(fd) == 0 && ok;
+}
+
+bool rename_replacing(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool create_exclusive(const std::string& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+std::optional<std::string> create_unique_file(const std::string& folder, const std::string& prefix,
+                                              FileError* error) {
+    std::string templ = folder;
+    if (!templ.empty() && templ.back() != '/') templ += '/';
+    templ += prefix + "XXXXXX";
+    int fd = ::mkostemp(templ.data(), O_CLOEXEC);
+    if (fd < 0) {
+        set_error(error, errno);
+        return std::nullopt;
+    }
+    // mkstemp creates the file 0600; a report is an ordinary document.
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    ::close(fd);
+    return templ;
+}
+
+bool remove_file(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+PathKind path_kind(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return PathKind::kMissing;
+    if (S_ISREG(st.st_mode)) return PathKind::kFile;
+    if (S_ISDIR(st.st_mode)) return PathKind::kFolder;
+    return PathKind::kOther;
+}
+
+std::optional<unsigned long long> file_size(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return static_cast<unsigned long long>(st.st_size);
+}
+
+}  // namespace vantrel

@@ -1,0 +1,194 @@
+// The detail sheet: decode, split, match, then one sheet row per line pair.
+#include "report/detail_sheet.h"
+
+#include <algorithm>
+
+#include "platform/file_io.h"
+#include "platform/line_split.h"
+#include "platform/path_display.h"
+#include "platform/text_decoding.h"
+#include "shell/constants.h"
+#include "shell/dlog.h"
+
+namespace vantrel {
+namespace {
+
+constexpr Encoding encodings_to_try[] = {Encoding::kUtf8, Encoding::kShiftJis, Encoding::kCp932,
+                                         Encoding::kEucJp};
+
+namespace col {
+constexpr uint16_t A = 1, B = 2, C = 3, D = 4, E = 5, F = 6, G = 7, H = 8, I = 9, J = 10, K = 11,
+                   L = 12;
+}
+
+constexpr uint32_t kFirstDataRow = 3;
+
+// The looks of a detail sheet's cells, made once per sheet.
+struct DetailStyles {
+    Style band;         // grey band
+    Style label;        // label row: grey text on the grey band
+    Style running;      // column A
+    Style number[2];    // H and J: [equal row, difference row], banded
+    Style text_fill[2]; // I and K on a difference row: [present side, missing side]
+    Style link;
+
+    DetailStyles() {
+        band.fill = gcolor;
+        label = band;
+        label.font_color = gcolor;
+        running.num_format = "0000";
+        for (int diff = 0; diff < 2; ++diff) {
+            number[diff].num_format = "0";
+            number[diff].halign = HAlign::kRight;
+            number[diff].bold = diff == 1;
+            number[diff].fill = gcolor;
+        }
+        text_fill[0].fill = ccolor;
+        text_fill[1].fill = bcolor;
+        link.hyperlink = true;
+    }
+};
+
+void write_header(Sheet& tws, std::string_view fname1, std::string_view fname2,
+                  const DetailStyles& s) {
+    static constexpr std::pair<uint16_t, double> kWidths[] = {
+        {col::A, 6}, {col::D, 3}, {col::E, 15}, {col::F, 10}, {col::G, 1},
+        {col::H, 6}, {col::I, 100}, {col::J, 6}, {col::K, 100}, {col::L, 1}};
+    for (auto [column, width] : kWidths) tws.set_column_width(column, width);
+
+    tws.internal_link(1, col::A, "'" + std::string(toolname) + "'!A1", "#", s.link);
+    tws.text(1, col::B, check1);
+    tws.text(1, col::C, check2);
+    tws.text(1, col::D, "差分有無");
+    tws.text(1, col::E, "差分理由");
+    tws.text(1, col::F, "備考");
+    tws.blank(1, col::G, s.band);
+    tws.text(1, col::H, "L", s.band);
+    tws.text(1, col::I, display_full_path(fname1));
+    tws.text(1, col::J, "R", s.band);
+    tws.text(1, col::K, display_full_path(fname2));
+    tws.blank(1, col::L, s.band);
+
+    for (uint16_t c = col::A; c <= col::K; ++c) {
+        tws.text(2, c, "label" + std::to_string(c), s.label);
+    }
+    tws.blank(2, col::L, s.band);
+}
+
+// One side of a comparison row: H/I or J/K.
+void write_side(Sheet& tws, uint32_t row, uint16_t number_col, bool present, size_t line_index,
+                std::string_view text, bool diff, const DetailStyles& s,
+                std::string* scratch, std::string_view fname) {
+    if (present) {
+        tws.number(row, number_col, static_cast<double>(line_index + 1), s.number[diff]);
+    } else {
+        tws.blank(row, number_col, s.number[diff]);
+    }
+    Style none;
+    const Style& fill = !diff ? none : present ? s.text_fill[0] : s.text_fill[1];
+    if (!present) {
+        tws.blank(row, number_col + 1, fill);
+        return;
+    }
+    const std::string_view* shown = &text;
+    std::string_view replaced;
+    if (text.find('\t') != std::string_view::npos) {
+        scratch->clear();
+        for (char ch : text) {
+            if (ch == '\t') {
+                scratch->append("  ");
+            } else {
+                scratch->push_back(ch);
+            }
+        }
+        replaced = *scratch;
+        shown = &replaced;
+    }
+    if (tws.text(row, number_col + 1, *shown, fill) == WriteStatus::kTruncated) {
+        dlog("w, Line " + std::to_string(line_index + 1) + " of " + std::string(fname) +
+             " is longer than a cell holds and was cut.");
+    }
+}
+
+}  // namespace
+
+std::optional<TextLines> read_text_lines(const std::string& path) {
+    FileError error;
+    std::optional<std::string> bytes = read_file(path, &error);
+    if (!bytes) {
+        dlog("e, " + error.text + ": " + path);
+        return std::nullopt;
+    }
+    for (Encoding encoding : encodings_to_try) {
+        std::optional<std::string> text = decode_strict(encoding, *bytes);
+        if (!text) {
+            dlog("e, Failed to open with encoding: " + std::string(encoding_name(encoding)));
+            continue;
+        }
+        TextLines result;
+        result.text = std::move(*text);
+        bytes.reset();
+        result.lines = split_lines(result.text);
+        return result;
+    }
+    dlog("e, Could not open the file with any of the common encodings.");
+    return std::nullopt;
+}
+
+std::optional<TextComparison> compare_text_files(const std::string& fname1,
+                                                 const std::string& fname2) {
+    std::optional<TextLines> left = read_text_lines(fname1);
+    std::optional<TextLines> right = read_text_lines(fname2);
+    if (!left || !right) return std::nullopt;
+    TextComparison comparison{std::move(*left), std::move(*right), {}};
+    comparison.opcodes = match_lines(comparison.left.lines, comparison.right.lines);
+    return comparison;
+}
+
+void cr_ws(Sheet& tws, std::string_view fname1, std::string_view fname2,
+           const TextComparison& comparison) {
+    const DetailStyles s;
+    // The rows follow from the opcodes one for one; they are counted first so
+    // that the filter range is known before the rows stream out.
+    uint64_t rows = 0;
+    for (const Opcode& op : comparison.opcodes) {
+        rows += std::max(op.i2 - op.i1, op.j2 - op.j1);
+    }
+    uint64_t room = kMaxRows - kFirstDataRow + 1;
+    if (rows > room) {
+        dlog("w, The comparison of " + std::string(fname1) + " and " + std::string(fname2) +
+             " has more rows than a sheet holds; the sheet ends after " + std::to_string(room) +
+             " rows.");
+        rows = room;
+    }
+    uint32_t last_row = static_cast<uint32_t>(kFirstDataRow - 1 + rows);
+
+    tws.set_autofilter(2, col::A, last_row, col::L);
+    tws.freeze_panes(kFirstDataRow, col::H);
+    write_header(tws, fname1, fname2, s);
+
+    const auto& left = comparison.left.lines;
+    const auto& right = comparison.right.lines;
+    std::string scratch;
+    uint64_t counter = 0;
+    for (const Opcode& op : comparison.opcodes) {
+        bool diff = op.tag != OpTag::kEqual;
+        size_t n = std::max(op.i2 - op.i1, op.j2 - op.j1);
+        for (size_t k = 0; k < n && counter < rows; ++k) {
+            ++counter;
+            uint32_t row = static_cast<uint32_t>(kFirstDataRow - 1 + counter);
+            bool has_left = op.i1 + k < op.i2;
+            bool has_right = op.j1 + k < op.j2;
+            tws.number(row, col::A, static_cast<double>(counter), s.running);
+            if (diff) tws.text(row, col::D, "x");
+            tws.blank(row, col::G, s.band);
+            write_side(tws, row, col::H, has_left, op.i1 + k, has_left ? left[op.i1 + k] : "",
+                       diff, s, &scratch, fname1);
+            write_side(tws, row, col::J, has_right, op.j1 + k, has_right ? right[op.j1 + k] : "",
+                       diff, s, &scratch, fname2);
+            tws.blank(row, col::L, s.band);
+        }
+    }
+}
+
+}  // namespace vantrel

@@ -1,0 +1,46 @@
+// The detail sheet: two text files side by side, line by line, with every
+// differing line marked "x" and coloured.
+#ifndef VANTREL_REPORT_DETAIL_SHEET_H_
+#define VANTREL_REPORT_DETAIL_SHEET_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/sequence_matcher.h"
+#include "report/workbook.h"
+
+namespace vantrel {
+
+// A text file read whole, decoded and split; the lines point into `text`.
+struct TextLines {
+    std::string text;
+    std::vector<std::string_view> lines;
+};
+
+// Reads `path` and decodes it with the first of utf-8, shift_jis, cp932 and
+// euc-jp that accepts all of it, logging each rejection. Nothing when the file
+// cannot be read or no decoder accepts it.
+std::optional<TextLines> read_text_lines(const std::string& path);
+
+// Two files read and matched, ready to be laid out.
+struct TextComparison {
+    TextLines left;
+    TextLines right;
+    std::vector<Opcode> opcodes;
+};
+
+// Reads both files (left first) and matches their lines; nothing when either
+// cannot be read or decoded.
+std::optional<TextComparison> compare_text_files(const std::string& fname1,
+                                                 const std::string& fname2);
+
+// Fills the new, empty, streamed sheet `tws` from a comparison of `fname1`
+// (left) and `fname2` (right).
+void cr_ws(Sheet& tws, std::string_view fname1, std::string_view fname2,
+           const TextComparison& comparison);
+
+}  // namespace vantrel
+
+#endif  // VANTREL_REPORT_DETAIL_SHEET_H_

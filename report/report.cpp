@@ -1,0 +1,159 @@
+// The report operation and the summary sheet's fixed part, table frame, notes
+// and credit line.
+#include "report/report.h"
+
+#include <chrono>
+
+#include "platform/file_io.h"
+#include "platform/path_display.h"
+#include "report/detail_sheet.h"
+#include "report/summary_rows.h"
+#include "shell/constants.h"
+#include "shell/dlog.h"
+
+namespace vantrel {
+namespace {
+
+constexpr uint32_t tidx1 = 21;
+
+void write_fixed_part(Sheet& ws, const std::string& fname1, const std::string& fname2) {
+    static constexpr std::pair<uint16_t, double> kWidths[] = {{1, 3},  {2, 3},  {3, 12}, {4, 20},
+                                                              {5, 20}, {6, 20}, {9, 30}};
+    for (auto [column, width] : kWidths) ws.set_column_width(column, width);
+
+    Style title;
+    title.font_size = 22;
+    title.bold = true;
+    ws.text(1, 1, std::string(toolname) + " の 比較・差分結果報告書", title);
+
+    // The sign-off box J2:L4: a label row, then one open space two rows high.
+    Style box;
+    box.halign = HAlign::kCenter;
+    box.valign = VAlign::kCenter;
+    Style label = box, upper = box, lower = box;
+    label.left = thin(std::nullopt);
+    label.right = label.top = label.bottom = thin(bcolor);
+    upper.left = upper.right = upper.top = thin(bcolor);
+    lower.left = lower.right = lower.bottom = thin(bcolor);
+    const std::string_view labels[] = {check1, check2, check3};
+    for (uint16_t i = 0; i < 3; ++i) {
+        ws.text(2, 10 + i, labels[i], label);
+        ws.blank(3, 10 + i, upper);
+        ws.blank(4, 10 + i, lower);
+    }
+
+    ws.text(3, 2, "以下を比較・確認したので、差分結果について報告します");
+    ws.text(5, 3, "比較対象(L)");
+    ws.text(5, 4, display_full_path(fname1));
+    ws.text(6, 3, "比較対象(R)");
+    ws.text(6, 4, display_full_path(fname2));
+    ws.text(8, 2, "報告の要約を以下に列挙します");
+    ws.text(10, 3, "本書の活用手順");
+    ws.text(11, 3,
+            "1. 差分を確認する：詳細シートで、Ｄ列に \"x\" のある行の ＢＣＥＦ列 "
+            "に必要事項を記入する");
+    ws.text(12, 3,
+            "2. 差分を確認する：本シート（下表）で ＪＫ列 が OK になることを確認する "
+            "（NG の場合、↑ の対応漏れです）");
+    ws.text(13, 3,
+            "3. 報告をまとめる：「何と何（前提：ファイルの素性）」 を 「なんのため（目的）」 "
+            "に比較したのか 「ゴールの状態は何か（目標）」 を、この手順を記載した領域に記載する");
+    ws.text(14, 3,
+            "4. 報告をまとめる：詳細シートを確認した結果の要約やポイント、報告すべきことを、"
+            "この手順を記載した領域に列挙する");
+    ws.text(19, 2, "ファイル毎の比較結果、および その結果の目視確認結果を下表に記します");
+}
+
+void write_table_header(Sheet& ws) {
+    using namespace summary_col;
+    const std::pair<uint16_t, std::string_view> header[] = {
+        {C, "シート名"}, {D, "L"}, {E, "R"}, {F, "ファイル名"}, {G, "差分"},
+        {H, "差分行数"}, {I, "備考"}, {J, check1}, {K, check2}};
+    for (auto [column, text] : header) ws.text(tidx1, column, text);
+}
+
+void write_notes(Sheet& ws, uint32_t last) {
+    ws.text(last + 2, 2, "詳細は各シートを参照ください");
+    ws.text(last + 4, 2, "＜補足・注意事項＞");
+    ws.text(last + 5, 2,
+            "　・本シート（上表）の Ｈ列 で示す数値は、詳細シートの Ｄ列 が \"x\" "
+            "の行数を入れています");
+    ws.text(last + 6, 2,
+            "　・本シート（上表）の ＪＫ列 で示す値 (OK/NG) は、詳細シートの差分のあるすべての行の "
+            "ＢＣ列 に値が入っていたら OK を");
+    ws.text(last + 7, 2, "　　そうでなければ NG を入れています");
+    ws.text(last + 8, 2,
+            "　・詳細シートの Ｈ列 以降に、左右に分けて、左からファイル（L）の内容、ファイル（R）"
+            "の内容を入れています");
+    ws.text(last + 9, 2,
+            "　・詳細シートで差分のある行は、Ｄ列 に \"x\" を入れ、該当する差分のあるセルは 紫塗 "
+            "あるいは 濃い灰塗 にしています");
+    ws.text(last + 10, 2,
+            "　・比較ファイルのテキストに含まれるタブは \"  \"(半角スペース２つ) "
+            "に変換して転記しています");
+}
+
+}  // namespace
+
+void write_text_pair(Workbook& twb, Sheet& tws, uint32_t idx, const std::string& fname1,
+                     const std::string& fname2, bool flg) {
+    std::optional<TextComparison> comparison = compare_text_files(fname1, fname2);
+    if (!comparison) {
+        cr_ws_aft2(tws, idx, "-", fname1, fname2, flg, "比較失敗");
+        return;
+    }
+    Sheet& ws = twb.add_sheet(repchar("sh"), SheetMode::kStreamed);
+    cr_ws(ws, fname1, fname2, *comparison);
+    cr_ws_aft(tws, idx, ws, fname1, fname2, flg);
+}
+
+ReportOutcome kv_text_diff(const std::string& sname, const std::string& fname1,
+                           const std::string& fname2) {
+    tno = 0;
+    auto start = std::chrono::steady_clock::now();
+    Workbook twb(sname);
+    Sheet& ws = twb.add_sheet(toolname, SheetMode::kBuffered);
+    write_fixed_part(ws, fname1, fname2);
+    write_table_header(ws);
+
+    uint32_t idx = tidx1 + 1;
+    PathKind left = path_kind(fname1);
+    PathKind right = path_kind(fname2);
+    if (left == PathKind::kFile && right == PathKind::kFile) {
+        if (is_text_file(fname1) && is_text_file(fname2)) {
+            write_text_pair(twb, ws, idx, fname1, fname2, true);
+        } else {
+            cr_ws_aft2(ws, idx, "-", fname1, fname2, true, "比較失敗");
+        }
+        ++idx;
+    } else {
+        cr_ws_aft2(ws, idx, "-", fname1, fname2, true, "なし");
+        ++idx;
+    }
+    uint32_t tidx2 = idx;
+    uint32_t last = tidx2 - 1;
+
+    ws.set_autofilter(tidx1, summary_col::C, last, summary_col::K);
+    ws.frame(tidx1, summary_col::C, last, summary_col::K, thin(bcolor));
+    write_notes(ws, last);
+    auto end = std::chrono::steady_clock::now();
+    ws.hide_gridlines();
+    std::string credit = "Created by " + std::string(toolname) + " v." + std::string(version) +
+                         " on " + format_local_time(system_clock().now(), "%Y/%m/%d %H:%M:%S") +
+                         ". It took " +
+                         format_time(std::chrono::duration<double>(end - start).count()) +
+                         " second.";
+    Style link;
+    link.hyperlink = true;
+    ws.web_link(last + 13, 2, credit_url, credit, link);
+
+    twb.set_creator(toolname);
+    if (twb.save()) {
+        dlog("-, " + sname + " に保存しました");
+        return {true, sname};
+    }
+    dlog("e, 指定されたファイル（" + sname + "）に保存できませんでした");
+    return {false, "e: 指定されたファイルに保存できませんでした"};
+}
+
+}  // namespace vantrel

@@ -1,0 +1,388 @@
+// The workbook writer over libxlsxwriter (constant-memory mode, so that a sheet
+// of a million rows is streamed to disk instead of held in memory).
+#include "report/workbook.h"
+
+#include <fcntl.h>
+#include <minizip/unzip.h>
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/file_io.h"
+#include "platform/path_display.h"
+#include "platform/temp_folder.h"
+#include "platform/utf8.h"
+
+namespace vantrel {
+namespace {
+
+// The library reports some failures on stderr by itself; the program's
+// modes print nothing, so its stderr is pointed at /dev/null while it runs.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+    }
+
+private:
+    int saved_;
+};
+
+bool is_hex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// True when text[i] starts "_xHHHH_", which a spreadsheet reads as an escape.
+bool starts_escape(std::string_view text, size_t i) {
+    return i + 7 <= text.size() && text[i + 1] == 'x' && is_hex(text[i + 2]) &&
+           is_hex(text[i + 3]) && is_hex(text[i + 4]) && is_hex(text[i + 5]) && text[i + 6] == '_';
+}
+
+// Makes `in` ready for the library: valid UTF-8, literal "_xHHHH_" kept
+// literal, NUL kept as an escape (the library stops at a NUL byte), and cut
+// to what a cell holds (counted in UTF-16 units, as the spreadsheet counts,
+// and within the library's own limit on the escaped text).
+WriteStatus prepare_text(std::string_view in, std::string* out) {
+    std::string repaired;
+    if (!is_valid_utf8(in)) {
+        repaired = to_valid_utf8(in);
+        in = repaired;
+    }
+    out->clear();
+    if (in.size() <= kMaxCellUnits && in.find('_') == std::string_view::npos &&
+        in.find('\0') == std::string_view::npos) {
+        out->assign(in);
+        return WriteStatus::kOk;
+    }
+    size_t units = 0, code_points = 0;
+    for (size_t i = 0; i < in.size();) {
+        unsigned char b0 = static_cast<unsigned char>(in[i]);
+        size_t n = b0 < 0x80 ? 1 : b0 < 0xE0 ? 2 : b0 < 0xF0 ? 3 : 4;
+        std::string_view piece = in.substr(i, n);
+        if (b0 == '_' && starts_escape(in, i)) piece = "_x005F_";
+        if (b0 == 0) piece = "_x0000_";
+        size_t piece_points = piece.size() == 7 && n == 1 ? 7 : 1;
+        size_t piece_units = n == 4 ? 2 : 1;
+        if (units + piece_units > kMaxCellUnits || code_points + piece_points > kMaxCellUnits) {
+            return WriteStatus::kTruncated;
+        }
+        out->append(piece);
+        units += piece_units;
+        code_points += piece_points;
+        i += n;
+    }
+    return WriteStatus::kOk;
+}
+
+std::string join(const std::string& folder, const std::string& name) {
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+// Reads one zip entry whole, keeping its start and end; false on a bad checksum.
+bool read_entry(unzFile zip, std::string* head, std::string* tail) {
+    if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
+    char buffer[1 << 16];
+    int n;
+    while ((n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0) {
+        if (head->size() < 512) head->append(buffer, std::min<size_t>(n, 512 - head->size()));
+        tail->append(buffer, n);
+        if (tail->size() > 512) tail->erase(0, tail->size() - 256);
+    }
+    return unzCloseCurrentFile(zip) == UNZ_OK && n == 0;
+}
+
+// An XML part is whole when it ends with the closing tag of its root element.
+bool xml_is_whole(const std::string& head, std::string tail) {
+    size_t start = head.find("?>");
+    start = head.find('<', start == std::string::npos ? 0 : start + 2);
+    if (start == std::string::npos) return false;
+    size_t end = head.find_first_of(" \t\r\n/>", start + 1);
+    if (end == std::string::npos) return false;
+    std::string root = head.substr(start + 1, end - start - 1);
+    while (!tail.empty() && std::isspace(static_cast<unsigned char>(tail.back()))) tail.pop_back();
+    std::string closing = "</" + root + ">";
+    bool self_closed = head.find("/>", end) == head.find('>', end) - 1;
+    return (tail.size() >= closing.size() &&
+            tail.compare(tail.size() - closing.size(), closing.size(), closing) == 0) ||
+           (self_closed && !tail.empty() && tail.back() == '>');
+}
+
+}  // namespace
+
+bool verify_workbook_file(const std::string& path, size_t sheet_count) {
+    unzFile zip = unzOpen64(path.c_str());
+    if (zip == nullptr) return false;
+    bool ok = unzGoToFirstFile(zip) == UNZ_OK;
+    size_t sheets_seen = 0;
+    bool have_workbook = false;
+    while (ok) {
+        char name[512];
+        unz_file_info64 info;
+        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) !=
+            UNZ_OK) {
+            ok = false;
+            break;
+        }
+        std::string entry = name;
+        std::string head, tail;
+        if (!read_entry(zip, &head, &tail)) {
+            ok = false;
+            break;
+        }
+        bool is_xml = entry.ends_with(".xml") || entry.ends_with(".rels");
+        if (is_xml && !xml_is_whole(head, tail)) {
+            ok = false;
+            break;
+        }
+        if (entry.starts_with("xl/worksheets/sheet") && entry.ends_with(".xml")) ++sheets_seen;
+        if (entry == "xl/workbook.xml") have_workbook = true;
+        int next = unzGoToNextFile(zip);
+        if (next == UNZ_END_OF_LIST_OF_FILE) break;
+        ok = next == UNZ_OK;
+    }
+    unzClose(zip);
+    return ok && have_workbook && sheets_seen == sheet_count;
+}
+
+// ---- Sheet ----
+
+Sheet::Sheet(Workbook* book, lxw_worksheet* sheet, std::string title, SheetMode mode)
+    : book_(book), sheet_(sheet), title_(std::move(title)), mode_(mode) {}
+
+WriteStatus Sheet::put(uint32_t row, uint16_t col, Cell cell) {
+    if (row < 1 || row > kMaxRows || col < 1 || col > LXW_COL_MAX) return WriteStatus::kOutOfRange;
+    if (mode_ == SheetMode::kBuffered) {
+        pending_[{row, col}] = std::move(cell);
+        return WriteStatus::kOk;
+    }
+    if (row < last_row_) return WriteStatus::kOutOfRange;
+    last_row_ = row;
+    return emit(row, col, cell);
+}
+
+WriteStatus Sheet::emit(uint32_t row, uint16_t col, const Cell& cell) {
+    if (sheet_ == nullptr) return WriteStatus::kOk;
+    lxw_row_t r = row - 1;
+    lxw_col_t c = col - 1;
+    WriteStatus status = WriteStatus::kOk;
+    lxw_error error = LXW_NO_ERROR;
+    const Style& style = cell.style;
+    switch (cell.kind) {
+        case Kind::kText:
+            status = prepare_text(cell.value, &scratch_);
+            error = worksheet_write_string(sheet_, r, c, scratch_.c_str(), book_->format_for(style));
+            break;
+        case Kind::kNumber:
+            error = worksheet_write_number(sheet_, r, c, cell.number, book_->format_for(style));
+            break;
+        case Kind::kFormula:
+            error = worksheet_write_formula_str(sheet_, r, c, cell.value.c_str(),
+                                                book_->format_for(style), "");
+            break;
+        case Kind::kInternalLink:
+        case Kind::kWebLink: {
+            status = prepare_text(cell.shown, &scratch_);
+            std::string url =
+                cell.kind == Kind::kInternalLink ? "internal:" + cell.value : cell.value;
+            Style plain_link;
+            plain_link.hyperlink = true;
+            lxw_format* format = style == plain_link ? nullptr : book_->format_for(style);
+            error = worksheet_write_url_opt(sheet_, r, c, url.c_str(), format, scratch_.c_str(),
+                                            nullptr);
+            break;
+        }
+        case Kind::kBlank:
+            if (!style.is_plain()) {
+                error = worksheet_write_blank(sheet_, r, c, book_->format_for(style));
+            }
+            break;
+    }
+    if (error != LXW_NO_ERROR) return WriteStatus::kOutOfRange;
+    return status;
+}
+
+WriteStatus Sheet::text(uint32_t row, uint16_t col, std::string_view text, const Style& style) {
+    return put(row, col, Cell{Kind::kText, std::string(text), {}, 0, style});
+}
+
+WriteStatus Sheet::number(uint32_t row, uint16_t col, double value, const Style& style) {
+    return put(row, col, Cell{Kind::kNumber, {}, {}, value, style});
+}
+
+WriteStatus Sheet::formula(uint32_t row, uint16_t col, std::string_view formula,
+                           const Style& style) {
+    return put(row, col, Cell{Kind::kFormula, std::string(formula), {}, 0, style});
+}
+
+WriteStatus Sheet::internal_link(uint32_t row, uint16_t col, std::string_view location,
+                                 std::string_view shown, const Style& style) {
+    return put(row, col,
+               Cell{Kind::kInternalLink, std::string(location), std::string(shown), 0, style});
+}
+
+WriteStatus Sheet::web_link(uint32_t row, uint16_t col, std::string_view url,
+                            std::string_view shown, const Style& style) {
+    return put(row, col, Cell{Kind::kWebLink, std::string(url), std::string(shown), 0, style});
+}
+
+WriteStatus Sheet::blank(uint32_t row, uint16_t col, const Style& style) {
+    return put(row, col, Cell{Kind::kBlank, {}, {}, 0, style});
+}
+
+void Sheet::set_column_width(uint16_t col, double width) {
+    if (sheet_ != nullptr) worksheet_set_column(sheet_, col - 1, col - 1, width, nullptr);
+}
+
+void Sheet::set_autofilter(uint32_t first_row, uint16_t first_col, uint32_t last_row,
+                           uint16_t last_col) {
+    if (mode_ == SheetMode::kBuffered) {
+        filters_.push_back({first_row, last_row, first_col, last_col});
+    } else if (sheet_ != nullptr) {
+        worksheet_autofilter(sheet_, first_row - 1, first_col - 1, last_row - 1, last_col - 1);
+    }
+}
+
+void Sheet::freeze_panes(uint32_t row, uint16_t col) {
+    if (sheet_ != nullptr) worksheet_freeze_panes(sheet_, row - 1, col - 1);
+}
+
+void Sheet::hide_gridlines() {
+    if (sheet_ != nullptr) worksheet_gridlines(sheet_, LXW_HIDE_ALL_GRIDLINES);
+}
+
+void Sheet::frame(uint32_t first_row, uint16_t first_col, uint32_t last_row, uint16_t last_col,
+                  BorderSide side) {
+    if (mode_ != SheetMode::kBuffered) return;
+    for (uint32_t r = first_row; r <= last_row; ++r) {
+        for (uint16_t c = first_col; c <= last_col; ++c) {
+            Style& style = pending_[{r, c}].style;
+            style.left = style.right = style.top = style.bottom = side;
+        }
+    }
+}
+
+void Sheet::flush() {
+    if (mode_ != SheetMode::kBuffered || sheet_ == nullptr) return;
+    for (const Filter& f : filters_) {
+        worksheet_autofilter(sheet_, f.first_row - 1, f.first_col - 1, f.last_row - 1,
+                             f.last_col - 1);
+    }
+    for (const auto& [position, cell] : pending_) emit(position.first, position.second, cell);
+    pending_.clear();
+}
+
+// ---- Workbook ----
+
+Workbook::Workbook(std::string target_path) : target_(std::move(target_path)) {
+    std::string folder = folder_part(target_);
+    if (folder.empty()) folder = ".";
+    std::string name = base_name(target_);
+    std::optional<std::string> temp = create_unique_file(folder, "." + name + ".tmp-");
+    if (temp) {
+        temp_path_ = *temp;
+        temp_created_ = true;
+    } else {
+        temp_path_ = join(folder, "." + name + ".tmp");
+    }
+    std::string spill = temp_folder();
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = spill.data();
+    options.use_zip64 = LXW_TRUE;
+    QuietStderr quiet;
+    book_ = workbook_new_opt(temp_path_.c_str(), &options);
+}
+
+Workbook::~Workbook() {
+    if (book_ != nullptr) lxw_workbook_free(book_);
+    if (temp_created_) remove_file(temp_path_);
+}
+
+Sheet& Workbook::add_sheet(std::string_view title, SheetMode mode) {
+    std::string name(title);
+    lxw_worksheet* sheet = nullptr;
+    if (book_ != nullptr) {
+        QuietStderr quiet;
+        sheet = workbook_add_worksheet(book_, name.c_str());
+    }
+    sheets_.push_back(std::unique_ptr<Sheet>(new Sheet(this, sheet, name, mode)));
+    return *sheets_.back();
+}
+
+void Workbook::set_creator(std::string_view creator) { creator_ = creator; }
+
+lxw_format* Workbook::format_for(const Style& style) {
+    if (style.is_plain() || book_ == nullptr) return nullptr;
+    auto found = formats_.find(style);
+    if (found != formats_.end()) return found->second;
+    lxw_format* f = workbook_add_format(book_);
+    if (style.hyperlink) format_set_hyperlink(f);
+    if (style.font_size > 0) format_set_font_size(f, style.font_size);
+    if (style.bold) format_set_bold(f);
+    if (style.font_color) format_set_font_color(f, *style.font_color);
+    if (style.fill) {
+        format_set_pattern(f, LXW_PATTERN_SOLID);
+        format_set_bg_color(f, *style.fill);
+        format_set_fg_color(f, *style.fill);
+    }
+    auto side = [&](const BorderSide& s, void (*set_line)(lxw_format*, uint8_t),
+                    void (*set_color)(lxw_format*, lxw_color_t)) {
+        if (s.line == LineStyle::kNone) return;
+        set_line(f, LXW_BORDER_THIN);
+        if (s.color) set_color(f, *s.color);
+    };
+    side(style.left, format_set_left, format_set_left_color);
+    side(style.right, format_set_right, format_set_right_color);
+    side(style.top, format_set_top, format_set_top_color);
+    side(style.bottom, format_set_bottom, format_set_bottom_color);
+    if (style.halign == HAlign::kCenter) format_set_align(f, LXW_ALIGN_CENTER);
+    if (style.halign == HAlign::kRight) format_set_align(f, LXW_ALIGN_RIGHT);
+    if (style.valign == VAlign::kCenter) format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+    if (!style.num_format.empty()) format_set_num_format(f, style.num_format.c_str());
+    formats_.emplace(style, f);
+    return f;
+}
+
+bool Workbook::save() {
+    if (book_ == nullptr) return false;
+    if (!temp_created_) {
+        lxw_workbook_free(book_);
+        book_ = nullptr;
+        return false;
+    }
+    for (auto& sheet : sheets_) sheet->flush();
+    lxw_doc_properties properties{};
+    properties.author = creator_.data();
+    lxw_error error;
+    {
+        QuietStderr quiet;
+        error = workbook_set_properties(book_, &properties);
+        lxw_error closed = workbook_close(book_);
+        if (error == LXW_NO_ERROR) error = closed;
+    }
+    book_ = nullptr;  // closing frees it
+    bool ok = error == LXW_NO_ERROR && verify_workbook_file(temp_path_, sheets_.size());
+    if (ok) {
+        int fd = ::open(temp_path_.c_str(), O_RDONLY | O_CLOEXEC);
+        ok = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0) ::close(fd);
+    }
+    ok = ok && rename_replacing(temp_path_, target_);
+    if (ok) temp_created_ = false;
+    return ok;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,46 @@
+// The choice of mode and the two-path mode.
+#include "shell/dispatch.h"
+
+#include <iostream>
+
+#include "platform/clock.h"
+#include "report/report.h"
+#include "shell/command_line.h"
+#include "shell/dlog.h"
+#include "shell/report_path.h"
+
+namespace vantrel {
+
+int run_two_path_mode(const std::vector<std::string>& words) {
+    ParseResult parsed = parse_two_path_words(words, std::cout, std::cerr);
+    if (!parsed.args) return parsed.exit_status;
+    const CommandLine& args = *parsed.args;
+    dlog("-, --- start");
+    TimePoint now = system_clock().now();
+    if (!args.output.empty()) {
+        kv_text_diff(args.output, args.path1, args.path2);
+        return 0;
+    }
+    ClaimedPath claim = claim_report_path(default_report_path(args.path1, now));
+    ReportOutcome outcome = kv_text_diff(claim.path, args.path1, args.path2);
+    if (!outcome.saved) release_report_path(claim);
+    return 0;
+}
+
+int run_program(const std::vector<std::string>& words) {
+    switch (words.size()) {
+        case 0:
+            std::cerr << "vantrel: the window is not available in this build\n";
+            return 2;
+        case 1: {
+            ParseResult parsed = parse_one_path_words(words, std::cout, std::cerr);
+            if (!parsed.args) return parsed.exit_status;
+            std::cerr << "vantrel: pairing of one-path launches is not available in this build\n";
+            return 2;
+        }
+        default:
+            return run_two_path_mode(words);
+    }
+}
+
+}  // namespace vantrel

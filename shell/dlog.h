@@ -1,0 +1,50 @@
+// The diagnostic log: one line per call, appended to a file in the user's
+// temporary folder and rotated to a previous-log file after 1,000 lines.
+// Not locked: at most one thread of the process logs at a time.
+#ifndef VANTREL_SHELL_DLOG_H_
+#define VANTREL_SHELL_DLOG_H_
+
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+
+namespace vantrel {
+
+// One log's state: where its files are and how many lines it holds.
+class DiagnosticLog {
+public:
+    // `temp_folder` empty means: ask the platform at the first call.
+    DiagnosticLog(const Clock& clock, std::string temp_folder = "");
+
+    // Writes "%y/%m/%d %H:%M:%S, NNNN, message". Never fails towards the caller.
+    void write(std::string_view message, unsigned line);
+
+    const std::string& lfname1() const { return lfname1_; }
+    const std::string& lfname2() const { return lfname2_; }
+    long llines() const { return llines_; }
+
+    static constexpr long lmax = 1000;
+
+private:
+    void first_use();
+
+    const Clock& clock_;
+    std::string folder_;
+    std::string lfname1_;
+    std::string lfname2_;
+    long llines_ = -1;
+};
+
+// The process's log.
+DiagnosticLog& process_log();
+
+// Logs `message` (which starts with its level, "-, ", "w, " or "e, ") with
+// the source line of the call.
+void dlog(std::string_view message,
+          std::source_location location = std::source_location::current());
+
+}  // namespace vantrel
+
+#endif  // VANTREL_SHELL_DLOG_H_
