@@ -1,0 +1,232 @@
+// Strict utf-8, shift_jis, cp932 and euc-jp decoders producing UTF-8 text.
+#include "platform/text_decoding.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+#include "platform/text_decoding_tables.h"
+
+namespace vantrel {
+namespace {
+
+namespace tables = decoding_tables;
+
+using Byte = unsigned char;
+
+// Number of bytes below 0x80 at the start of [p, end), eight at a time.
+size_t ascii_run(const Byte* p, const Byte* end) {
+    const Byte* const start = p;
+    constexpr uint64_t kHighBits = 0x8080808080808080u;
+    while (end - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        if (const uint64_t high = word & kHighBits; high != 0) {
+            const int bit = std::endian::native == std::endian::little ? std::countr_zero(high)
+                                                                       : std::countl_zero(high);
+            return static_cast<size_t>(p - start) + static_cast<size_t>(bit / 8);
+        }
+        p += 8;
+    }
+    while (p != end && *p < 0x80) ++p;
+    return static_cast<size_t>(p - start);
+}
+
+// Checks well-formed UTF-8: no overlongs, no surrogates, nothing above U+10FFFF,
+// nothing truncated. Noncharacters and U+FEFF are ordinary characters.
+bool is_valid_utf8(const Byte* p, const Byte* end) {
+    while (p != end) {
+        const Byte lead = *p;
+        if (lead < 0x80) {
+            p += ascii_run(p, end);
+            continue;
+        }
+        // The second byte's range carries every restriction beyond "is 80-BF".
+        Byte low = 0x80, high = 0xBF;
+        ptrdiff_t length;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;   // overlong below U+0800
+            if (lead == 0xED) high = 0x9F;  // surrogates D800-DFFF
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;   // overlong below U+10000
+            if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
+        } else {
+            return false;
+        }
+        if (end - p < length || p[1] < low || p[1] > high) return false;
+        for (ptrdiff_t k = 2; k < length; ++k) {
+            if ((p[k] & 0xC0) != 0x80) return false;
+        }
+        p += length;
+    }
+    return true;
+}
+
+// Appends UTF-8 through a raw pointer. Capacity for the expected size is reserved up
+// front, but the string is lengthened (and so zero-filled and paged in) only a chunk
+// ahead of the writes, which keeps the fill in cache and the untouched rest unpaged.
+class Utf8Writer {
+  public:
+    explicit Utf8Writer(size_t expected_size) { text_.reserve(expected_size); }
+
+    void append_ascii(const Byte* p, size_t n) {
+        make_room(n);
+        std::memcpy(text_.data() + size_, p, n);
+        size_ += n;
+    }
+
+    void append(uint16_t c) {
+        make_room(3);
+        char* out = text_.data() + size_;
+        if (c < 0x80) {
+            out[0] = static_cast<char>(c);
+            size_ += 1;
+        } else if (c < 0x800) {
+            out[0] = static_cast<char>(0xC0 | (c >> 6));
+            out[1] = static_cast<char>(0x80 | (c & 0x3F));
+            size_ += 2;
+        } else {
+            out[0] = static_cast<char>(0xE0 | (c >> 12));
+            out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out[2] = static_cast<char>(0x80 | (c & 0x3F));
+            size_ += 3;
+        }
+    }
+
+    std::string take() && {
+        text_.resize(size_);
+        return std::move(text_);
+    }
+
+  private:
+    static constexpr size_t kChunk = 64 * 1024;
+
+    void make_room(size_t n) {
+        if (text_.size() - size_ < n) text_.resize(std::max(size_ + n, text_.size() + kChunk));
+    }
+
+    std::string text_;
+    size_t size_ = 0;  // bytes written; text_.size() is how far the string is lengthened
+};
+
+// Column of a shift_jis trail byte (40-7E, 80-FC) in a kDoubleByte row, or -1.
+int trail_column(Byte b) {
+    if (b < 0x40 || b > 0xFC || b == 0x7F) return -1;
+    return b < 0x80 ? b - 0x40 : b - 0x41;
+}
+
+bool is_jis_byte(Byte b) { return b >= 0xA1 && b <= 0xFE; }
+
+// shift_jis and cp932: bytes are characters by themselves or lead a pair, as the
+// tables say. Both map every byte below 0x80 to itself.
+std::optional<std::string> decode_double_byte(std::string_view bytes, const uint16_t* single,
+                                              const uint8_t* lead_row) {
+    const Byte* p = reinterpret_cast<const Byte*>(bytes.data());
+    const Byte* const end = p + bytes.size();
+    Utf8Writer out(bytes.size() + bytes.size() / 2);
+    while (p != end) {
+        if (*p < 0x80) {
+            const size_t run = ascii_run(p, end);
+            out.append_ascii(p, run);
+            p += run;
+            continue;
+        }
+        if (const uint16_t c = single[*p]; c != tables::kNoChar) {
+            out.append(c);
+            p += 1;
+            continue;
+        }
+        const uint8_t row = lead_row[*p];
+        if (row == tables::kNoRow || end - p < 2) return std::nullopt;
+        const int column = trail_column(p[1]);
+        if (column < 0) return std::nullopt;
+        const uint16_t c = tables::kDoubleByte[row][column];
+        if (c == 0) return std::nullopt;
+        out.append(c);
+        p += 2;
+    }
+    return std::move(out).take();
+}
+
+// euc-jp: ASCII; 8E + A1-DF half-width katakana; 8F + two A1-FE bytes JIS X 0212;
+// two A1-FE bytes JIS X 0208, looked up as the shift_jis pair of the same character.
+std::optional<std::string> decode_euc_jp(std::string_view bytes) {
+    const Byte* p = reinterpret_cast<const Byte*>(bytes.data());
+    const Byte* const end = p + bytes.size();
+    Utf8Writer out(bytes.size() + bytes.size() / 2);
+    while (p != end) {
+        if (*p < 0x80) {
+            const size_t run = ascii_run(p, end);
+            out.append_ascii(p, run);
+            p += run;
+            continue;
+        }
+        const Byte lead = *p;
+        uint16_t c = 0;
+        if (lead == 0x8E) {
+            if (end - p < 2 || p[1] < 0xA1 || p[1] > 0xDF) return std::nullopt;
+            c = static_cast<uint16_t>(0xFF61 + (p[1] - 0xA1));
+            p += 2;
+        } else if (lead == 0x8F) {
+            if (end - p < 3 || !is_jis_byte(p[2])) return std::nullopt;
+            const uint8_t row = tables::kJisX0212LeadRow[p[1]];
+            if (row == tables::kNoRow) return std::nullopt;
+            c = tables::kJisX0212[row][p[2] - 0xA1];
+            p += 3;
+        } else if (is_jis_byte(lead)) {
+            if (end - p < 2 || !is_jis_byte(p[1])) return std::nullopt;
+            const int jis_row = lead - 0xA1;
+            const int sjis_lead = jis_row / 2 + (jis_row < 62 ? 0x81 : 0xC1);
+            const uint8_t row = tables::kShiftJisLeadRow[sjis_lead];
+            if (row == tables::kNoRow) return std::nullopt;
+            c = tables::kDoubleByte[row][(jis_row % 2) * tables::kJisColumns + (p[1] - 0xA1)];
+            p += 2;
+        } else {
+            return std::nullopt;
+        }
+        if (c == 0) return std::nullopt;
+        out.append(c);
+    }
+    return std::move(out).take();
+}
+
+}  // namespace
+
+std::string_view encoding_name(Encoding encoding) {
+    switch (encoding) {
+        case Encoding::kUtf8:
+            return "utf-8";
+        case Encoding::kShiftJis:
+            return "shift_jis";
+        case Encoding::kCp932:
+            return "cp932";
+        case Encoding::kEucJp:
+            return "euc-jp";
+    }
+    return "unknown";
+}
+
+std::optional<std::string> decode_strict(Encoding encoding, std::string_view bytes) {
+    switch (encoding) {
+        case Encoding::kUtf8: {
+            const Byte* p = reinterpret_cast<const Byte*>(bytes.data());
+            if (!is_valid_utf8(p, p + bytes.size())) return std::nullopt;
+            return std::string(bytes);
+        }
+        case Encoding::kShiftJis:
+            return decode_double_byte(bytes, tables::kShiftJisSingle, tables::kShiftJisLeadRow);
+        case Encoding::kCp932:
+            return decode_double_byte(bytes, tables::kCp932Single, tables::kCp932LeadRow);
+        case Encoding::kEucJp:
+            return decode_euc_jp(bytes);
+    }
+    return std::nullopt;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,136 @@
+// Tests for the strict decoders: every short input against Python's codecs, and decisive cases.
+#include "platform/text_decoding.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vantrel {
+namespace {
+
+// All inputs of `length` bytes whose first byte is in [first_low, first_high], in
+// lexicographic order. `digest` is FNV-1a 64 over each input's result written as its
+// UTF-8 text followed by 0xFE, or as 0xFF when decoding fails, as Python's codecs
+// (errors='strict') decode them; `tools/gen_decoder_tables.py --golden` prints it.
+struct InputClass {
+    Encoding encoding;
+    int length;
+    int first_low, first_high;
+    uint64_t digest;
+};
+
+constexpr InputClass kReference[] = {
+    {Encoding::kUtf8, 1, 0x00, 0xFF, 0x63417521D25952A5},
+    {Encoding::kShiftJis, 1, 0x00, 0xFF, 0xC98935ED03C2606C},
+    {Encoding::kCp932, 1, 0x00, 0xFF, 0x12DCEE55C92CE009},
+    {Encoding::kEucJp, 1, 0x00, 0xFF, 0x63417521D25952A5},
+    {Encoding::kUtf8, 2, 0x00, 0xFF, 0x481BB87C8EF535A5},
+    {Encoding::kShiftJis, 2, 0x00, 0xFF, 0xAA17E3BB70E9957D},
+    {Encoding::kCp932, 2, 0x00, 0xFF, 0xEA3A987520655FA3},
+    {Encoding::kEucJp, 2, 0x00, 0xFF, 0x381BCF6577ECD659},
+    {Encoding::kEucJp, 3, 0x8F, 0x8F, 0xA297FE23A7E2BFF7},
+    {Encoding::kUtf8, 3, 0xE0, 0xF4, 0x926E4236621E6D25},
+};
+
+TEST(TextDecoding, EveryShortInputMatchesReferenceCodecs) {
+    for (const InputClass& c : kReference) {
+        uint64_t digest = 0xCBF29CE484222325;
+        auto hash = [&digest](unsigned char byte) { digest = (digest ^ byte) * 0x100000001B3; };
+        std::string input(c.length, '\0');
+        const int tails = 1 << (8 * (c.length - 1));
+        for (int first = c.first_low; first <= c.first_high; ++first) {
+            for (int tail = 0; tail < tails; ++tail) {
+                input[0] = static_cast<char>(first);
+                for (int k = 1; k < c.length; ++k) {
+                    input[k] = static_cast<char>(tail >> (8 * (c.length - 1 - k)));
+                }
+                const std::optional<std::string> text = decode_strict(c.encoding, input);
+                if (!text) {
+                    hash(0xFF);
+                    continue;
+                }
+                for (char ch : *text) hash(static_cast<unsigned char>(ch));
+                hash(0xFE);
+            }
+        }
+        EXPECT_EQ(digest, c.digest)
+            << encoding_name(c.encoding) << ", " << c.length << "-byte inputs starting " << std::hex
+            << c.first_low << "-" << c.first_high;
+    }
+}
+
+struct Case {
+    Encoding encoding;
+    std::string_view bytes;
+    std::optional<std::string_view> text;  // nullopt: decoding fails
+};
+
+const Case kCases[] = {
+    {Encoding::kShiftJis, "", ""},
+    {Encoding::kUtf8,
+     "\xEF\xBB\xBF"
+     "a",
+     "\xEF\xBB\xBF"
+     "a"},                                                      // BOM kept
+    {Encoding::kUtf8, "\xEF\xBF\xBE", "\xEF\xBF\xBE"},          // U+FFFE
+    {Encoding::kUtf8, "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},  // U+10FFFF
+    {Encoding::kUtf8, "\xED\xA0\x80", std::nullopt},            // surrogate
+    {Encoding::kUtf8, "\xC0\xAF", std::nullopt},                // overlong
+    {Encoding::kUtf8, "\xF4\x90\x80\x80", std::nullopt},        // above U+10FFFF
+    {Encoding::kUtf8, "a\xE3\x81", std::nullopt},               // truncated
+    {Encoding::kUtf8, "x=日本\xF0\x9F\x98\x80;0123456789abcdef",
+     "x=日本\xF0\x9F\x98\x80;0123456789abcdef"},
+    // The six pairs where shift_jis and cp932 differ.
+    {Encoding::kShiftJis, "\x81\x60\x81\x61\x81\x7C\x81\x91\x81\x92\x81\xCA", "〜‖−¢£¬"},
+    {Encoding::kCp932, "\x81\x60\x81\x61\x81\x7C\x81\x91\x81\x92\x81\xCA", "～∥－￠￡￢"},
+    {Encoding::kShiftJis, "\\~\xB1\xDD", "\\~ｱﾝ"},
+    {Encoding::kShiftJis,
+     "abc\x82\xA0"
+     "defghijklmnopqrstu\x8A\xBF\x8E\x9A!",
+     "abcあdefghijklmnopqrstu漢字!"},
+    {Encoding::kShiftJis, "\x82\xA0\x82", std::nullopt},  // truncated
+    {Encoding::kShiftJis, "\x82\x20", std::nullopt},      // bad trail byte
+    {Encoding::kShiftJis, "\x87\x40", std::nullopt},      // cp932 only
+    {Encoding::kShiftJis, "\x80", std::nullopt},
+    {Encoding::kShiftJis, "\xA0", std::nullopt},
+    {Encoding::kCp932, "\x87\x40", "①"},
+    // U+0080, U+F8F0-F8F3, then the user-defined area's ends U+E000 and U+E757.
+    {Encoding::kCp932, "\x80\xA0\xFD\xFE\xFF\xF0\x40\xF9\xFC",
+     "\xC2\x80\xEF\xA3\xB0\xEF\xA3\xB1\xEF\xA3\xB2\xEF\xA3\xB3\xEE\x80\x80\xEE\x9D\x97"},
+    {Encoding::kCp932, "\x82\xA0\x82", std::nullopt},
+    {Encoding::kEucJp, "\xB4\xC1\xBB\xFA\xA1\xC1\x8E\xB1\x8F\xB0\xA1\x8F\xA2\xB7", "漢字〜ｱ丂~"},
+    {Encoding::kEucJp, "\x8F\xA2", std::nullopt},  // truncated
+    {Encoding::kEucJp, "\xA4", std::nullopt},      // truncated
+    {Encoding::kEucJp, "\x8E\xE0", std::nullopt},
+    {Encoding::kEucJp, "\xAD\xA1", std::nullopt},  // cp932 row 13
+    {Encoding::kEucJp, "\xF9\xA1", std::nullopt},  // cp932 IBM extension rows
+    {Encoding::kEucJp, "\x80", std::nullopt},
+};
+
+// Each case also after every ASCII prefix up to 20 bytes, which moves it across the
+// word-at-a-time ASCII scan; ASCII is itself in all four encodings.
+TEST(TextDecoding, DecisiveCasesAtEveryAlignment) {
+    const std::string ascii = "The quick brown fox.";
+    for (size_t i = 0; i < std::size(kCases); ++i) {
+        const Case& c = kCases[i];
+        for (size_t n = 0; n <= ascii.size(); ++n) {
+            const std::string prefix = ascii.substr(0, n);
+            const std::optional<std::string> text =
+                decode_strict(c.encoding, prefix + std::string(c.bytes));
+            SCOPED_TRACE("case " + std::to_string(i) + " after " + std::to_string(n) +
+                         " ASCII bytes");
+            if (c.text) {
+                ASSERT_TRUE(text.has_value());
+                EXPECT_EQ(*text, prefix + std::string(*c.text));
+            } else {
+                EXPECT_FALSE(text.has_value());
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vantrel
