@@ -22,8 +22,7 @@ ParseResult parse(CLI::App& app, const std::vector<std::string>& words, std::ost
         out << app.help();
         return {std::nullopt, 0};
     } catch (const CLI::ParseError& e) {
-        std::string help = app.help();
-        err << help.substr(0, help.find('\n') + 1);
+        err << CLI::Formatter().make_usage(&app, app.get_name());
         err << toolname << ": error: " << e.what() << "\n";
         return {std::nullopt, kUsageErrorStatus};
     }

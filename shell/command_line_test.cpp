@@ -1,0 +1,78 @@
+// Tests of the command-line parser: accepted words, usage errors and help.
+#include "shell/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace vantrel {
+namespace {
+
+struct ParseCase {
+    std::vector<std::string> words;
+    int status;             // exit status when the parser ends the process
+    bool runs;              // the words are accepted
+    CommandLine expected;   // when accepted
+};
+
+TEST(CommandLine, TwoPathWords) {
+    const ParseCase cases[] = {
+        {{"a.txt", "b.txt"}, 0, true, {"a.txt", "b.txt", ""}},
+        {{"a.txt", "b.txt", "-o", "r.xlsx"}, 0, true, {"a.txt", "b.txt", "r.xlsx"}},
+        {{"-o", "r.xlsx", "a b", "c,d"}, 0, true, {"a b", "c,d", "r.xlsx"}},
+        {{"a.txt", "b.txt", "--output", ""}, 0, true, {"a.txt", "b.txt", ""}},
+        {{"a.txt", "b.txt", "c.txt"}, 2, false, {}},      // surplus word
+        {{"-o", "r.xlsx"}, 2, false, {}},                  // missing positionals
+        {{"a.txt", "b.txt", "-o"}, 2, false, {}},          // option without value
+        {{"a.txt", "b.txt", "--colour"}, 2, false, {}},    // unknown option
+        {{"a.txt", "-h"}, 0, false, {}},                   // help
+        {{"--help", "x"}, 0, false, {}},
+    };
+    for (const ParseCase& c : cases) {
+        std::ostringstream out, err;
+        ParseResult result = parse_two_path_words(c.words, out, err);
+        std::string shown = ::testing::PrintToString(c.words);
+        ASSERT_EQ(result.args.has_value(), c.runs) << shown;
+        if (c.runs) {
+            EXPECT_EQ(result.args->path1, c.expected.path1) << shown;
+            EXPECT_EQ(result.args->path2, c.expected.path2) << shown;
+            EXPECT_EQ(result.args->output, c.expected.output) << shown;
+            EXPECT_EQ(out.str() + err.str(), "") << shown;
+        } else {
+            EXPECT_EQ(result.exit_status, c.status) << shown;
+            if (c.status == 2) {
+                EXPECT_NE(err.str().find("Usage"), std::string::npos) << err.str();
+                EXPECT_NE(err.str().find("error"), std::string::npos) << err.str();
+            }
+        }
+    }
+}
+
+TEST(CommandLine, HelpTextsOfBothModes) {
+    std::ostringstream out, err;
+    parse_two_path_words({"a", "--help"}, out, err);
+    std::string two = out.str();
+    for (const char* text : {"vantrel <path(1st)> <path(2nd)>", "path1", "path2", "-o,--output",
+                             "Required string argument of file path(1st)",
+                             "Required string argument of file path(2nd)", "Output file path"}) {
+        EXPECT_NE(two.find(text), std::string::npos) << text << "\n" << two;
+    }
+    std::ostringstream out1, err1;
+    ParseResult one = parse_one_path_words({"-h"}, out1, err1);
+    EXPECT_FALSE(one.args);
+    EXPECT_EQ(one.exit_status, 0);
+    EXPECT_NE(out1.str().find("vantrel <path(1st)> <path(2nd)>"), std::string::npos);
+    EXPECT_NE(out1.str().find("path1"), std::string::npos);
+    EXPECT_EQ(out1.str().find("path2"), std::string::npos);
+    EXPECT_EQ(out1.str().find("--output"), std::string::npos);
+}
+
+TEST(CommandLine, OnePathWord) {
+    std::ostringstream out, err;
+    ParseResult result = parse_one_path_words({"some, path.txt"}, out, err);
+    ASSERT_TRUE(result.args);
+    EXPECT_EQ(result.args->path1, "some, path.txt");
+}
+
+}  // namespace
+}  // namespace vantrel

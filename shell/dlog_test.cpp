@@ -1,0 +1,121 @@
+// Tests of the diagnostic log: line format, counting, rotation and failures.
+#include "shell/dlog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "tests/temp_dir.h"
+
+namespace vantrel {
+namespace {
+
+using testing::read_all;
+using testing::TempDir;
+
+std::string lines(int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += "old line\n";
+    return text;
+}
+
+int count_lines(const std::string& path) {
+    std::string text = read_all(path);
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST(DiagnosticLog, WritesTheLineFormatWithPaddedSourceLines) {
+    TempDir dir;
+    FixedClock clock(std::chrono::system_clock::now());
+    DiagnosticLog log(clock, dir.path());
+    log.write("-, --- start", 42);
+    log.write("w, five digits", 12345);
+    EXPECT_EQ(log.lfname1(), dir.file("vantrel.log"));
+    EXPECT_EQ(log.lfname2(), dir.file("vantrel_old.log"));
+    std::string stamp = format_local_time(clock.now(), "%y/%m/%d %H:%M:%S");
+    EXPECT_EQ(read_all(log.lfname1()),
+              stamp + ", 0042, -, --- start\n" + stamp + ", 12345, w, five digits\n");
+    EXPECT_EQ(log.llines(), 2);
+}
+
+TEST(DiagnosticLog, CallSiteLineComesFromSourceLocation) {
+    TempDir dir;
+    // The process log finds its folder at its first call; ctest runs each
+    // test in a process of its own, so this one starts unused.
+    const char* saved = getenv("TMPDIR");
+    std::string restore = saved ? saved : "";
+    setenv("TMPDIR", dir.path().c_str(), 1);
+    unsigned expected = __LINE__ + 1;
+    dlog("-, from the test");
+    EXPECT_EQ(process_log().lfname1(), dir.file("vantrel.log"));
+    std::string text = read_all(dir.file("vantrel.log"));
+    char number[64];
+    snprintf(number, sizeof number, ", %04u, -, from the test\n", expected);
+    EXPECT_TRUE(text.ends_with(number)) << text;
+    if (saved) {
+        setenv("TMPDIR", restore.c_str(), 1);
+    } else {
+        unsetenv("TMPDIR");
+    }
+}
+
+TEST(DiagnosticLog, RotatesRightAfterTheLineThatPassesTheLimit) {
+    struct Case {
+        const char* name;
+        int existing_lines;   // -1: no current log
+        bool unreadable;      // the current log is not valid UTF-8
+        int writes;
+        int expect_current;   // lines in vantrel.log afterwards (-1: absent)
+        int expect_previous;  // lines in vantrel_old.log afterwards
+    };
+    const Case cases[] = {
+        {"no log yet", -1, false, 1, 1, 1},
+        {"1000 lines", 1000, false, 1, -1, 1001},
+        {"1000 lines, two writes", 1000, false, 2, 1, 1001},
+        {"400 lines, 600 writes", 400, false, 600, 1000, 1},
+        {"400 lines, 601 writes", 400, false, 601, -1, 1001},
+        {"unreadable", 0, true, 1, -1, 2},
+        {"fresh log, 1001 writes", -1, false, 1001, -1, 1001},
+    };
+    namespace fs = std::filesystem;
+    for (const Case& c : cases) {
+        TempDir dir;
+        if (c.existing_lines >= 0) dir.write("vantrel.log", lines(c.existing_lines));
+        if (c.unreadable) dir.write("vantrel.log", "bad \xff\xfe bytes\n");
+        dir.write("vantrel_old.log", "stale previous log\n");
+        FixedClock clock(std::chrono::system_clock::now());
+        DiagnosticLog log(clock, dir.path());
+        for (int i = 0; i < c.writes; ++i) log.write("-, x", 1);
+        EXPECT_EQ(fs::exists(dir.file("vantrel.log")) ? count_lines(dir.file("vantrel.log")) : -1,
+                  c.expect_current)
+            << c.name;
+        EXPECT_EQ(count_lines(dir.file("vantrel_old.log")), c.expect_previous) << c.name;
+    }
+}
+
+TEST(DiagnosticLog, CountsUniversalLineBreaksOfAnExistingLog) {
+    TempDir dir;
+    // CR LF, CR and LF each end a line, and a last line without a break counts.
+    dir.write("vantrel.log", "a\r\nb\rc\nd");
+    FixedClock clock(std::chrono::system_clock::now());
+    DiagnosticLog log(clock, dir.path());
+    log.write("-, x", 1);
+    EXPECT_EQ(log.llines(), 5);
+}
+
+TEST(DiagnosticLog, FailuresNeverReachTheCaller) {
+    TempDir dir;
+    FixedClock clock(std::chrono::system_clock::now());
+    DiagnosticLog missing(clock, dir.file("no/such/folder"));
+    missing.write("-, lost", 1);
+    EXPECT_EQ(missing.llines(), 0);
+
+    DiagnosticLog log(clock, dir.path());
+    log.write("e, not UTF-8 \xff", 1);  // cannot be represented: the line is lost
+    EXPECT_EQ(log.llines(), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("vantrel.log")));
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -1,0 +1,40 @@
+// A fresh temporary folder for one test, removed afterwards.
+#ifndef VANTREL_TESTS_TEMP_DIR_H_
+#define VANTREL_TESTS_TEMP_DIR_H_
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace vantrel::testing {
+
+class TempDir {
+public:
+    TempDir() {
+        std::string templ = (std::filesystem::temp_directory_path() / "vantrel-test-XXXXXX").string();
+        path_ = ::mkdtemp(templ.data());
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    std::string write(const std::string& name, const std::string& content) const {
+        std::string p = file(name);
+        std::ofstream(p, std::ios::binary) << content;
+        return p;
+    }
+
+private:
+    std::string path_;
+};
+
+inline std::string read_all(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace vantrel::testing
+
+#endif  // VANTREL_TESTS_TEMP_DIR_H_

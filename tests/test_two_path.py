@@ -1,0 +1,359 @@
+"""End-to-end tests of the two-path mode: the real binary, its exit status and
+log, and the workbook as openpyxl and LibreOffice read it."""
+
+import glob
+import os
+import re
+import shutil
+import tempfile
+import unittest
+
+import workbook_reader as wr
+
+PURPLE, DARK, GREY = "FFB09EB9", "FF696969", "FFC0C0C0"
+
+LEFT = ("共通の行１\n左だけ A\n左だけ B\n左だけ C\n共通の行２\ntab\there\n=SUM(1,2)\n"
+        "_x0041_ のまま\n共通の行３\n削除される行\n")
+RIGHT = ("共通の行１\r\n右の一行\r\n共通の行２\r\ntab  here\r\n=SUM(1,2)\r\n_x0041_ のまま\r\n"
+         "共通の行３\r\n追加の行")
+
+SUMMARY_TEXTS = {
+    "A1": "vantrel の 比較・差分結果報告書",
+    "J2": "check1", "K2": "check2", "L2": "review",
+    "B3": "以下を比較・確認したので、差分結果について報告します",
+    "C5": "比較対象(L)", "C6": "比較対象(R)",
+    "B8": "報告の要約を以下に列挙します",
+    "C10": "本書の活用手順",
+    "C11": '1. 差分を確認する：詳細シートで、Ｄ列に "x" のある行の ＢＣＥＦ列 に必要事項を記入する',
+    "C12": "2. 差分を確認する：本シート（下表）で ＪＫ列 が OK になることを確認する （NG の場合、↑ の対応漏れです）",
+    "C13": "3. 報告をまとめる：「何と何（前提：ファイルの素性）」 を 「なんのため（目的）」 に比較したのか 「ゴールの状態は何か（目標）」 を、この手順を記載した領域に記載する",
+    "C14": "4. 報告をまとめる：詳細シートを確認した結果の要約やポイント、報告すべきことを、この手順を記載した領域に列挙する",
+    "B19": "ファイル毎の比較結果、および その結果の目視確認結果を下表に記します",
+    "C21": "シート名", "D21": "L", "E21": "R", "F21": "ファイル名", "G21": "差分",
+    "H21": "差分行数", "I21": "備考", "J21": "check1", "K21": "check2",
+}
+
+NOTES = [
+    (2, "詳細は各シートを参照ください"),
+    (4, "＜補足・注意事項＞"),
+    (5, '\u3000・本シート（上表）の Ｈ列 で示す数値は、詳細シートの Ｄ列 が "x" の行数を入れています'),
+    (6, "\u3000・本シート（上表）の ＪＫ列 で示す値 (OK/NG) は、詳細シートの差分のあるすべての行の ＢＣ列 に値が入っていたら OK を"),
+    (7, "\u3000\u3000そうでなければ NG を入れています"),
+    (8, "\u3000・詳細シートの Ｈ列 以降に、左右に分けて、左からファイル（L）の内容、ファイル（R）の内容を入れています"),
+    (9, '\u3000・詳細シートで差分のある行は、Ｄ列 に "x" を入れ、該当する差分のあるセルは 紫塗 あるいは 濃い灰塗 にしています'),
+    (10, '\u3000・比較ファイルのテキストに含まれるタブは "  "(半角スペース２つ) に変換して転記しています'),
+]
+
+
+def fill_of(cell):
+    return cell.fill.fgColor.rgb if cell.fill.fill_type == "solid" else None
+
+
+def side(border_side):
+    color = border_side.color.rgb if border_side.color is not None else None
+    return (border_side.style, color if isinstance(color, str) else None)
+
+
+class TwoPathTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.lo = wr.LibreOffice()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.lo.close()
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="vantrel-e2e-")
+        self.tmp = os.path.join(self.dir, "tmp")
+        os.mkdir(self.tmp)
+
+    def tearDown(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def write(self, name, data):
+        path = os.path.join(self.dir, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    def report(self, left, right, name="report.xlsx"):
+        out = os.path.join(self.dir, name)
+        result = wr.run([left, right, "-o", out], self.tmp)
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(result.stdout + result.stderr, b"")
+        return out
+
+    # ---- the summary sheet ----
+
+    def check_summary_frame(self, ws, left, right, last):
+        """Everything of the summary sheet but the table's data rows."""
+        for ref, text in SUMMARY_TEXTS.items():
+            self.assertEqual(ws[ref].value, text, ref)
+        self.assertEqual(ws["D5"].value, left)
+        self.assertEqual(ws["D6"].value, right)
+        self.assertEqual((ws["A1"].font.sz, ws["A1"].font.b), (22, True))
+        for col in "JKL":
+            label, upper, lower = ws[col + "2"], ws[col + "3"], ws[col + "4"]
+            self.assertEqual(side(label.border.left), ("thin", None))
+            for s in (label.border.right, label.border.top, label.border.bottom,
+                      upper.border.left, upper.border.right, upper.border.top,
+                      lower.border.left, lower.border.right, lower.border.bottom):
+                self.assertEqual(side(s), ("thin", DARK))
+            self.assertIsNone(upper.border.bottom.style)
+            self.assertIsNone(lower.border.top.style)
+            for cell in (label, upper, lower):
+                self.assertEqual((cell.alignment.horizontal, cell.alignment.vertical),
+                                 ("center", "center"))
+        widths = {k: v.width for k, v in ws.column_dimensions.items() if v.width}
+        # Widths are stored with the padding that the spreadsheet adds.
+        self.assertEqual({k: round(v - 0.7109375, 3) for k, v in widths.items()},
+                         {"A": 3, "B": 3, "C": 12, "D": 20, "E": 20, "F": 20, "I": 30})
+        self.assertFalse(ws.sheet_view.showGridLines)
+        self.assertEqual(ws.auto_filter.ref, "C21:K%d" % last)
+        for row in range(21, last + 1):
+            for col in "CDEFGHIJK":
+                b = ws["%s%d" % (col, row)].border
+                for s in (b.left, b.right, b.top, b.bottom):
+                    self.assertEqual(side(s), ("thin", DARK), "%s%d" % (col, row))
+        for offset, text in NOTES:
+            self.assertEqual(ws["B%d" % (last + offset)].value, text)
+        credit = ws["B%d" % (last + 13)]
+        self.assertRegex(credit.value, r"^Created by vantrel v\.1\.05 on \d{4}/\d\d/\d\d "
+                         r"\d\d:\d\d:\d\d\. It took \d+:\d\d:\d\d\.\d\d second\.$")
+        self.assertEqual(credit.style, "Hyperlink")
+        self.assertTrue(credit.hyperlink.target.startswith("http"))
+        self.assertEqual(ws.max_row, last + 13)
+
+    def check_plain_row(self, ws, row, values):
+        got = [ws["%s%d" % (c, row)].value for c in "CDEFGHIJK"]
+        self.assertEqual(got, values)
+        self.assertEqual(ws["G%d" % row].data_type, "s")
+
+    # ---- the detail sheet ----
+
+    def check_detail(self, ws, left_path, right_path, rows):
+        header = [ws.cell(1, c).value for c in range(1, 13)]
+        self.assertEqual(header, ["#", "check1", "check2", "差分有無", "差分理由", "備考", None,
+                                  "L", left_path, "R", right_path, None])
+        self.assertEqual(ws["A1"].hyperlink.location, "'vantrel'!A1")
+        self.assertEqual(ws["A1"].style, "Hyperlink")
+        labels = [ws.cell(2, c).value for c in range(1, 13)]
+        self.assertEqual(labels, ["label%d" % c for c in range(1, 12)] + [None])
+        for c in range(1, 13):
+            self.assertEqual(fill_of(ws.cell(2, c)), GREY)
+        for c in range(1, 12):
+            self.assertEqual(ws.cell(2, c).font.color.rgb, GREY)
+        last = len(rows) + 2
+        self.assertEqual(ws.auto_filter.ref, "A2:L%d" % last)
+        self.assertEqual(ws.freeze_panes, "H3")
+        widths = {k: round(v.width - 0.7109375, 3) for k, v in ws.column_dimensions.items()
+                  if v.width}
+        self.assertEqual(widths, {"A": 6, "D": 3, "E": 15, "F": 10, "G": 1, "H": 6, "I": 100,
+                                  "J": 6, "K": 100, "L": 1})
+        for col in "GHJL":
+            self.assertEqual(fill_of(ws[col + "1"]), GREY)
+        for n, want in enumerate(rows, start=1):
+            r = n + 2
+            cell = lambda col: ws["%s%d" % (col, r)]
+            self.assertEqual((cell("A").value, cell("A").number_format), (n, "0000"))
+            self.assertEqual(cell("D").value, "x" if want["x"] else None, r)
+            for col in "BCEF":
+                self.assertIsNone(cell(col).value)
+            for num, txt, key in (("H", "I", "l"), ("J", "K", "r")):
+                present = want[key + "n"] is not None
+                self.assertEqual(cell(num).value, want[key + "n"], (r, num))
+                self.assertEqual(wr.text_value(cell(txt).value), wr.text_value(want[key + "t"]),
+                                 (r, txt))
+                if cell(txt).value is not None:
+                    self.assertEqual(cell(txt).data_type, "s")
+                self.assertEqual((cell(num).number_format, cell(num).alignment.horizontal,
+                                  bool(cell(num).font.b), fill_of(cell(num))),
+                                 ("0", "right", want["x"], GREY), (r, num))
+                expected_fill = None if not want["x"] else PURPLE if present else DARK
+                self.assertEqual(fill_of(cell(txt)), expected_fill, (r, txt))
+            self.assertEqual((fill_of(cell("G")), fill_of(cell("L"))), (GREY, GREY))
+        self.assertEqual(ws.max_row, last)
+
+    # ---- the cases ----
+
+    def test_two_text_files(self):
+        left = self.write("L/a.txt", LEFT.encode("utf-8"))
+        right = self.write("R/b.txt", RIGHT.encode("shift_jis"))
+        out = self.report(left, right)
+        book = wr.load(out)
+        self.assertEqual(book.sheetnames, ["vantrel", "sh001"])
+        self.assertEqual(book.active.title, "vantrel")
+        self.assertEqual(book.properties.creator, "vantrel")
+        ws = book["vantrel"]
+        self.check_summary_frame(ws, left, right, 22)
+        self.assertEqual(ws["C22"].value, "sh001")
+        self.assertEqual(ws["C22"].hyperlink.location, "'sh001'!A1")
+        self.assertEqual(ws["C22"].style, "Hyperlink")
+        self.assertEqual([ws[c].value for c in ("D22", "E22", "F22", "I22")],
+                         ["a.txt", "b.txt", "a.txt", None])
+        self.assertEqual(ws["G22"].value, '=IF(H22 <> 0, "あり", "なし")')
+        self.assertEqual(ws["H22"].value, "=COUNTIF('sh001'!D:D, \"x\")")
+        self.assertEqual(ws["J22"].value, "=IF(SUMPRODUCT(('sh001'!D:D=\"x\")*('sh001'!B:B<>\"\"))=H22, \"OK\", \"NG\")")
+        self.assertEqual(ws["K22"].value, "=IF(SUMPRODUCT(('sh001'!D:D=\"x\")*('sh001'!C:C<>\"\"))=H22, \"OK\", \"NG\")")
+
+        rows = wr.expected_rows(LEFT.encode("utf-8"), RIGHT.encode("shift_jis"))
+        self.check_detail(book["sh001"], left, right, rows)
+        # The decisive rows, stated plainly: three left lines replaced by one,
+        # a tab shown as two spaces, and texts that only look like formulas
+        # or escapes.
+        detail = book["sh001"]
+        self.assertEqual([detail["H%d" % r].value for r in (4, 5, 6)], [2, 3, 4])
+        self.assertEqual([detail["J%d" % r].value for r in (4, 5, 6)], [2, None, None])
+        self.assertEqual([fill_of(detail["K%d" % r]) for r in (4, 5, 6)], [PURPLE, DARK, DARK])
+        texts = [wr.text_value(detail["I%d" % r].value) for r in range(3, detail.max_row + 1)]
+        self.assertIn("=SUM(1,2)", texts)
+        self.assertIn("_x0041_ のまま", texts)
+        self.assertIn("tab  here", texts)
+
+        self.assertEqual(wr.messages(self.tmp),
+                         ["-, --- start", "e, Failed to open with encoding: utf-8",
+                          "-, %s に保存しました" % out])
+
+        # What a spreadsheet computes, before and after the reviewers' marks.
+        differing = sum(1 for r in rows if r["x"])
+        (computed,) = self.lo.recompute([out])
+        values = wr.load(computed, data_only=True)["vantrel"]
+        self.assertEqual([values[c].value for c in ("G22", "H22", "J22", "K22")],
+                         ["あり", differing, "NG", "NG"])
+        marked = wr.load(out)
+        sheet = marked["sh001"]
+        for r in range(3, sheet.max_row + 1):
+            if sheet["D%d" % r].value == "x":
+                sheet["B%d" % r] = "ok"
+        marked_path = os.path.join(self.dir, "marked.xlsx")
+        marked.save(marked_path)
+        (computed,) = self.lo.recompute([marked_path])
+        values = wr.load(computed, data_only=True)["vantrel"]
+        self.assertEqual([values[c].value for c in ("J22", "K22")], ["OK", "NG"])
+
+    def test_files_equal_but_for_line_ends(self):
+        text = "一行目\n二行目\n\n最後の行"
+        left = self.write("same/a.txt", text.encode("utf-8"))
+        right = self.write("same/b.txt", (text.replace("\n", "\r\n") + "\r\n").encode("euc_jp"))
+        out = self.report(left, right)
+        book = wr.load(out)
+        self.check_detail(book["sh001"], left, right,
+                          wr.expected_rows(text.encode(), text.encode()))
+        (computed,) = self.lo.recompute([out])
+        values = wr.load(computed, data_only=True)["vantrel"]
+        self.assertEqual([values[c].value for c in ("G22", "H22", "J22", "K22")],
+                         ["なし", 0, "OK", "OK"])
+
+    def test_edge_files(self):
+        # Empty files, a lone line break, a byte-order mark, controls and an
+        # over-long line: each against its counterpart.
+        cases = [
+            (b"", b"", []),
+            (b"", b"a\nb\n", None),
+            (b"\n", b"", None),
+            (b"\xef\xbb\xbfsame\n", b"same\n", None),
+            (b"ctl\x01\x1bend\n", b"ctl\x01\x1bend\n", None),
+        ]
+        for n, (a, b, rows) in enumerate(cases):
+            with self.subTest(case=n):
+                left = self.write("edge/%d/l.txt" % n, a)
+                right = self.write("edge/%d/r.txt" % n, b)
+                out = self.report(left, right, "edge%d.xlsx" % n)
+                want = wr.expected_rows(a, b) if rows is None else rows
+                self.check_detail(wr.load(out)["sh001"], left, right, want)
+
+    def test_long_line_is_cut_to_a_cell(self):
+        long_line = "あ" * 20000 + "😀" * 10000 + "tail"  # 40,000 UTF-16 units and more
+        left = self.write("long/l.txt", (long_line + "\n").encode("utf-8"))
+        right = self.write("long/r.txt", b"short\n")
+        out = self.report(left, right)
+        shown = wr.load(out)["sh001"]["I3"].value
+        self.assertEqual(shown, "あ" * 20000 + "😀" * 6383)
+        self.assertTrue(any(m.startswith("w, ") for m in wr.messages(self.tmp)))
+
+    def test_plain_rows(self):
+        text = self.write("p/a.txt", b"text\n")
+        binary = self.write("p/b.bin", b"\x00\x01binary")
+        undecodable = self.write("p/c.txt", b"\x85\x40\n")
+        folder = os.path.join(self.dir, "p") + "/"
+        missing = os.path.join(self.dir, "p", "missing.txt")
+        cases = [
+            (text, binary, "比較失敗", ["-", "a.txt", "b.bin", "a.txt", "比較失敗", 0, None, "-", "-"]),
+            (text, undecodable, "比較失敗", ["-", "a.txt", "c.txt", "a.txt", "比較失敗", 0, None, "-", "-"]),
+            (text, missing, "なし", ["-", "a.txt", "missing.txt", "a.txt", "なし", 0, None, "-", "-"]),
+            (text, folder, "なし", ["-", "a.txt", None, None, "なし", 0, None, "-", "-"]),
+        ]
+        for n, (left, right, _, row) in enumerate(cases):
+            with self.subTest(right=right):
+                out = self.report(left, right, "plain%d.xlsx" % n)
+                book = wr.load(out)
+                self.assertEqual(book.sheetnames, ["vantrel"])
+                ws = book["vantrel"]
+                self.check_summary_frame(ws, left, right, 22)
+                self.check_plain_row(ws, 22, row)
+        failures = [m for m in wr.messages(self.tmp) if m.startswith("e, ")]
+        self.assertEqual(failures, ["e, Failed to open with encoding: utf-8",
+                                    "e, Failed to open with encoding: shift_jis",
+                                    "e, Failed to open with encoding: cp932",
+                                    "e, Failed to open with encoding: euc-jp",
+                                    "e, Could not open the file with any of the common encodings."])
+
+    def test_default_report_path_and_name_claims(self):
+        left = self.write("d/a.txt", b"a\n")
+        right = self.write("d/b.txt", b"b\n")
+        for _ in range(3):
+            result = wr.run([left, right], self.tmp)
+            self.assertEqual((result.returncode, result.stdout, result.stderr), (0, b"", b""))
+        reports = sorted(glob.glob(os.path.join(self.dir, "d", "*_vantrel_result*.xlsx")))
+        self.assertEqual(len(reports), 3)
+        for path in reports:
+            self.assertRegex(os.path.basename(path), r"^\d{12}_vantrel_result(_\d)?\.xlsx$")
+        # Relative paths: the report goes to the folder part, or to "./".
+        result = wr.run(["a.txt", "b.txt", "-o", ""], self.tmp, cwd=os.path.join(self.dir, "d"))
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(len(glob.glob(os.path.join(self.dir, "d", "*.xlsx"))), 4)
+        self.assertEqual(glob.glob(os.path.join(self.dir, "d", ".*")), [])
+
+    def test_failed_save(self):
+        left = self.write("f/a.txt", b"a\n")
+        right = self.write("f/b.txt", b"b\n")
+        keep = self.write("f/keep.xlsx", b"an earlier report")
+        os.mkdir(os.path.join(self.dir, "f", "dir.xlsx"))
+        targets = [os.path.join(self.dir, "nowhere", "r.xlsx"), os.path.join(self.dir, "f", "dir.xlsx")]
+        for target in targets:
+            result = wr.run([left, right, "-o", target], self.tmp)
+            self.assertEqual((result.returncode, result.stdout, result.stderr), (0, b"", b""))
+            self.assertIn("e, 指定されたファイル（%s）に保存できませんでした" % target, wr.messages(self.tmp))
+        self.assertEqual(sorted(os.listdir(os.path.join(self.dir, "f"))),
+                         ["a.txt", "b.txt", "dir.xlsx", "keep.xlsx"])
+        self.assertEqual(os.listdir(os.path.join(self.dir, "f", "dir.xlsx")), [])
+        with open(keep, "rb") as f:
+            self.assertEqual(f.read(), b"an earlier report")
+
+    def test_usage_errors_write_nothing(self):
+        cases = [
+            (["a", "b", "c"], 2),
+            (["-o", "r.xlsx"], 2),
+            (["a", "b", "-o"], 2),
+            (["a", "b", "--bogus"], 2),
+            (["a", "-h"], 0),
+            (["-h"], 0),
+        ]
+        for args, status in cases:
+            with self.subTest(args=args):
+                result = wr.run(args, self.tmp, cwd=self.dir)
+                self.assertEqual(result.returncode, status)
+                if status == 2:
+                    self.assertIn(b"Usage", result.stderr)
+                else:
+                    self.assertIn(b"vantrel <path(1st)> <path(2nd)>", result.stdout)
+        result = wr.run(["-h"], self.tmp, cwd=self.dir)
+        self.assertNotIn(b"path2", result.stdout)
+        self.assertEqual(wr.log_lines(self.tmp), [])
+        self.assertEqual(glob.glob(os.path.join(self.dir, "*.xlsx")), [])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,93 @@
+"""Helpers for end-to-end tests: run the real binary, read its workbooks with
+openpyxl, and recompute their formulas with LibreOffice."""
+
+import difflib
+import os
+import shutil
+import subprocess
+import tempfile
+
+import openpyxl
+from openpyxl.utils.escape import unescape
+
+BIN = os.environ.get("VANTREL_BIN", os.path.join(os.path.dirname(__file__), "..", "build", "vantrel"))
+ENCODINGS = ["utf-8", "shift_jis", "cp932", "euc_jp"]
+
+
+def run(args, tmpdir, cwd=None):
+    """Runs the program with TMPDIR (and so its log) in `tmpdir`."""
+    env = dict(os.environ, TMPDIR=tmpdir)
+    return subprocess.run([BIN] + list(args), env=env, cwd=cwd, capture_output=True, timeout=600)
+
+
+def log_lines(tmpdir):
+    path = os.path.join(tmpdir, "vantrel.log")
+    if not os.path.exists(path):
+        return []
+    with open(path, encoding="utf-8") as f:
+        return f.read().splitlines()
+
+
+def messages(tmpdir):
+    """The message field of every log line."""
+    return [line.split(", ", 2)[2] for line in log_lines(tmpdir)]
+
+
+def decode(data):
+    for name in ENCODINGS:
+        try:
+            return data.decode(name)
+        except UnicodeDecodeError:
+            pass
+    return None
+
+
+def expected_rows(left_bytes, right_bytes):
+    """The detail rows a reviewer should see, worked out with difflib."""
+    a = decode(left_bytes).splitlines()
+    b = decode(right_bytes).splitlines()
+    rows = []
+    for tag, i1, i2, j1, j2 in difflib.SequenceMatcher(None, a, b).get_opcodes():
+        for k in range(max(i2 - i1, j2 - j1)):
+            left = i1 + k < i2
+            right = j1 + k < j2
+            rows.append({
+                "x": tag != "equal",
+                "ln": i1 + k + 1 if left else None,
+                "lt": a[i1 + k].replace("\t", "  ") if left else None,
+                "rn": j1 + k + 1 if right else None,
+                "rt": b[j1 + k].replace("\t", "  ") if right else None,
+            })
+    return rows
+
+
+def load(path, **kwargs):
+    return openpyxl.load_workbook(path, **kwargs)
+
+
+def text_value(value):
+    """A cell's text as a spreadsheet shows it: "_xHHHH_" escapes undone (the
+    reader leaves those of inline strings as stored), missing cells and empty
+    texts alike."""
+    return "" if value is None else unescape(value)
+
+
+class LibreOffice:
+    """Recomputes workbooks headless, with a profile of its own."""
+
+    def __init__(self):
+        self.home = tempfile.mkdtemp(prefix="vantrel-lo-")
+
+    def close(self):
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    def recompute(self, paths):
+        """Returns paths of copies of `paths` saved by LibreOffice after it
+        recalculated every formula."""
+        out = os.path.join(self.home, "out")
+        os.makedirs(out, exist_ok=True)
+        subprocess.run(
+            ["soffice", "-env:UserInstallation=file://" + self.home + "/profile", "--headless",
+             "--calc", "--convert-to", "xlsx", "--outdir", out] + list(paths),
+            check=True, capture_output=True, timeout=300)
+        return [os.path.join(out, os.path.basename(p)) for p in paths]
