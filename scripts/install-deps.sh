@@ -13,6 +13,7 @@ python3 python3-openpyxl
 libreoffice-calc-nogui
 clang
 xvfb xauth xdotool
+unzip time
 "
 
 missing=""

@@ -1,0 +1,10 @@
+#!/bin/sh
+# Installs what vantrel needs, builds it normally and with sanitizers, and runs
+# every test: unit tests in both builds, end-to-end tests on the normal build.
+set -eu
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+"$ROOT/scripts/install-deps.sh"
+"$ROOT/scripts/build.sh" --sanitize
+JOBS=$(nproc 2>/dev/null || echo 2)
+cd "$ROOT/build" && ctest --output-on-failure -j"$JOBS"
+cd "$ROOT/build-asan" && ctest --output-on-failure -j"$JOBS"
