@@ -126,9 +126,9 @@ std::optional<TextLines> read_text_lines(const std::string& path) {
             continue;
         }
         TextLines result;
-        result.text = std::move(*text);
         bytes.reset();
-        result.lines = split_lines(result.text);
+        result.text = std::make_unique<const std::string>(std::move(*text));
+        result.lines = split_lines(*result.text);
         return result;
     }
     dlog("e, Could not open the file with any of the common encodings.");

@@ -3,6 +3,7 @@
 #ifndef VANTREL_REPORT_DETAIL_SHEET_H_
 #define VANTREL_REPORT_DETAIL_SHEET_H_
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,9 +14,10 @@
 
 namespace vantrel {
 
-// A text file read whole, decoded and split; the lines point into `text`.
+// A text file read whole, decoded and split; the lines point into `*text`,
+// which stays put when the value is moved.
 struct TextLines {
-    std::string text;
+    std::unique_ptr<const std::string> text;
     std::vector<std::string_view> lines;
 };
 

@@ -164,7 +164,7 @@ class TwoPathTest(unittest.TestCase):
             for num, txt, key in (("H", "I", "l"), ("J", "K", "r")):
                 present = want[key + "n"] is not None
                 self.assertEqual(cell(num).value, want[key + "n"], (r, num))
-                self.assertEqual(wr.text_value(cell(txt).value), wr.text_value(want[key + "t"]),
+                self.assertEqual(wr.text_value(cell(txt).value), want[key + "t"] or "",
                                  (r, txt))
                 if cell(txt).value is not None:
                     self.assertEqual(cell(txt).data_type, "s")
