@@ -1,0 +1,81 @@
+// Splits UTF-8 text into lines at the same boundaries as Python's str.splitlines().
+#include "platform/line_split.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace vantrel {
+namespace {
+
+constexpr uint64_t kOnes = 0x0101010101010101ULL;
+constexpr uint64_t kHighs = 0x8080808080808080ULL;
+
+// Non-zero when some byte of `word` may start a boundary: a byte below 0x1F
+// (LF, VT, FF, CR, FS, GS, RS, plus harmless others such as TAB) or the lead
+// bytes of NEL (C2 85) and U+2028/U+2029 (E2 80 A8/A9). False positives are
+// fine; the caller checks each byte of a flagged word.
+inline uint64_t may_hold_boundary(uint64_t word) {
+    uint64_t below = (word - kOnes * 0x1F) & ~word;
+    uint64_t c2 = word ^ (kOnes * 0xC2);
+    uint64_t e2 = word ^ (kOnes * 0xE2);
+    return (below | ((c2 - kOnes) & ~c2) | ((e2 - kOnes) & ~e2)) & kHighs;
+}
+
+// Length of the boundary starting at text[pos], or 0 when there is none.
+inline size_t boundary_length(const unsigned char* text, size_t pos, size_t size) {
+    switch (text[pos]) {
+        case 0x0A:
+        case 0x0B:
+        case 0x0C:
+        case 0x1C:
+        case 0x1D:
+        case 0x1E:
+            return 1;
+        case 0x0D:
+            return pos + 1 < size && text[pos + 1] == 0x0A ? 2 : 1;
+        case 0xC2:
+            return pos + 1 < size && text[pos + 1] == 0x85 ? 2 : 0;
+        case 0xE2:
+            return pos + 2 < size && text[pos + 1] == 0x80 &&
+                           (text[pos + 2] == 0xA8 || text[pos + 2] == 0xA9)
+                       ? 3
+                       : 0;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+// Hand-written rather than a regex or std::getline: those know LF only, and a
+// byte-wise scan is several times slower than skipping 8 bytes at a time.
+std::vector<std::string_view> split_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    size_t start = 0;
+    size_t pos = 0;
+    while (pos < size) {
+        if (pos + 8 <= size) {
+            uint64_t word;
+            std::memcpy(&word, data + pos, 8);
+            if (!may_hold_boundary(word)) {
+                pos += 8;
+                continue;
+            }
+        }
+        const size_t end = pos + 8 < size ? pos + 8 : size;
+        for (; pos < end; ++pos) {
+            if (size_t length = boundary_length(data, pos, size)) {
+                lines.emplace_back(text.data() + start, pos - start);
+                pos += length;
+                start = pos;
+                break;
+            }
+        }
+    }
+    if (start < size) lines.emplace_back(text.data() + start, size - start);
+    return lines;
+}
+
+}  // namespace vantrel
