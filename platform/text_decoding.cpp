@@ -46,7 +46,7 @@ bool is_valid_utf8(const Byte* p, const Byte* end) {
         // The second byte's range carries every restriction beyond "is 80-BF".
         Byte low = 0x80, high = 0xBF;
         ptrdiff_t length;
-        if (lead >= 0xC2 && lead <= 0xDF) {
+        if (lead >= 0xC2 && lead <= 0xDF) {  // C0 and C1 could only be overlong
             length = 2;
         } else if (lead >= 0xE0 && lead <= 0xEF) {
             length = 3;
@@ -73,7 +73,8 @@ bool is_valid_utf8(const Byte* p, const Byte* end) {
 // ahead of the writes, which keeps the fill in cache and the untouched rest unpaged.
 class Utf8Writer {
   public:
-    explicit Utf8Writer(size_t expected_size) { text_.reserve(expected_size); }
+    // A pair becomes three bytes, so mostly double-byte text grows by about half.
+    explicit Utf8Writer(size_t input_size) { text_.reserve(input_size + input_size / 2); }
 
     void append_ascii(const Byte* p, size_t n) {
         make_room(n);
@@ -129,7 +130,7 @@ std::optional<std::string> decode_double_byte(std::string_view bytes, const uint
                                               const uint8_t* lead_row) {
     const Byte* p = reinterpret_cast<const Byte*>(bytes.data());
     const Byte* const end = p + bytes.size();
-    Utf8Writer out(bytes.size() + bytes.size() / 2);
+    Utf8Writer out(bytes.size());
     while (p != end) {
         if (*p < 0x80) {
             const size_t run = ascii_run(p, end);
@@ -159,7 +160,7 @@ std::optional<std::string> decode_double_byte(std::string_view bytes, const uint
 std::optional<std::string> decode_euc_jp(std::string_view bytes) {
     const Byte* p = reinterpret_cast<const Byte*>(bytes.data());
     const Byte* const end = p + bytes.size();
-    Utf8Writer out(bytes.size() + bytes.size() / 2);
+    Utf8Writer out(bytes.size());
     while (p != end) {
         if (*p < 0x80) {
             const size_t run = ascii_run(p, end);

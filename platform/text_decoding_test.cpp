@@ -70,11 +70,7 @@ struct Case {
 
 const Case kCases[] = {
     {Encoding::kShiftJis, "", ""},
-    {Encoding::kUtf8,
-     "\xEF\xBB\xBF"
-     "a",
-     "\xEF\xBB\xBF"
-     "a"},                                                      // BOM kept
+    {Encoding::kUtf8, "\xEF\xBB\xBF!", "\xEF\xBB\xBF!"},        // BOM kept
     {Encoding::kUtf8, "\xEF\xBF\xBE", "\xEF\xBF\xBE"},          // U+FFFE
     {Encoding::kUtf8, "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},  // U+10FFFF
     {Encoding::kUtf8, "\xED\xA0\x80", std::nullopt},            // surrogate
@@ -87,10 +83,8 @@ const Case kCases[] = {
     {Encoding::kShiftJis, "\x81\x60\x81\x61\x81\x7C\x81\x91\x81\x92\x81\xCA", "〜‖−¢£¬"},
     {Encoding::kCp932, "\x81\x60\x81\x61\x81\x7C\x81\x91\x81\x92\x81\xCA", "～∥－￠￡￢"},
     {Encoding::kShiftJis, "\\~\xB1\xDD", "\\~ｱﾝ"},
-    {Encoding::kShiftJis,
-     "abc\x82\xA0"
-     "defghijklmnopqrstu\x8A\xBF\x8E\x9A!",
-     "abcあdefghijklmnopqrstu漢字!"},
+    {Encoding::kShiftJis, "abc\x82\xA0xyz, lmnopqrstu\x8A\xBF\x8E\x9A!",
+     "abcあxyz, lmnopqrstu漢字!"},
     {Encoding::kShiftJis, "\x82\xA0\x82", std::nullopt},  // truncated
     {Encoding::kShiftJis, "\x82\x20", std::nullopt},      // bad trail byte
     {Encoding::kShiftJis, "\x87\x40", std::nullopt},      // cp932 only
