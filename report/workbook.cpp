@@ -51,22 +51,31 @@ bool starts_escape(std::string_view text, size_t i) {
            is_hex(text[i + 3]) && is_hex(text[i + 4]) && is_hex(text[i + 5]) && text[i + 6] == '_';
 }
 
+// ASCII without "_" and NUL: passed to the library as it is.
+bool is_plain_ascii(std::string_view text) {
+    unsigned char bad = 0;
+    for (char ch : text) {
+        unsigned char b = static_cast<unsigned char>(ch);
+        bad |= static_cast<unsigned char>((b & 0x80) | (b == '_') | (b == 0));
+    }
+    return bad == 0;
+}
+
 // Makes `in` ready for the library: valid UTF-8, literal "_xHHHH_" kept
 // literal, NUL kept as an escape (the library stops at a NUL byte), and cut
 // to what a cell holds (counted in UTF-16 units, as the spreadsheet counts,
 // and within the library's own limit on the escaped text).
 WriteStatus prepare_text(std::string_view in, std::string* out) {
+    if (in.size() <= kMaxCellUnits && is_plain_ascii(in)) {
+        out->assign(in);
+        return WriteStatus::kOk;
+    }
     std::string repaired;
     if (!is_valid_utf8(in)) {
         repaired = to_valid_utf8(in);
         in = repaired;
     }
     out->clear();
-    if (in.size() <= kMaxCellUnits && in.find('_') == std::string_view::npos &&
-        in.find('\0') == std::string_view::npos) {
-        out->assign(in);
-        return WriteStatus::kOk;
-    }
     size_t units = 0, code_points = 0;
     for (size_t i = 0; i < in.size();) {
         unsigned char b0 = static_cast<unsigned char>(in[i]);
@@ -162,10 +171,11 @@ bool verify_workbook_file(const std::string& path, size_t sheet_count) {
 Sheet::Sheet(Workbook* book, lxw_worksheet* sheet, std::string title, SheetMode mode)
     : book_(book), sheet_(sheet), title_(std::move(title)), mode_(mode) {}
 
-WriteStatus Sheet::put(uint32_t row, uint16_t col, Cell cell) {
+WriteStatus Sheet::put(uint32_t row, uint16_t col, const CellView& cell) {
     if (row < 1 || row > kMaxRows || col < 1 || col > LXW_COL_MAX) return WriteStatus::kOutOfRange;
     if (mode_ == SheetMode::kBuffered) {
-        pending_[{row, col}] = std::move(cell);
+        pending_[{row, col}] = Cell{cell.kind, std::string(cell.value), std::string(cell.shown),
+                                    cell.number, cell.style};
         return WriteStatus::kOk;
     }
     if (row < last_row_) return WriteStatus::kOutOfRange;
@@ -173,7 +183,7 @@ WriteStatus Sheet::put(uint32_t row, uint16_t col, Cell cell) {
     return emit(row, col, cell);
 }
 
-WriteStatus Sheet::emit(uint32_t row, uint16_t col, const Cell& cell) {
+WriteStatus Sheet::emit(uint32_t row, uint16_t col, const CellView& cell) {
     if (sheet_ == nullptr) return WriteStatus::kOk;
     lxw_row_t r = row - 1;
     lxw_col_t c = col - 1;
@@ -189,14 +199,15 @@ WriteStatus Sheet::emit(uint32_t row, uint16_t col, const Cell& cell) {
             error = worksheet_write_number(sheet_, r, c, cell.number, book_->format_for(style));
             break;
         case Kind::kFormula:
-            error = worksheet_write_formula_str(sheet_, r, c, cell.value.c_str(),
+            scratch_.assign(cell.value);
+            error = worksheet_write_formula_str(sheet_, r, c, scratch_.c_str(),
                                                 book_->format_for(style), "");
             break;
         case Kind::kInternalLink:
         case Kind::kWebLink: {
             status = prepare_text(cell.shown, &scratch_);
-            std::string url =
-                cell.kind == Kind::kInternalLink ? "internal:" + cell.value : cell.value;
+            std::string url = (cell.kind == Kind::kInternalLink ? "internal:" : "") +
+                              std::string(cell.value);
             Style plain_link;
             plain_link.hyperlink = true;
             lxw_format* format = style == plain_link ? nullptr : book_->format_for(style);
@@ -215,31 +226,30 @@ WriteStatus Sheet::emit(uint32_t row, uint16_t col, const Cell& cell) {
 }
 
 WriteStatus Sheet::text(uint32_t row, uint16_t col, std::string_view text, const Style& style) {
-    return put(row, col, Cell{Kind::kText, std::string(text), {}, 0, style});
+    return put(row, col, {Kind::kText, text, {}, 0, style});
 }
 
 WriteStatus Sheet::number(uint32_t row, uint16_t col, double value, const Style& style) {
-    return put(row, col, Cell{Kind::kNumber, {}, {}, value, style});
+    return put(row, col, {Kind::kNumber, {}, {}, value, style});
 }
 
 WriteStatus Sheet::formula(uint32_t row, uint16_t col, std::string_view formula,
                            const Style& style) {
-    return put(row, col, Cell{Kind::kFormula, std::string(formula), {}, 0, style});
+    return put(row, col, {Kind::kFormula, formula, {}, 0, style});
 }
 
 WriteStatus Sheet::internal_link(uint32_t row, uint16_t col, std::string_view location,
                                  std::string_view shown, const Style& style) {
-    return put(row, col,
-               Cell{Kind::kInternalLink, std::string(location), std::string(shown), 0, style});
+    return put(row, col, {Kind::kInternalLink, location, shown, 0, style});
 }
 
 WriteStatus Sheet::web_link(uint32_t row, uint16_t col, std::string_view url,
                             std::string_view shown, const Style& style) {
-    return put(row, col, Cell{Kind::kWebLink, std::string(url), std::string(shown), 0, style});
+    return put(row, col, {Kind::kWebLink, url, shown, 0, style});
 }
 
 WriteStatus Sheet::blank(uint32_t row, uint16_t col, const Style& style) {
-    return put(row, col, Cell{Kind::kBlank, {}, {}, 0, style});
+    return put(row, col, {Kind::kBlank, {}, {}, 0, style});
 }
 
 void Sheet::set_column_width(uint16_t col, double width) {
@@ -280,7 +290,10 @@ void Sheet::flush() {
         worksheet_autofilter(sheet_, f.first_row - 1, f.first_col - 1, f.last_row - 1,
                              f.last_col - 1);
     }
-    for (const auto& [position, cell] : pending_) emit(position.first, position.second, cell);
+    for (const auto& [position, cell] : pending_) {
+        emit(position.first, position.second,
+             CellView{cell.kind, cell.value, cell.shown, cell.number, cell.style});
+    }
     pending_.clear();
 }
 

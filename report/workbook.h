@@ -75,9 +75,18 @@ private:
         Style style;
     };
 
+    // A cell on its way to the library, borrowing its texts.
+    struct CellView {
+        Kind kind;
+        std::string_view value;
+        std::string_view shown;
+        double number;
+        const Style& style;
+    };
+
     Sheet(Workbook* book, lxw_worksheet* sheet, std::string title, SheetMode mode);
-    WriteStatus put(uint32_t row, uint16_t col, Cell cell);
-    WriteStatus emit(uint32_t row, uint16_t col, const Cell& cell);
+    WriteStatus put(uint32_t row, uint16_t col, const CellView& cell);
+    WriteStatus emit(uint32_t row, uint16_t col, const CellView& cell);
     void flush();
 
     Workbook* book_;
