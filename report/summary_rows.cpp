@@ -73,12 +73,18 @@ std::string repchar(std::string_view text) {
 }
 
 std::string repchar_old(std::string_view text) {
-    static constexpr std::string_view kReplaced[] = {
-        "*", ":", "\\", "/", "?", "[", "]", "\"", "-", "(", ")", " ", "\xEF\xBD\xA5"};
-    std::string out(text);
-    for (std::string_view from : kReplaced) {
-        for (size_t at = out.find(from); at != std::string::npos; at = out.find(from, at + 1)) {
-            out.replace(at, from.size(), "_");
+    // One pass gives the same text as replacing the characters one after the
+    // other: "_" is none of them, so no replacement makes a new match.
+    static constexpr std::string_view kHalfwidthMiddleDot = "\xEF\xBD\xA5";
+    static constexpr std::string_view kReplaced = "*:\\/?[]\"-() ";
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text.substr(i, kHalfwidthMiddleDot.size()) == kHalfwidthMiddleDot) {
+            out += '_';
+            i += kHalfwidthMiddleDot.size() - 1;
+        } else {
+            out += kReplaced.find(text[i]) != std::string_view::npos ? '_' : text[i];
         }
     }
     return out;
