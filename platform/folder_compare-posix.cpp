@@ -1,0 +1,191 @@
+// Folder comparison on POSIX: names match byte for byte, kinds, sizes and
+// times come from fstatat with links followed, contents from plain reads.
+#include <dirent.h>
+#include <fcntl.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <iterator>
+#include <memory>
+
+#include "platform/folder_compare.h"
+
+namespace vantrel {
+namespace {
+
+constexpr size_t kChunk = 128 * 1024;
+
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
+
+class FileHandle {
+  public:
+    explicit FileHandle(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~FileHandle() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    int fd() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+bool is_ignored(std::string_view name) {
+    return std::find(std::begin(kIgnoredNames), std::end(kIgnoredNames), name) !=
+           std::end(kIgnoredNames);
+}
+
+NodeId node_id(const struct stat& st) {
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+FileSnapshot snapshot(const struct stat& st) {
+    return {node_id(st), static_cast<uint64_t>(st.st_size),
+            static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
+std::string join(const std::string& folder, const std::string& name) {
+    std::string path = folder;
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += name;
+    return path;
+}
+
+// One folder, open and read to its end, its names in byte order.
+struct Side {
+    DirHandle dir;
+    NodeId id;
+    std::vector<std::string> names;
+};
+
+bool read_folder(const std::string& path, Side* side, FolderError* error) {
+    auto fail = [&](int err) {
+        if (error != nullptr) *error = {path, strerror(err)};
+        return false;
+    };
+    side->dir.reset(::opendir(path.c_str()));
+    if (!side->dir) return fail(errno);
+    struct stat st {};
+    if (::fstat(::dirfd(side->dir.get()), &st) != 0) return fail(errno);
+    side->id = node_id(st);
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(side->dir.get());
+        if (entry == nullptr) {
+            if (errno != 0) return fail(errno);
+            break;
+        }
+        std::string_view name = entry->d_name;
+        if (name == "." || name == ".." || is_ignored(name)) continue;
+        side->names.emplace_back(name);
+    }
+    std::sort(side->names.begin(), side->names.end());
+    return true;
+}
+
+enum class Kind { kFile, kFolder, kOther };
+
+Kind kind_in(const Side& side, const std::string& name, struct stat* st) {
+    if (::fstatat(::dirfd(side.dir.get()), name.c_str(), st, 0) != 0) return Kind::kOther;
+    if (S_ISREG(st->st_mode)) return Kind::kFile;
+    if (S_ISDIR(st->st_mode)) return Kind::kFolder;
+    return Kind::kOther;
+}
+
+// Reads exactly `size` bytes unless the file ends or fails first; returns
+// how many were read, or -1 on a failure.
+ssize_t read_full(int fd, char* data, size_t size) {
+    size_t have = 0;
+    while (have < size) {
+        ssize_t n = ::read(fd, data + have, size - have);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (n == 0) break;
+        have += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(have);
+}
+
+// True when `file` is open and still the regular file that `seen` describes.
+bool open_as_seen(const FileHandle& file, const FileSnapshot& seen) {
+    struct stat st {};
+    return file.fd() >= 0 && ::fstat(file.fd(), &st) == 0 && S_ISREG(st.st_mode) &&
+           snapshot(st) == seen;
+}
+
+}  // namespace
+
+std::optional<FolderListing> list_folder_pair(const std::string& left, const std::string& right,
+                                              FolderError* error) {
+    Side l, r;
+    if (!read_folder(left, &l, error) || !read_folder(right, &r, error)) return std::nullopt;
+
+    FolderListing listing;
+    listing.left = left;
+    listing.right = right;
+    listing.left_id = l.id;
+    listing.right_id = r.id;
+    size_t i = 0, j = 0;
+    while (i < l.names.size() || j < r.names.size()) {
+        if (j == r.names.size() || (i < l.names.size() && l.names[i] < r.names[j])) {
+            listing.left_only.push_back(std::move(l.names[i++]));
+        } else if (i == l.names.size() || r.names[j] < l.names[i]) {
+            listing.right_only.push_back(std::move(r.names[j++]));
+        } else {
+            std::string& name = l.names[i];
+            struct stat ls {
+            }, rs{};
+            Kind lk = kind_in(l, name, &ls);
+            Kind rk = kind_in(r, name, &rs);
+            if (lk == Kind::kFile && rk == Kind::kFile) {
+                listing.common_files.push_back({std::move(name), snapshot(ls), snapshot(rs)});
+            } else if (lk == Kind::kFolder && rk == Kind::kFolder) {
+                listing.common_folders.push_back(std::move(name));
+            }
+            ++i;
+            ++j;
+        }
+    }
+    return listing;
+}
+
+FileVerdict compare_listed_file(const FolderListing& listing, const CommonFile& file) {
+    if (file.left.size != file.right.size) return FileVerdict::kDiffer;
+    if (file.left.modified_ns == file.right.modified_ns) return FileVerdict::kEqual;
+
+    FileHandle a(join(listing.left, file.name));
+    FileHandle b(join(listing.right, file.name));
+    if (!open_as_seen(a, file.left) || !open_as_seen(b, file.right)) {
+        return FileVerdict::kNotComparable;
+    }
+    auto buffer = std::make_unique<char[]>(2 * kChunk);
+    char* da = buffer.get();
+    char* db = da + kChunk;
+    for (uint64_t rest = file.left.size; rest > 0;) {
+        size_t want = static_cast<size_t>(std::min<uint64_t>(rest, kChunk));
+        // A short read means the file shrank since it was listed.
+        if (read_full(a.fd(), da, want) != static_cast<ssize_t>(want) ||
+            read_full(b.fd(), db, want) != static_cast<ssize_t>(want)) {
+            return FileVerdict::kNotComparable;
+        }
+        if (memcmp(da, db, want) != 0) return FileVerdict::kDiffer;
+        rest -= want;
+    }
+    // Anything past the listed size means the file grew meanwhile.
+    if (read_full(a.fd(), da, 1) != 0 || read_full(b.fd(), db, 1) != 0) {
+        return FileVerdict::kNotComparable;
+    }
+    return FileVerdict::kEqual;
+}
+
+}  // namespace vantrel

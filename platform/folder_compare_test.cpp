@@ -1,0 +1,211 @@
+// Tests of the folder comparison: ignored names, name matching and kinds,
+// file verdicts (shallow, by bytes, and for files that change after the
+// listing), and folders that cannot be listed.
+#include "platform/folder_compare.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/temp_dir.h"
+
+namespace vantrel {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+constexpr int64_t kBase = 1'600'000'000'000'000'500;  // nanoseconds
+
+void set_mtime(const std::string& path, int64_t ns) {
+    struct timespec times[2] = {{0, UTIME_OMIT},
+                                {static_cast<time_t>(ns / 1'000'000'000), ns % 1'000'000'000}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path << ": " << strerror(errno);
+}
+
+std::string write(const std::string& path, const std::string& content) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+}
+
+Names file_names(const FolderListing& listing) {
+    Names names;
+    for (const CommonFile& file : listing.common_files) names.push_back(file.name);
+    return names;
+}
+
+TEST(FolderCompare, IgnoredNamesAreLeftOutOnBothSides) {
+    testing::TempDir dir;
+    std::string left = dir.file("L"), right = dir.file("R");
+    for (std::string_view ignored : kIgnoredNames) {
+        write(left + "/" + std::string(ignored) + "/inner.txt", "x");
+        write(right + "/" + std::string(ignored), "a file here, a folder there");
+    }
+    write(left + "/only_left/" + std::string(kIgnoredNames[0]), "x");
+    // Near misses are ordinary names.
+    write(left + "/cvs", "x");
+    write(left + "/.gitignore", "x");
+    write(right + "/tags.txt", "x");
+    write(right + "/__pycache__x", "x");
+
+    std::optional<FolderListing> listing = list_folder_pair(left, right);
+    ASSERT_TRUE(listing);
+    EXPECT_EQ(listing->left_only, (Names{".gitignore", "cvs", "only_left"}));
+    EXPECT_EQ(listing->right_only, (Names{"__pycache__x", "tags.txt"}));
+    EXPECT_TRUE(listing->common_files.empty());
+    EXPECT_TRUE(listing->common_folders.empty());
+}
+
+TEST(FolderCompare, NamesMatchExactlyAndKindsFollowLinks) {
+    testing::TempDir dir;
+    std::string left = dir.file("L"), right = dir.file("R");
+    write(left + "/a.txt", "x");
+    write(right + "/A.txt", "x");
+    write(left + "/same.txt", "x");
+    write(right + "/same.txt", "x");
+    write(left + "/sub/f", "x");
+    write(right + "/sub/f", "x");
+    write(left + "/file_or_folder", "x");
+    write(right + "/file_or_folder/f", "x");
+    write(left + "/target.txt", "x");
+    fs::create_symlink("target.txt", left + "/linked");
+    write(right + "/linked", "x");
+    fs::create_symlink("sub", left + "/linked_dir");
+    fs::create_directories(right + "/linked_dir");
+    fs::create_symlink("nowhere", left + "/dangling");
+    fs::create_symlink("nowhere", right + "/dangling");
+
+    std::optional<FolderListing> listing = list_folder_pair(left, right);
+    ASSERT_TRUE(listing);
+    EXPECT_EQ(listing->left, left);
+    EXPECT_EQ(listing->right, right);
+    EXPECT_EQ(listing->left_only, (Names{"a.txt", "target.txt"}));
+    EXPECT_EQ(listing->right_only, (Names{"A.txt"}));
+    EXPECT_EQ(file_names(*listing), (Names{"linked", "same.txt"}));
+    EXPECT_EQ(listing->common_folders, (Names{"linked_dir", "sub"}));
+
+    // Folder ids follow links too: the linked folder is the folder itself.
+    std::optional<FolderListing> via_link = list_folder_pair(left + "/linked_dir", right + "/sub");
+    std::optional<FolderListing> direct = list_folder_pair(left + "/sub", right + "/sub");
+    ASSERT_TRUE(via_link && direct);
+    EXPECT_EQ(via_link->left_id, direct->left_id);
+    EXPECT_EQ(via_link->right_id, direct->right_id);
+    EXPECT_NE(direct->left_id, direct->right_id);
+}
+
+// After listing, a file may be left alone, removed, grown, or replaced by a folder.
+enum class After { kNothing, kRemoveRight, kAppendLeft, kLeftBecomesFolder };
+
+struct VerdictCase {
+    std::string name;
+    std::string left, right;
+    long right_mtime_offset_ns;  // 0: both sides have the same modification time
+    After after;
+    FileVerdict want;
+};
+
+TEST(FolderCompare, FileVerdicts) {
+    const std::string big(300 * 1024, 'q');  // more than two read chunks
+    const std::string big_changed = big.substr(0, big.size() - 1) + 'r';
+    const long second = 1'000'000'000;
+    const VerdictCase cases[] = {
+        {"shallow_equal_despite_bytes", "abc", "xyz", 0, After::kNothing, FileVerdict::kEqual},
+        {"same_bytes_new_time", "abc", "abc", second, After::kNothing, FileVerdict::kEqual},
+        {"different_bytes", "abc", "abd", second, After::kNothing, FileVerdict::kDiffer},
+        {"a_nanosecond_apart", "abc", "abd", 1, After::kNothing, FileVerdict::kDiffer},
+        {"different_sizes", "abc", "abcd", 0, After::kNothing, FileVerdict::kDiffer},
+        {"empty_files", "", "", second, After::kNothing, FileVerdict::kEqual},
+        {"big_equal", big, big, second, After::kNothing, FileVerdict::kEqual},
+        {"big_last_byte", big, big_changed, second, After::kNothing, FileVerdict::kDiffer},
+        // Decided from the listing alone, so later changes go unseen.
+        {"sizes_differ_then_gone", "abc", "abcd", second, After::kRemoveRight,
+         FileVerdict::kDiffer},
+        {"shallow_equal_then_gone", "abc", "abc", 0, After::kRemoveRight, FileVerdict::kEqual},
+        // Files that must be read but changed since the listing.
+        {"vanished", "abc", "abc", second, After::kRemoveRight, FileVerdict::kNotComparable},
+        {"grown", "abc", "abc", second, After::kAppendLeft, FileVerdict::kNotComparable},
+        {"now_a_folder", "abc", "abc", second, After::kLeftBecomesFolder,
+         FileVerdict::kNotComparable},
+    };
+    testing::TempDir dir;
+    std::string left = dir.file("L"), right = dir.file("R");
+    for (const VerdictCase& c : cases) {
+        write(left + "/" + c.name, c.left);
+        write(right + "/" + c.name, c.right);
+        set_mtime(left + "/" + c.name, kBase);
+        set_mtime(right + "/" + c.name, kBase + c.right_mtime_offset_ns);
+    }
+    std::optional<FolderListing> listing = list_folder_pair(left, right);
+    ASSERT_TRUE(listing);
+    ASSERT_EQ(listing->common_files.size(), std::size(cases));
+    for (const VerdictCase& c : cases) {
+        switch (c.after) {
+            case After::kNothing:
+                break;
+            case After::kRemoveRight:
+                fs::remove(right + "/" + c.name);
+                break;
+            case After::kAppendLeft:
+                std::ofstream(left + "/" + c.name, std::ios::app) << "more";
+                break;
+            case After::kLeftBecomesFolder:
+                fs::remove(left + "/" + c.name);
+                fs::create_directory(left + "/" + c.name);
+                break;
+        }
+    }
+    for (const VerdictCase& c : cases) {
+        auto file = std::find_if(listing->common_files.begin(), listing->common_files.end(),
+                                 [&](const CommonFile& f) { return f.name == c.name; });
+        ASSERT_NE(file, listing->common_files.end()) << c.name;
+        EXPECT_EQ(compare_listed_file(*listing, *file), c.want) << c.name;
+    }
+}
+
+TEST(FolderCompare, UnreadableFileIsNotComparable) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+    testing::TempDir dir;
+    std::string left = dir.file("L"), right = dir.file("R");
+    write(left + "/f", "abc");
+    write(right + "/f", "abc");
+    set_mtime(right + "/f", kBase);
+    ASSERT_EQ(::chmod((left + "/f").c_str(), 0), 0);
+    std::optional<FolderListing> listing = list_folder_pair(left, right);
+    ASSERT_TRUE(listing);
+    ASSERT_EQ(listing->common_files.size(), 1u);
+    EXPECT_EQ(compare_listed_file(*listing, listing->common_files[0]), FileVerdict::kNotComparable);
+}
+
+TEST(FolderCompare, FolderThatCannotBeListed) {
+    testing::TempDir dir;
+    std::string good = dir.file("good");
+    fs::create_directories(good);
+    std::string file = write(dir.file("plain"), "x");
+    std::string missing = dir.file("missing");
+    struct Case {
+        std::string left, right, failing;
+        int err;
+    };
+    const Case cases[] = {
+        {missing, good, missing, ENOENT},
+        {good, missing, missing, ENOENT},
+        {good, file, file, ENOTDIR},
+    };
+    for (const Case& c : cases) {
+        FolderError error;
+        EXPECT_FALSE(list_folder_pair(c.left, c.right, &error)) << c.failing;
+        EXPECT_EQ(error.path, c.failing);
+        EXPECT_EQ(error.text, strerror(c.err));
+    }
+}
+
+}  // namespace
+}  // namespace vantrel
