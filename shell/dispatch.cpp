@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "pairing/pairing.h"
 #include "platform/clock.h"
 #include "report/report.h"
 #include "shell/command_line.h"
@@ -32,12 +33,8 @@ int run_program(const std::vector<std::string>& words) {
         case 0:
             std::cerr << "vantrel: the window is not available in this build\n";
             return 2;
-        case 1: {
-            ParseResult parsed = parse_one_path_words(words, std::cout, std::cerr);
-            if (!parsed.args) return parsed.exit_status;
-            std::cerr << "vantrel: pairing of one-path launches is not available in this build\n";
-            return 2;
-        }
+        case 1:
+            return run_one_path_mode(words);
         default:
             return run_two_path_mode(words);
     }

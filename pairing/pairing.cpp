@@ -1,0 +1,78 @@
+// Launch pairing through the user store, and the one-path mode.
+#include "pairing/pairing.h"
+
+#include <cmath>
+#include <iostream>
+
+#include "platform/user_store.h"
+#include "platform/utf8.h"
+#include "report/report.h"
+#include "shell/command_line.h"
+#include "shell/dlog.h"
+#include "shell/report_path.h"
+
+namespace vantrel {
+namespace {
+
+// The path of a stored "time,path" value whose time lies within the window
+// around `now`; "" for anything else, including values that are not of that
+// form at all.
+std::string waiting_path(const std::string& value, TimePoint now) {
+    // A path holding a NUL or ill-formed UTF-8 is not one this program stored.
+    if (!is_valid_utf8(value) || value.find('\0') != std::string::npos) return "";
+    size_t comma = value.find(',');
+    if (comma == std::string::npos) return "";
+    std::string time = value.substr(0, comma);
+    std::string path = value.substr(comma + 1);
+    if (time.empty() || path.empty()) return "";
+    std::optional<TimePoint> stored = parse_local_time(time, pairing_time_format);
+    if (!stored) return "";
+    if (std::fabs(to_seconds(now) - to_seconds(*stored)) > pairing_window_seconds) return "";
+    return path;
+}
+
+}  // namespace
+
+std::optional<std::string> kv_reg_greg_value() {
+    StoreError error;
+    std::optional<std::string> value = read_user_value(error);
+    if (!value) dlog(error.not_found ? "w, FileNotFoundError" : "e, " + error.text);
+    return value;
+}
+
+bool kv_reg_sreg_value(const std::string& value) {
+    StoreError error;
+    if (write_user_value(value, error)) return true;
+    dlog("e, " + error.text);
+    return false;
+}
+
+std::string kv_reg_get_pre_args(const std::string& arg, const Clock& clock) {
+    // Without the lock (store folder unusable, or a holder that does not let
+    // go) the exchange still runs, only no longer shielded from other launches.
+    UserStoreLock lock;
+    std::string result;
+    TimePoint now = clock.now();  // one reading: for the window and for the stored time
+    std::optional<std::string> value = kv_reg_greg_value();
+    if (value) result = waiting_path(*value, now);
+    kv_reg_sreg_value(format_local_time(now, pairing_time_format) + "," + arg);
+    return result;
+}
+
+int run_one_path_mode(const std::vector<std::string>& words, const Clock& clock) {
+    ParseResult parsed = parse_one_path_words(words, std::cout, std::cerr);
+    if (!parsed.args) return parsed.exit_status;
+    const std::string& path1 = parsed.args->path1;
+    std::string earlier = kv_reg_get_pre_args(path1, clock);
+    if (earlier.empty()) return 0;
+    dlog("-, --- start");
+    TimePoint now = clock.now();
+    ClaimedPath claim = claim_report_path(default_report_path(earlier, now));
+    ReportOutcome outcome = kv_text_diff(claim.path, earlier, path1);
+    if (!outcome.saved) release_report_path(claim);
+    // The pair is used up: the next launch starts a new one.
+    kv_reg_get_pre_args("", clock);
+    return 0;
+}
+
+}  // namespace vantrel

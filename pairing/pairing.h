@@ -1,0 +1,38 @@
+// Launch pairing: a launch with one path leaves it, with the launch time, in
+// the user store; a second one-path launch within 30 seconds compares that
+// path (left) with its own (right).
+#ifndef VANTREL_PAIRING_PAIRING_H_
+#define VANTREL_PAIRING_PAIRING_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+
+namespace vantrel {
+
+// How far apart two launches may be, in seconds, and still pair.
+inline constexpr double pairing_window_seconds = 30;
+
+// The form of the launch time in a stored value "time,path".
+inline constexpr const char* pairing_time_format = "%Y-%m-%d %H:%M:%S";
+
+// The path that waits in the store for this launch ("" when none does), after
+// storing the clock's time and `arg` in its place. The read and the write are
+// one exchange that no other launch can split.
+std::string kv_reg_get_pre_args(const std::string& arg, const Clock& clock = system_clock());
+
+// Stores `value`; a failure is logged and gives false.
+bool kv_reg_sreg_value(const std::string& value);
+
+// The stored value; nothing when none could be read (logged).
+std::optional<std::string> kv_reg_greg_value();
+
+// The one-path mode: `words` is the single command-line word (or help or a
+// usage error). Returns the exit status.
+int run_one_path_mode(const std::vector<std::string>& words, const Clock& clock = system_clock());
+
+}  // namespace vantrel
+
+#endif  // VANTREL_PAIRING_PAIRING_H_

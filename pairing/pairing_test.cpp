@@ -1,0 +1,203 @@
+// Tests of launch pairing: what waits in the store and for how long, values
+// that are not pairing values, store failures, and one-path launches in a row.
+#include "pairing/pairing.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/user_store.h"
+#include "platform/user_store_test_util.h"
+#include "shell/dlog.h"
+#include "shell/report_path.h"
+#include "tests/temp_dir.h"
+
+namespace vantrel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ScopedEnv;
+using testing::TempDir;
+
+// The process log picks its folder at its first line and keeps it, so every
+// test of this process logs into one folder, and reads only its own lines.
+const std::string& log_folder() {
+    static const TempDir dir;
+    return dir.path();
+}
+
+TimePoint at(const char* local_time, int millis = 0) {
+    return *parse_local_time(local_time, pairing_time_format) + std::chrono::milliseconds(millis);
+}
+
+std::string stamp(TimePoint time) { return format_local_time(time, pairing_time_format); }
+
+class Pairing : public ::testing::Test {
+  protected:
+    Pairing() { new_messages(); }
+
+    // The message field of each log line written since the last call.
+    std::vector<std::string> new_messages() {
+        std::string path = process_log().lfname1();
+        std::string text = path.empty() ? "" : testing::read_all(path);
+        std::vector<std::string> messages;
+        size_t pos = std::min(log_offset_, text.size());
+        for (size_t end; (end = text.find('\n', pos)) != std::string::npos; pos = end + 1) {
+            std::string line = text.substr(pos, end - pos);
+            size_t second = line.find(", ", line.find(", ") + 2);
+            messages.push_back(line.substr(second + 2));
+        }
+        log_offset_ = text.size();
+        return messages;
+    }
+
+    std::string stored() {
+        StoreError error;
+        return read_user_value(error).value_or("<nothing>");
+    }
+
+    void store(const std::string& value) {
+        StoreError error;
+        ASSERT_TRUE(write_user_value(value, error)) << error.text;
+    }
+
+    void forget_store() { fs::remove_all(dir_.file("state")); }
+
+    std::vector<std::string> reports() {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::recursive_directory_iterator(dir_.path())) {
+            if (entry.path().extension() == ".xlsx") found.push_back(entry.path().string());
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    TempDir dir_;
+    ScopedEnv state_{"XDG_STATE_HOME", dir_.file("state").c_str()};
+    ScopedEnv temp_{"TMPDIR", log_folder().c_str()};
+    size_t log_offset_ = 0;
+};
+
+TEST_F(Pairing, WhatWaitsInTheStore) {
+    const TimePoint noon = at("2024-12-01 12:00:00");
+    struct Case {
+        const char* name;
+        std::optional<std::string> stored;  // nothing: no store yet
+        TimePoint now;
+        std::string waits;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"no store", std::nullopt, noon, "", {"w, FileNotFoundError"}},
+        {"a cleared pair", "2024-12-01 11:59:50,", noon, "", {}},
+        {"fresh", "2024-12-01 11:59:50,/w/a.txt", noon, "/w/a.txt", {}},
+        {"30 s exactly", "2024-12-01 11:59:30,/w/a.txt", noon, "/w/a.txt", {}},
+        {"30.5 s", "2024-12-01 11:59:30,/w/a.txt", at("2024-12-01 12:00:00", 500), "", {}},
+        {"stale", "2024-12-01 11:59:29,/w/a.txt", noon, "", {}},
+        {"clock set back", "2024-12-01 12:00:20,/w/a.txt", noon, "/w/a.txt", {}},
+        {"clock set back too far", "2024-12-01 12:00:31,/w/a.txt", noon, "", {}},
+        {"commas in the path", "2024-12-01 11:59:50,/w/a,b,,c.txt", noon, "/w/a,b,,c.txt", {}},
+    };
+    for (const Case& c : cases) {
+        forget_store();
+        if (c.stored) store(*c.stored);
+        new_messages();
+        FixedClock clock(c.now);
+        EXPECT_EQ(kv_reg_get_pre_args("/w/new.txt", clock), c.waits) << c.name;
+        EXPECT_EQ(new_messages(), c.log) << c.name;
+        EXPECT_EQ(stored(), stamp(c.now) + ",/w/new.txt") << c.name;
+    }
+}
+
+TEST_F(Pairing, StoredTimesDropTheFraction) {
+    // Stored at 12:00:00.9 as 12:00:00: a launch at 12:00:30.5, only 29.6 s
+    // later, is already out of the window.
+    const std::pair<int, const char*> cases[] = {{30000, "/w/a.txt"}, {30500, ""}};
+    for (auto [millis, waits] : cases) {
+        forget_store();
+        FixedClock clock(at("2024-12-01 12:00:00", 900));
+        EXPECT_EQ(kv_reg_get_pre_args("/w/a.txt", clock), "");
+        EXPECT_EQ(stored(), "2024-12-01 12:00:00,/w/a.txt");
+        clock.set(at("2024-12-01 12:00:00", millis));
+        EXPECT_EQ(kv_reg_get_pre_args("/w/b.txt", clock), waits) << millis;
+    }
+}
+
+TEST_F(Pairing, ValuesOfAnotherFormWaitForNothing) {
+    const std::string values[] = {
+        "",
+        "2024-12-01 11:59:50 /w/a.txt",
+        "2024/12/01 11:59:50,/w/a.txt",
+        "2024-12-01T11:59:50,/w/a.txt",
+        "2024-12-01 11:59:50.5,/w/a.txt",
+        "2024-13-01 11:59:50,/w/a.txt",
+        ",/w/a.txt",
+        "/w/a.txt,2024-12-01 11:59:50",
+        "2024-12-01 11:59:50,/w/\xff.txt",
+        std::string("2024-12-01 11:59:50,/w/a\0b.txt", 30),
+    };
+    FixedClock clock(at("2024-12-01 12:00:00"));
+    for (const std::string& value : values) {
+        store(value);
+        new_messages();
+        EXPECT_EQ(kv_reg_get_pre_args("/w/new.txt", clock), "") << value;
+        EXPECT_EQ(new_messages(), std::vector<std::string>{}) << value;
+        EXPECT_EQ(stored(), "2024-12-01 12:00:00,/w/new.txt") << value;
+    }
+}
+
+TEST_F(Pairing, AnUnusableStoreIsLoggedAndNothingWaits) {
+    dir_.write("file", "a regular file");
+    ScopedEnv below_a_file("XDG_STATE_HOME", dir_.file("file/state").c_str());
+    FixedClock clock(at("2024-12-01 12:00:00"));
+    EXPECT_EQ(kv_reg_get_pre_args("/w/a.txt", clock), "");
+    EXPECT_EQ(new_messages(),
+              (std::vector<std::string>{"e, Not a directory", "e, Not a directory"}));
+    EXPECT_FALSE(kv_reg_sreg_value("x"));
+    EXPECT_FALSE(kv_reg_greg_value());
+    EXPECT_EQ(new_messages(),
+              (std::vector<std::string>{"e, Not a directory", "e, Not a directory"}));
+}
+
+TEST_F(Pairing, LaunchesPairTwoByTwo) {
+    // A waits, B pairs with A and clears the store, so C waits again and D
+    // pairs with C. Each report goes next to the earlier path.
+    for (const char* folder : {"a", "b", "c", "d"}) fs::create_directory(dir_.file(folder));
+    std::string a = dir_.write("a/A.txt", "same\nleft\n");
+    std::string b = dir_.write("b/B.txt", "same\nright\n");
+    std::string c = dir_.write("c/C.txt", "c\n");
+    std::string d = dir_.write("d/D.txt", "d\n");
+    const TimePoint start = at("2024-12-01 12:00:00");
+    FixedClock clock(start);
+    auto report_in = [&](const char* folder, int after_seconds) {
+        return dir_.file(std::string(folder) + "/" +
+                         default_report_name(start + std::chrono::seconds(after_seconds)));
+    };
+    const std::string report_ab = report_in("a", 5), report_cd = report_in("c", 15);
+    struct Launch {
+        std::string path;
+        int after_seconds;
+        std::string report;  // "" when the launch only waits
+        std::vector<std::string> log;
+    };
+    const Launch launches[] = {
+        {a, 0, "", {"w, FileNotFoundError"}},
+        {b, 5, report_ab, {"-, --- start", "-, " + report_ab + " に保存しました"}},
+        {c, 10, "", {}},
+        {d, 15, report_cd, {"-, --- start", "-, " + report_cd + " に保存しました"}},
+    };
+    std::vector<std::string> expected_reports;
+    for (const Launch& launch : launches) {
+        clock.set(start + std::chrono::seconds(launch.after_seconds));
+        EXPECT_EQ(run_one_path_mode({launch.path}, clock), 0);
+        EXPECT_EQ(new_messages(), launch.log) << launch.path;
+        if (!launch.report.empty()) expected_reports.push_back(launch.report);
+        EXPECT_EQ(reports(), expected_reports) << launch.path;
+        // A waiting launch leaves its path; a pairing one leaves none.
+        EXPECT_EQ(stored(), stamp(clock.now()) + "," + (launch.report.empty() ? launch.path : ""));
+    }
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -1,0 +1,177 @@
+// The per-user store on POSIX systems: $XDG_STATE_HOME (else
+// $HOME/.local/state)/quellan/vantrel/value, replaced whole through a
+// temporary file and a rename, with an flock()ed lock file beside it.
+#include <fcntl.h>
+#include <pwd.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <thread>
+
+#include "platform/user_store.h"
+
+namespace vantrel {
+namespace {
+
+constexpr const char* kKeyFolder = "quellan/vantrel";
+constexpr const char* kValueName = "value";
+constexpr const char* kLockName = "value.lock";
+
+void set_error(StoreError& error, int err) {
+    error.not_found = err == ENOENT;
+    error.text = strerror(err);
+}
+
+std::string home_folder() {
+    const char* home = getenv("HOME");
+    if (home != nullptr && *home != '\0') return home;
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr) {
+        return found->pw_dir;
+    }
+    return "";
+}
+
+// The folder that stands for the registry key, or "" when the user has no
+// state folder at all. A relative $XDG_STATE_HOME is not used, as the XDG
+// rules say.
+std::string key_folder() {
+    std::string base;
+    const char* state = getenv("XDG_STATE_HOME");
+    if (state != nullptr && state[0] == '/') {
+        base = state;
+    } else {
+        base = home_folder();
+        if (base.empty()) return "";
+        if (base.back() != '/') base += '/';
+        base += ".local/state";
+    }
+    if (base.back() != '/') base += '/';
+    return base + kKeyFolder;
+}
+
+// Creates `folder` and the missing folders above it, private to the user.
+bool make_folders(const std::string& folder) {
+    for (size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+        std::string part = folder.substr(0, end);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (end == std::string::npos) break;
+    }
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) return false;
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    return true;
+}
+
+bool write_all(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> read_user_value(StoreError& error) {
+    std::string folder = key_folder();
+    if (folder.empty()) {
+        set_error(error, ENOENT);
+        return std::nullopt;
+    }
+    int fd = ::open((folder + "/" + kValueName).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        set_error(error, errno);
+        return std::nullopt;
+    }
+    std::string value;
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            set_error(error, errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        value.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return value;
+}
+
+bool write_user_value(std::string_view value, StoreError& error) {
+    std::string folder = key_folder();
+    if (folder.empty()) {
+        set_error(error, ENOENT);
+        return false;
+    }
+    if (!make_folders(folder)) {
+        set_error(error, errno);
+        return false;
+    }
+    std::string temp = folder + "/." + kValueName + "-XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        set_error(error, errno);
+        return false;
+    }
+    // The data reaches the disk before the rename publishes it, so that even
+    // a power cut leaves the old value or the new one.
+    bool ok = write_all(fd, value) && ::fsync(fd) == 0;
+    int err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(temp.c_str(), (folder + "/" + kValueName).c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        set_error(error, err);
+    }
+    return ok;
+}
+
+UserStoreLock::UserStoreLock(std::chrono::milliseconds patience) {
+    std::string folder = key_folder();
+    if (folder.empty() || !make_folders(folder)) return;
+    int fd = ::open((folder + "/" + kLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    // Polled rather than blocking so that a holder that hangs (a stopped
+    // process) delays the others by `patience` at most.
+    auto deadline = std::chrono::steady_clock::now() + patience;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        bool busy = errno == EWOULDBLOCK || errno == EINTR;
+        if (!busy || std::chrono::steady_clock::now() >= deadline) {
+            ::close(fd);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    handle_ = fd;
+}
+
+UserStoreLock::~UserStoreLock() {
+    // Closing the only descriptor of the open file lets go of the lock.
+    if (held()) ::close(static_cast<int>(handle_));
+}
+
+}  // namespace vantrel

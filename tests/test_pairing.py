@@ -1,0 +1,110 @@
+"""End-to-end tests of launch pairing: separate one-path launches of the real
+binary, each with its own HOME, state folder and temporary folder."""
+
+import glob
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+import workbook_reader as wr
+
+
+class PairingTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="vantrel-e2e-")
+        self.tmp = os.path.join(self.dir, "tmp")
+        self.state = os.path.join(self.dir, "state")
+        self.env = dict(os.environ, HOME=os.path.join(self.dir, "home"), TMPDIR=self.tmp,
+                        XDG_STATE_HOME=self.state)
+        os.mkdir(self.tmp)
+        self.store = os.path.join(self.state, "quellan", "vantrel", "value")
+
+    def tearDown(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def write(self, name, data):
+        path = os.path.join(self.dir, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    def launch(self, *words):
+        return subprocess.run([wr.BIN] + list(words), env=self.env, capture_output=True,
+                              timeout=120)
+
+    def stored(self):
+        with open(self.store, encoding="utf-8") as f:
+            return f.read()
+
+    def reports(self, folder=None):
+        return sorted(glob.glob(os.path.join(folder or self.dir, "**", "*_vantrel_result*.xlsx"),
+                                recursive=True))
+
+    def test_second_launch_reports_next_to_the_first_path(self):
+        left = self.write("L/first.txt", "共通\n左\n".encode())
+        right = self.write("R/second.txt", "共通\n右\n".encode())
+        first = self.launch(left)
+        self.assertEqual((first.returncode, first.stdout, first.stderr), (0, b"", b""))
+        self.assertRegex(self.stored(), r"^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d," + re.escape(left) + "$")
+        self.assertEqual(self.reports(), [])
+        time.sleep(1)
+        second = self.launch(right)
+        self.assertEqual((second.returncode, second.stdout, second.stderr), (0, b"", b""))
+        (report,) = self.reports()
+        self.assertEqual(os.path.dirname(report), os.path.dirname(left))
+        summary = wr.load(report)["vantrel"]
+        self.assertEqual((summary["D5"].value, summary["D6"].value), (left, right))
+        self.assertEqual(wr.messages(self.tmp),
+                         ["w, FileNotFoundError", "-, --- start", "-, %s に保存しました" % report])
+        self.assertRegex(self.stored(), r"^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d,$")
+
+    def test_help_and_usage_errors_leave_the_store_alone(self):
+        waiting = time.strftime("%Y-%m-%d %H:%M:%S") + "," + self.write("a.txt", b"a\n")
+        os.makedirs(os.path.dirname(self.store))
+        with open(self.store, "w", encoding="utf-8") as f:
+            f.write(waiting)
+        for words, status in ((["-h"], 0), (["--help"], 0), (["--bogus"], 2)):
+            with self.subTest(words=words):
+                result = self.launch(*words)
+                self.assertEqual(result.returncode, status)
+                if status == 0:
+                    self.assertIn(b"vantrel <path(1st)> <path(2nd)>", result.stdout)
+                    self.assertIn(b"path1", result.stdout)
+                    self.assertNotIn(b"path2", result.stdout)
+                else:
+                    self.assertIn(b"Usage", result.stderr)
+        self.assertEqual(self.stored(), waiting)
+        self.assertEqual(sorted(os.listdir(os.path.dirname(self.store))), ["value"])
+        self.assertEqual(wr.log_lines(self.tmp), [])
+        self.assertEqual(self.reports(), [])
+
+    def test_simultaneous_launches_lose_no_pair(self):
+        # Eight launches on one path at once. The exchanges run one at a time:
+        # the first waits, each later one pairs with the path left just before
+        # it unless a finished report has cleared the store in between, and a
+        # clear only follows a report. So at most 7 and never fewer than 4.
+        path = self.write("same/file.txt", b"one\ntwo\n")
+        launches = [subprocess.Popen([wr.BIN, path], env=self.env, stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE) for _ in range(8)]
+        outputs = [p.communicate(timeout=120) for p in launches]
+        self.assertEqual([p.returncode for p in launches], [0] * 8)
+        self.assertEqual(outputs, [(b"", b"")] * 8)
+        reports = self.reports(os.path.dirname(path))
+        self.assertGreaterEqual(len(reports), 4)
+        self.assertLessEqual(len(reports), 7)
+        messages = wr.messages(self.tmp)
+        # Only the very first exchange finds no store.
+        self.assertEqual(messages.count("w, FileNotFoundError"), 1)
+        self.assertEqual(messages.count("-, --- start"), len(reports))
+        self.assertEqual(sorted(m[3:-len(" に保存しました")] for m in messages
+                                if m.endswith(" に保存しました")), reports)
+        print("reports from 8 simultaneous launches:", len(reports))
+
+
+if __name__ == "__main__":
+    unittest.main()
