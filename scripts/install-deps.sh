@@ -14,6 +14,7 @@ libreoffice-calc-nogui
 clang
 xvfb xauth xdotool
 unzip time
+desktop-file-utils
 "
 
 missing=""
