@@ -7,6 +7,7 @@
 #include "platform/file_io.h"
 #include "platform/path_display.h"
 #include "report/detail_sheet.h"
+#include "report/folder_walk.h"
 #include "report/summary_rows.h"
 #include "shell/constants.h"
 #include "shell/dlog.h"
@@ -126,6 +127,8 @@ ReportOutcome kv_text_diff(const std::string& sname, const std::string& fname1,
             cr_ws_aft2(ws, idx, "-", fname1, fname2, true, "比較失敗");
         }
         ++idx;
+    } else if (left == PathKind::kFolder && right == PathKind::kFolder) {
+        idx = compare_dirs(fname1, fname2, twb, ws, idx);
     } else {
         cr_ws_aft2(ws, idx, "-", fname1, fname2, true, "なし");
         ++idx;

@@ -1,0 +1,22 @@
+// The folder mode's table: two folder trees walked depth first, one summary
+// row per entry, the entries of common sub-folders in their folder's place.
+#ifndef VANTREL_REPORT_FOLDER_WALK_H_
+#define VANTREL_REPORT_FOLDER_WALK_H_
+
+#include <cstdint>
+#include <string>
+
+#include "report/workbook.h"
+
+namespace vantrel {
+
+// Writes the rows for folders `dir1` (left) and `dir2` (right) and everything
+// below them to summary sheet `ws` from row `idx` on, each showing full
+// paths, with a detail sheet added to `twb` for each pair of differing text
+// files. Returns the first row left free.
+uint32_t compare_dirs(const std::string& dir1, const std::string& dir2, Workbook& twb, Sheet& ws,
+                      uint32_t idx);
+
+}  // namespace vantrel
+
+#endif  // VANTREL_REPORT_FOLDER_WALK_H_

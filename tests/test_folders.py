@@ -1,0 +1,224 @@
+"""End-to-end tests of the folder mode: two trees walked into one summary
+table, read back with openpyxl."""
+
+import os
+import shutil
+import stat
+import subprocess
+import tempfile
+import unittest
+
+import test_two_path as tp
+import workbook_reader as wr
+
+MISSING = "存在しない"
+# Every file of a fixture gets one of these modification times, left and
+# right apart, so that no pair counts as equal by its times alone.
+LEFT_NS, RIGHT_NS = 1_600_000_000_000_000_000, 1_600_000_100_000_000_000
+DECODING_FAILURES = ["e, Failed to open with encoding: utf-8",
+                     "e, Failed to open with encoding: shift_jis",
+                     "e, Failed to open with encoding: cp932",
+                     "e, Failed to open with encoding: euc-jp",
+                     "e, Could not open the file with any of the common encodings."]
+NOBODY = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
+
+
+class FolderTest(unittest.TestCase):
+    check_summary_frame = tp.TwoPathTest.check_summary_frame
+    check_plain_row = tp.TwoPathTest.check_plain_row
+    check_detail = tp.TwoPathTest.check_detail
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="vantrel-e2e-folders-")
+        self.tmp = os.path.join(self.dir, "tmp")
+        os.mkdir(self.tmp)
+        self.left = os.path.join(self.dir, "L")
+        self.right = os.path.join(self.dir, "R")
+        os.mkdir(self.left)
+        os.mkdir(self.right)
+
+    def tearDown(self):
+        for root, dirs, _ in os.walk(self.dir):
+            for d in dirs:
+                path = os.path.join(root, d)
+                if not os.path.islink(path):
+                    os.chmod(path, 0o755)
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def tree(self, side, files):
+        """Writes `files` ({relative path: bytes, or None for a folder}) under
+        one side, each file with that side's modification time."""
+        base = self.left if side == "L" else self.right
+        for name, data in files.items():
+            path = os.path.join(base, name)
+            if data is None:
+                os.makedirs(path, exist_ok=True)
+                continue
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(data)
+            ns = LEFT_NS if side == "L" else RIGHT_NS
+            os.utime(path, ns=(ns, ns))
+
+    def both(self, files):
+        self.tree("L", files)
+        self.tree("R", files)
+
+    def report(self, runner=wr.run):
+        out = os.path.join(self.dir, "report.xlsx")
+        result = runner([self.left, self.right, "-o", out], self.tmp)
+        self.assertEqual((result.returncode, result.stdout + result.stderr), (0, b""))
+        return out
+
+    def paths(self, name):
+        return os.path.join(self.left, name), os.path.join(self.right, name)
+
+    def row(self, name, text):
+        """A plain row for `name` on both sides."""
+        left, right = self.paths(name)
+        return ["-", left, right, os.path.basename(name), text, 0, None, "-", "-"]
+
+    def check_rows(self, ws, rows):
+        """Checks the table's data rows: ("plain", values) or ("sheet", title,
+        name) each; then the frame, notes and credit line below them."""
+        for n, want in enumerate(rows):
+            r = 22 + n
+            if want[0] == "plain":
+                self.check_plain_row(ws, r, want[1])
+                continue
+            _, title, name = want
+            left, right = self.paths(name)
+            cell = ws["C%d" % r]
+            self.assertEqual((cell.value, cell.hyperlink.location), (title, "'%s'!A1" % title))
+            self.assertEqual([ws["%s%d" % (c, r)].value for c in "DEFG"],
+                             [left, right, os.path.basename(name),
+                              '=IF(H%d <> 0, "あり", "なし")' % r])
+            self.assertEqual(ws["H%d" % r].value, "=COUNTIF('%s'!D:D, \"x\")" % title)
+        self.check_summary_frame(ws, self.left, self.right, 21 + len(rows))
+
+    def test_trees_with_every_kind_of_entry(self):
+        texts = {
+            "a/z.txt": (b"one\ntwo\n", "one\n二\n".encode()),
+            "h/i.txt": (b"left\n", b"right\nmore\n"),
+            "h/j/k.txt": (b"x\n", b"y\n"),
+            "m.txt": (b"same start\nleft end\n", b"same start\nright end\n"),
+        }
+        for name, (left, right) in texts.items():
+            self.tree("L", {name: left})
+            self.tree("R", {name: right})
+        self.both({"A.txt": b"equal\n", "b.txt": b"equal\n", "c.txt": b"",
+                   "ｚ.txt": b"z\n", "😀.txt": b"smile\n", "h/j/same.txt": b"s\n"})
+        self.tree("L", {"d_left.txt": b"1", "f_folder/inner.txt": b"1", "g.bin": b"ab\0c",
+                        "l.txt": b"\x85\x40\n", "n": b"file here", "CVS": b"ignored",
+                        ".git/config": b"a", "h/.hg/x": b"a"})
+        self.tree("R", {"e_right.txt": b"1", "g.bin": b"ab\0d", "l.txt": b"ok\n",
+                        "n/inside.txt": b"folder there", "__pycache__/m.pyc": b"\0",
+                        ".git/config": b"b", "h/.hg/y": b"b"})
+        out = self.report()
+        book = wr.load(out)
+        self.assertEqual(book.sheetnames, ["vantrel", "sh001", "sh002", "sh003", "sh004"])
+        only_left = ["-", os.path.join(self.left, "d_left.txt"), MISSING, "d_left.txt", "-", 0,
+                     None, "-", "-"]
+        only_right = ["-", MISSING, os.path.join(self.right, "e_right.txt"), "e_right.txt", "-",
+                      0, None, "-", "-"]
+        folder = ["-", os.path.join(self.left, "f_folder"), MISSING, "f_folder", "-", 0, None,
+                  "-", "-"]
+        # Upper case first, folders among files by name, nested sheets
+        # numbered as the walk meets them, code point order past U+FFFF.
+        self.check_rows(book["vantrel"], [
+            ("plain", self.row("A.txt", "なし")),
+            ("sheet", "sh001", "a/z.txt"),
+            ("plain", self.row("b.txt", "なし")),
+            ("plain", self.row("c.txt", "なし")),
+            ("plain", only_left),
+            ("plain", only_right),
+            ("plain", folder),
+            ("plain", self.row("g.bin", "比較失敗")),
+            ("sheet", "sh002", "h/i.txt"),
+            ("sheet", "sh003", "h/j/k.txt"),
+            ("plain", self.row("h/j/same.txt", "なし")),
+            ("plain", self.row("l.txt", "比較失敗")),
+            ("sheet", "sh004", "m.txt"),
+            ("plain", self.row("ｚ.txt", "なし")),
+            ("plain", self.row("😀.txt", "なし")),
+        ])
+        for title, name in [("sh001", "a/z.txt"), ("sh002", "h/i.txt"), ("sh003", "h/j/k.txt"),
+                            ("sh004", "m.txt")]:
+            left, right = self.paths(name)
+            self.check_detail(book[title], left, right, wr.expected_rows(*texts[name]))
+        self.assertEqual(wr.messages(self.tmp),
+                         ["-, --- start"] + DECODING_FAILURES + ["-, %s に保存しました" % out])
+
+    def test_empty_folders(self):
+        book = wr.load(self.report())
+        self.assertEqual(book.sheetnames, ["vantrel"])
+        self.check_rows(book["vantrel"], [])  # the filter is C21:K21, the credit line row 34
+
+    def test_links_back_to_an_ancestor(self):
+        self.both({"f.txt": b"f\n", "sub/g.txt": b"g\n"})
+        for base in (self.left, self.right):
+            os.symlink("..", os.path.join(base, "sub", "up"))
+        # One side only: a one-sided entry, never entered.
+        os.symlink(".", os.path.join(self.left, "self"))
+        book = wr.load(self.report())
+        left_self = ["-", os.path.join(self.left, "self"), MISSING, "self", "-", 0, None, "-",
+                     "-"]
+        self.check_rows(book["vantrel"], [
+            ("plain", self.row("f.txt", "なし")),
+            ("plain", left_self),
+            ("plain", self.row("sub/g.txt", "なし")),
+        ])
+        warnings = [m for m in wr.messages(self.tmp) if m.startswith("w, ")]
+        self.assertEqual(len(warnings), 1)
+        self.assertIn(os.path.join(self.left, "sub", "up"), warnings[0])
+
+    def unprivileged_runner(self):
+        """Runs the binary where permissions hold: as an ordinary user, or
+        through setpriv as nobody when the tests run as the superuser."""
+        if os.geteuid() != 0:
+            return wr.run
+        probe = subprocess.run(NOBODY + ["test", "-x", wr.BIN], capture_output=True)
+        if probe.returncode != 0:
+            self.skipTest("cannot run %s as nobody through setpriv" % wr.BIN)
+        os.chmod(self.dir, 0o777)
+        os.chmod(self.tmp, 0o777)
+
+        def run(args, tmpdir):
+            env = dict(os.environ, TMPDIR=tmpdir)
+            return subprocess.run(NOBODY + [wr.BIN] + list(args), env=env, capture_output=True,
+                                  timeout=600)
+        return run
+
+    def test_unreadable_folders_and_files(self):
+        runner = self.unprivileged_runner()
+        self.both({"a.txt": b"a\n", "locked/x.txt": b"x\n", "u.txt": b"u\n", "z.txt": b"z\n"})
+        self.tree("R", {"locked/y.txt": b"y\n"})
+        for base in (self.left, self.right):
+            os.chmod(base, 0o755)
+            for name in ("a.txt", "u.txt", "z.txt"):
+                os.chmod(os.path.join(base, name), 0o644)
+        os.chmod(os.path.join(self.left, "u.txt"), 0)
+        os.chmod(os.path.join(self.left, "locked"), 0o311)  # entered but not listed
+        out = self.report(runner)
+        locked = self.paths("locked")
+        self.check_rows(wr.load(out)["vantrel"], [
+            ("plain", self.row("a.txt", "なし")),
+            ("plain", ["-", locked[0], locked[1], "locked", "比較失敗", 0, None, "-", "-"]),
+            ("plain", self.row("u.txt", "比較失敗")),
+            ("plain", self.row("z.txt", "なし")),
+        ])
+        self.assertEqual([m for m in wr.messages(self.tmp) if m[:3] in ("e, ", "w, ")],
+                         ["e, Could not list the folder %s: Permission denied" % locked[0]])
+
+        # The top folder itself: one row for the pair, nothing one-sided.
+        os.chmod(self.right, 0o311)
+        out = self.report(runner)
+        self.check_rows(wr.load(out)["vantrel"], [
+            ("plain", ["-", self.left, self.right, "L", "比較失敗", 0, None, "-", "-"]),
+        ])
+        self.assertEqual(wr.messages(self.tmp)[-2],
+                         "e, Could not list the folder %s: Permission denied" % self.right)
+
+
+if __name__ == "__main__":
+    unittest.main()
