@@ -1,0 +1,144 @@
+// The main window's logic over the Toolkit interface.
+#include "ui/main_window.h"
+
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "shell/constants.h"
+#include "shell/dlog.h"
+#include "shell/report_path.h"
+
+namespace vantrel {
+namespace {
+
+constexpr std::string_view kBusyMessage = "処理中です";
+constexpr std::string_view kSavedSuffix = " に保存しました";
+
+bool folder_exists(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+}  // namespace
+
+std::string get_resource_path(std::string_view relative) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path folder;
+    fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        fs::path installed = program.parent_path().parent_path() / "share" / "vantrel";
+        if (folder_exists(installed)) folder = installed;
+    }
+#ifdef VANTREL_SOURCE_DIR
+    if (folder.empty()) {
+        fs::path source = fs::path(VANTREL_SOURCE_DIR) / "resources";
+        if (folder_exists(source)) folder = source;
+    }
+#endif
+    if (folder.empty()) {
+        folder = fs::current_path(error);
+        if (error) folder = ".";
+    }
+    return (folder / fs::path(relative)).string();
+}
+
+std::string drop_text(std::string_view data) {
+    if (data.size() >= 2 && data.front() == '{' && data.back() == '}') {
+        data = data.substr(1, data.size() - 2);
+    }
+    return std::string(data);
+}
+
+MainWindow::MainWindow(Toolkit& toolkit, const Clock& clock, ReportFunction report)
+    : toolkit_(toolkit), clock_(clock), report_(std::move(report)) {}
+
+void MainWindow::drop_file(std::string_view data, Control field) {
+    toolkit_.set_field_text(field, drop_text(data));
+}
+
+void MainWindow::select_file(Control field) {
+    std::string chosen = toolkit_.option_value() == "folder" ? toolkit_.choose_folder()
+                                                             : toolkit_.choose_open_file();
+    toolkit_.set_field_text(field, chosen);
+}
+
+void MainWindow::on_button_click() {
+    if (thread_running.exchange(true)) {
+        toolkit_.show_info(toolname, kBusyMessage);
+        return;
+    }
+    set_controls_enabled(false);
+    toolkit_.set_busy_pointer(true);
+    toolkit_.start_worker([this] { long_running_task(); });
+}
+
+void MainWindow::long_running_task() {
+    auto on_toolkit = [this](const std::function<void()>& work) {
+        toolkit_.run_on_toolkit_thread(work);
+    };
+    try {
+        std::string fname1, fname2;
+        on_toolkit([&] {
+            fname1 = toolkit_.field_text(Control::entry1);
+            fname2 = toolkit_.field_text(Control::entry2);
+        });
+        if (!fname1.empty() && !fname2.empty()) {
+            SaveRequest request{default_report_name(clock_.now()),
+                                ".xlsx",
+                                {{"Excel files", "*.xlsx"}, {"All files", "*.*"}}};
+            std::string sname;
+            on_toolkit([&] { sname = toolkit_.choose_save_file(request); });
+            if (!sname.empty()) {
+                std::string message = build_report(sname, fname1, fname2);
+                on_toolkit([&] { toolkit_.show_info(toolname, message); });
+            }
+        }
+    } catch (const std::exception& e) {
+        dlog(std::string("e, window: ") + e.what());
+    } catch (...) {
+        dlog("e, window: unknown failure");
+    }
+    try {
+        on_toolkit([&] {
+            toolkit_.set_busy_pointer(false);
+            set_controls_enabled(true);
+        });
+    } catch (const std::exception& e) {
+        dlog(std::string("e, window: ") + e.what());
+    } catch (...) {
+        dlog("e, window: unknown failure");
+    }
+    thread_running = false;
+}
+
+std::string MainWindow::build_report(const std::string& sname, const std::string& fname1,
+                                     const std::string& fname2) {
+    try {
+        ReportOutcome outcome = report_(sname, fname1, fname2);
+        return outcome.saved ? outcome.text + std::string(kSavedSuffix) : outcome.text;
+    } catch (const std::exception& e) {
+        // Anything but a failed save: the box tells what went wrong instead.
+        dlog(std::string("e, report failed: ") + e.what());
+        return std::string("e: ") + e.what();
+    } catch (...) {
+        dlog("e, report failed");
+        return "e: report failed";
+    }
+}
+
+void MainWindow::on_close() {
+    toolkit_.destroy_window();
+    // A worker may still be in a dialog or in the report: end at once, without
+    // running exit handlers or static destructors under it. The log closes its
+    // file after every line, so nothing is left to flush.
+    std::_Exit(0);
+}
+
+void MainWindow::set_controls_enabled(bool enabled) {
+    for (Control control : window_controls) toolkit_.set_enabled(control, enabled);
+}
+
+}  // namespace vantrel

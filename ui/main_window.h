@@ -1,0 +1,70 @@
+// The main window's logic: the path fields, Browse, Submit and the run on a
+// worker thread, over the Toolkit interface. Handlers run on the toolkit's
+// thread; long_running_task runs on the worker.
+#ifndef VANTREL_UI_MAIN_WINDOW_H_
+#define VANTREL_UI_MAIN_WINDOW_H_
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "report/report.h"
+#include "ui/toolkit.h"
+
+namespace vantrel {
+
+// Builds the window and runs its event loop; the process ends when the
+// window is closed. Returns (with status 1) only when no window could be made.
+int kv_text_diff_gui();
+
+// `relative` joined to the resource folder: the installed program's
+// share/vantrel, else the source tree's resources/, else the current folder.
+std::string get_resource_path(std::string_view relative);
+
+// The text that a drop with data text `data` puts into a path field: one
+// enclosing pair of braces removed, nothing split.
+std::string drop_text(std::string_view data);
+
+// The six controls, in the order in which they are disabled and enabled.
+inline constexpr std::array<Control, 6> window_controls = {Control::entry1,   Control::entry2,
+                                                           Control::dropdown, Control::button1,
+                                                           Control::button2,  Control::button};
+
+using ReportFunction = std::function<ReportOutcome(
+    const std::string& sname, const std::string& fname1, const std::string& fname2)>;
+
+class MainWindow {
+  public:
+    MainWindow(Toolkit& toolkit, const Clock& clock, ReportFunction report);
+
+    // A drop of `data` onto `field` (entry1 or entry2).
+    void drop_file(std::string_view data, Control field);
+    // Browse for `field`: the folder or the file-open chooser, by the option menu.
+    void select_file(Control field);
+    // Submit: starts a run unless one is under way.
+    void on_button_click();
+    // One run, on the worker: fields, save-as chooser, report, message box,
+    // controls back, busy flag cleared.
+    void long_running_task();
+    // The close request: destroys the window and ends the process with status 0.
+    [[noreturn]] void on_close();
+
+    // Set from an accepted Submit until that run's worker has finished.
+    std::atomic<bool> thread_running{false};
+
+  private:
+    void set_controls_enabled(bool enabled);
+    std::string build_report(const std::string& sname, const std::string& fname1,
+                             const std::string& fname2);
+
+    Toolkit& toolkit_;
+    const Clock& clock_;
+    ReportFunction report_;
+};
+
+}  // namespace vantrel
+
+#endif  // VANTREL_UI_MAIN_WINDOW_H_

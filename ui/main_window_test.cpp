@@ -1,0 +1,331 @@
+// The window's logic against a fake toolkit: the drop rule, Browse, and the
+// busy flag and step order of a run.
+#include "ui/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace vantrel {
+namespace {
+
+const char* name_of(Control control) {
+    switch (control) {
+        case Control::entry1:
+            return "entry1";
+        case Control::entry2:
+            return "entry2";
+        case Control::dropdown:
+            return "dropdown";
+        case Control::button1:
+            return "button1";
+        case Control::button2:
+            return "button2";
+        case Control::button:
+            return "button";
+    }
+    return "?";
+}
+
+// Records every call as a step. A step that the worker makes outside
+// run_on_toolkit_thread is marked "OFF-THREAD"; a step made while the busy
+// flag is clear is marked "[idle]".
+class FakeToolkit : public Toolkit {
+  public:
+    std::vector<std::string> steps;
+    std::map<Control, std::string> fields;
+    std::map<Control, bool> enabled;
+    std::string option = "folder";
+    std::string folder_answer, file_answer, save_answer;
+    std::function<void()> worker;
+    MainWindow* window = nullptr;
+
+    std::string field_text(Control field) override {
+        record(std::string("read ") + name_of(field));
+        return fields[field];
+    }
+    void set_field_text(Control field, std::string_view text) override {
+        record(std::string("write ") + name_of(field));
+        fields[field] = std::string(text);
+    }
+    std::string option_value() override { return option; }
+    void set_enabled(Control control, bool on) override {
+        record(std::string(on ? "enable " : "disable ") + name_of(control));
+        enabled[control] = on;
+    }
+    void set_busy_pointer(bool busy) override { record(busy ? "pointer busy" : "pointer normal"); }
+    void show_info(std::string_view title, std::string_view text) override {
+        record("info " + std::string(title) + ": " + std::string(text));
+    }
+    std::string choose_folder() override {
+        record("choose folder");
+        return folder_answer;
+    }
+    std::string choose_open_file() override {
+        record("choose file");
+        return file_answer;
+    }
+    std::string choose_save_file(const SaveRequest& request) override {
+        std::string types;
+        for (const auto& [label, pattern] : request.file_types)
+            types += label + "=" + pattern + ";";
+        record("save-as " + request.initial_file + " " + request.default_extension + " " + types);
+        return save_answer;
+    }
+    void destroy_window() override {
+        std::fputs("window destroyed\n", stderr);
+        std::fflush(stderr);
+    }
+    void run_on_toolkit_thread(const std::function<void()>& work) override {
+        in_toolkit_ = true;
+        try {
+            work();
+        } catch (...) {
+            in_toolkit_ = false;
+            throw;
+        }
+        in_toolkit_ = false;
+    }
+    void start_worker(std::function<void()> work) override {
+        record("start worker");
+        worker = std::move(work);
+    }
+
+    // Runs the started worker on this thread, as the worker would.
+    void run_worker() {
+        ASSERT_TRUE(worker);
+        in_worker_ = true;
+        auto work = std::move(worker);
+        worker = nullptr;
+        work();
+        in_worker_ = false;
+    }
+
+    void record(std::string step) {
+        if (in_worker_ && !in_toolkit_) step = "OFF-THREAD " + step;
+        if (window != nullptr && !window->thread_running) step += " [idle]";
+        steps.push_back(std::move(step));
+    }
+    bool in_toolkit() const { return in_toolkit_; }
+
+  private:
+    bool in_worker_ = false;
+    bool in_toolkit_ = false;
+};
+
+TimePoint local(const char* text) { return *parse_local_time(text, "%Y-%m-%d %H:%M:%S"); }
+
+struct Fixture {
+    FakeToolkit toolkit;
+    FixedClock clock{local("2024-03-05 14:07:09")};
+    std::function<ReportOutcome(const std::string&)> report_result = [](const std::string& s) {
+        return ReportOutcome{true, s};
+    };
+    MainWindow window{
+        toolkit, clock,
+        [this](const std::string& sname, const std::string& f1, const std::string& f2) {
+            // The report runs on the worker itself, never as toolkit work.
+            toolkit.steps.push_back((toolkit.in_toolkit() ? "ON-TOOLKIT report " : "report ") +
+                                    sname + " | " + f1 + " | " + f2 +
+                                    (window.thread_running ? "" : " [idle]"));
+            return report_result(sname);
+        }};
+    Fixture() { toolkit.window = &window; }
+};
+
+std::vector<std::string> controls_steps(const char* verb) {
+    std::vector<std::string> steps;
+    for (Control control : window_controls) steps.push_back(std::string(verb) + name_of(control));
+    return steps;
+}
+
+std::vector<std::string> concat(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+TEST(DropText, RemovesOneEnclosingPairOfBracesAndSplitsNothing) {
+    struct Case {
+        const char* data;
+        const char* field;
+    } cases[] = {
+        {"{C:/My Files/a.txt}", "C:/My Files/a.txt"},
+        {"C:/data/a.txt", "C:/data/a.txt"},
+        {"{C:/x y/a.txt} {C:/x y/b.txt}", "C:/x y/a.txt} {C:/x y/b.txt"},
+        {"C:/a.txt C:/b.txt", "C:/a.txt C:/b.txt"},
+        {"{C:/x y/a.txt", "{C:/x y/a.txt"},
+        {"C:/x y/a.txt}", "C:/x y/a.txt}"},
+        {"{{a b}}", "{a b}"},
+        {"{}", ""},
+        {"{", "{"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(drop_text(c.data), c.field) << c.data;
+}
+
+TEST(MainWindow, DropReplacesTheTargetFieldOnly) {
+    Fixture f;
+    f.toolkit.fields[Control::entry1] = "old one";
+    f.toolkit.fields[Control::entry2] = "old two";
+    f.window.drop_file("{/home/u/My Files/ü.txt}", Control::entry2);
+    EXPECT_EQ(f.toolkit.fields[Control::entry1], "old one");
+    EXPECT_EQ(f.toolkit.fields[Control::entry2], "/home/u/My Files/ü.txt");
+}
+
+TEST(MainWindow, BrowseOpensTheChooserOfTheOptionAndTakesItsAnswer) {
+    struct Case {
+        const char* option;
+        const char* answer;
+        const char* chooser;
+    } cases[] = {
+        {"folder", "/data/left", "choose folder"},
+        {"file", "/data/left.txt", "choose file"},
+        {"folder", "", "choose folder"},  // cancelled: the field is emptied
+        {"file", "", "choose file"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.toolkit.option = c.option;
+        f.toolkit.folder_answer = f.toolkit.file_answer = c.answer;
+        f.toolkit.fields[Control::entry1] = "/was/here";
+        f.window.select_file(Control::entry1);
+        EXPECT_EQ(f.toolkit.steps, (std::vector<std::string>{std::string(c.chooser) + " [idle]",
+                                                             "write entry1 [idle]"}))
+            << c.option << " " << c.answer;
+        EXPECT_EQ(f.toolkit.fields[Control::entry1], c.answer);
+    }
+}
+
+TEST(MainWindow, RunsInAFixedOrderAndAlwaysGivesTheControlsBack) {
+    const std::string save_as =
+        "save-as 240305140709_vantrel_result.xlsx .xlsx Excel files=*.xlsx;All files=*.*;";
+    struct Case {
+        const char* name;
+        const char* entry1;
+        const char* entry2;
+        const char* save_answer;
+        std::function<ReportOutcome(const std::string&)> report;
+        std::vector<std::string> middle;  // steps between reading and giving back
+    } cases[] = {
+        {"saved",
+         "/a/left.txt",
+         "/b/right.txt",
+         "/out/r.xlsx",
+         nullptr,
+         {save_as, "report /out/r.xlsx | /a/left.txt | /b/right.txt",
+          "info vantrel: /out/r.xlsx に保存しました"}},
+        {"save failed",
+         "/a",
+         "/b",
+         "/out/r.xlsx",
+         [](const std::string&) {
+             return ReportOutcome{false, "e: 指定されたファイルに保存できませんでした"};
+         },
+         {save_as, "report /out/r.xlsx | /a | /b",
+          "info vantrel: e: 指定されたファイルに保存できませんでした"}},
+        {"report threw",
+         "/a",
+         "/b",
+         "/out/r.xlsx",
+         [](const std::string&) -> ReportOutcome { throw std::runtime_error("disk on fire"); },
+         {save_as, "report /out/r.xlsx | /a | /b", "info vantrel: e: disk on fire"}},
+        {"blanks count as filled",
+         "  ",
+         " \"q\" ",
+         "/out/r.xlsx",
+         nullptr,
+         {save_as, "report /out/r.xlsx |    |  \"q\" ",
+          "info vantrel: /out/r.xlsx に保存しました"}},
+        {"chooser cancelled", "/a", "/b", "", nullptr, {save_as}},
+        {"first field empty", "", "/b", "/out/r.xlsx", nullptr, {}},
+        {"second field empty", "/a", "", "/out/r.xlsx", nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.toolkit.fields[Control::entry1] = c.entry1;
+        f.toolkit.fields[Control::entry2] = c.entry2;
+        f.toolkit.save_answer = c.save_answer;
+        if (c.report) f.report_result = c.report;
+
+        f.window.on_button_click();
+        EXPECT_TRUE(f.window.thread_running);
+        EXPECT_EQ(f.toolkit.steps,
+                  concat({controls_steps("disable "), {"pointer busy", "start worker"}}));
+
+        f.toolkit.steps.clear();
+        f.toolkit.run_worker();
+        EXPECT_FALSE(f.window.thread_running);
+        EXPECT_EQ(f.toolkit.steps, concat({{"read entry1", "read entry2"},
+                                           c.middle,
+                                           {"pointer normal"},
+                                           controls_steps("enable ")}));
+        for (Control control : window_controls) EXPECT_TRUE(f.toolkit.enabled[control]);
+    }
+}
+
+TEST(MainWindow, SubmitWhileBusyOnlySaysSo) {
+    Fixture f;
+    f.window.thread_running = true;  // the worker has given the controls back, not yet the flag
+    f.window.on_button_click();
+    EXPECT_EQ(f.toolkit.steps, (std::vector<std::string>{"info vantrel: 処理中です"}));
+    EXPECT_FALSE(f.toolkit.worker);
+    EXPECT_TRUE(f.window.thread_running);
+}
+
+TEST(MainWindow, ASecondRunStartsOnceTheFirstHasEnded) {
+    Fixture f;
+    f.toolkit.fields[Control::entry1] = "/a";
+    f.toolkit.fields[Control::entry2] = "/b";
+    f.toolkit.save_answer = "/out/1.xlsx";
+    f.window.on_button_click();
+    f.window.on_button_click();
+    EXPECT_EQ(f.toolkit.steps.back(), "info vantrel: 処理中です");
+    f.toolkit.run_worker();
+    f.toolkit.steps.clear();
+    f.window.on_button_click();
+    EXPECT_EQ(f.toolkit.steps.back(), "start worker");
+}
+
+TEST(MainWindowDeathTest, CloseEndsTheProcessWithStatusZeroWhileARunIsUnderWay) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto close_during_report = [] {
+        Fixture f;
+        std::mutex mutex;
+        std::condition_variable in_report;
+        bool reporting = false;
+        f.report_result = [&](const std::string& s) {
+            {
+                std::lock_guard lock(mutex);
+                reporting = true;
+            }
+            in_report.notify_all();
+            for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+            return ReportOutcome{true, s};
+        };
+        f.toolkit.fields[Control::entry1] = "/a";
+        f.toolkit.fields[Control::entry2] = "/b";
+        f.toolkit.save_answer = "/out/r.xlsx";
+        f.window.on_button_click();
+        std::thread worker([&] { f.toolkit.run_worker(); });
+        worker.detach();
+        std::unique_lock lock(mutex);
+        in_report.wait(lock, [&] { return reporting; });
+        f.window.on_close();
+    };
+    EXPECT_EXIT(close_during_report(), ::testing::ExitedWithCode(0), "window destroyed");
+}
+
+TEST(ResourcePath, IsTheSourceTreesResourcesWhenRunFromTheBuildTree) {
+    EXPECT_EQ(get_resource_path("icon.ico"), VANTREL_SOURCE_DIR "/resources/icon.ico");
+}
+
+}  // namespace
+}  // namespace vantrel

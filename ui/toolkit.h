@@ -1,0 +1,58 @@
+// What the main window needs of a windowing toolkit: its controls, dialogs
+// and threads. The window's logic speaks only to this interface; the Tk
+// implementation is ui/tk_toolkit, and tests hand it a fake.
+#ifndef VANTREL_UI_TOOLKIT_H_
+#define VANTREL_UI_TOOLKIT_H_
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vantrel {
+
+// The window's controls, named as the window names them.
+enum class Control { entry1, entry2, dropdown, button1, button2, button };
+
+// What the save-as chooser is opened with.
+struct SaveRequest {
+    std::string initial_file;
+    std::string default_extension;                                // e.g. ".xlsx"
+    std::vector<std::pair<std::string, std::string>> file_types;  // (label, pattern)
+};
+
+// Every call except run_on_toolkit_thread and start_worker must be made on
+// the toolkit's thread.
+class Toolkit {
+  public:
+    virtual ~Toolkit() = default;
+
+    // The text of a path field (entry1 or entry2).
+    virtual std::string field_text(Control field) = 0;
+    // Replaces a path field's text; a disabled field keeps its content.
+    virtual void set_field_text(Control field, std::string_view text) = 0;
+    // The option menu's value.
+    virtual std::string option_value() = 0;
+    virtual void set_enabled(Control control, bool enabled) = 0;
+    // The mouse pointer over the window: busy or normal.
+    virtual void set_busy_pointer(bool busy) = 0;
+
+    // Modal dialogs: each returns when the user answered; "" when cancelled.
+    virtual void show_info(std::string_view title, std::string_view text) = 0;
+    virtual std::string choose_folder() = 0;
+    virtual std::string choose_open_file() = 0;
+    virtual std::string choose_save_file(const SaveRequest& request) = 0;
+
+    virtual void destroy_window() = 0;
+
+    // From any thread: runs `work` on the toolkit's thread and returns when it
+    // has run; an exception thrown by `work` comes back to the caller.
+    virtual void run_on_toolkit_thread(const std::function<void()>& work) = 0;
+    // Starts `work` on a background thread that nothing waits for.
+    virtual void start_worker(std::function<void()> work) = 0;
+};
+
+}  // namespace vantrel
+
+#endif  // VANTREL_UI_TOOLKIT_H_
