@@ -12,7 +12,7 @@ tcl-dev tk-dev tkdnd
 python3 python3-openpyxl
 libreoffice-calc-nogui
 clang
-xvfb xauth xdotool
+xvfb xauth xdotool python3-xlib
 unzip time
 desktop-file-utils
 "

@@ -9,6 +9,7 @@
 #include "shell/command_line.h"
 #include "shell/dlog.h"
 #include "shell/report_path.h"
+#include "ui/main_window.h"
 
 namespace vantrel {
 
@@ -31,8 +32,8 @@ int run_two_path_mode(const std::vector<std::string>& words) {
 int run_program(const std::vector<std::string>& words) {
     switch (words.size()) {
         case 0:
-            std::cerr << "vantrel: the window is not available in this build\n";
-            return 2;
+            dlog("-, --- start");
+            return kv_text_diff_gui();
         case 1:
             return run_one_path_mode(words);
         default:

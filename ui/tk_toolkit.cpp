@@ -1,0 +1,372 @@
+// Tcl/Tk 8.6 and tkdnd under the Toolkit interface; kv_text_diff_gui.
+#include "ui/tk_toolkit.h"
+
+#include <tk.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "platform/file_io.h"
+#include "platform/utf8.h"
+#include "report/report.h"
+#include "shell/constants.h"
+#include "shell/dlog.h"
+#include "ui/ico_image.h"
+
+namespace vantrel {
+namespace {
+
+// Tcl objects built here are handed straight to Tcl: one reference is kept
+// while a command list is alive.
+Tcl_Obj* text_obj(std::string_view text) {
+    return Tcl_NewStringObj(text.data(), static_cast<int>(text.size()));
+}
+
+std::string widget(Control control) {
+    switch (control) {
+        case Control::entry1:
+            return ".entry1";
+        case Control::entry2:
+            return ".entry2";
+        case Control::dropdown:
+            return ".dropdown";
+        case Control::button1:
+            return ".button1";
+        case Control::button2:
+            return ".button2";
+        case Control::button:
+            return ".button";
+    }
+    return ".";
+}
+
+// Runs the words as one command, without parsing any of them.
+std::string call_objects(Tcl_Interp* interp, const std::vector<Tcl_Obj*>& words) {
+    Tcl_Obj* command = Tcl_NewListObj(static_cast<int>(words.size()), words.data());
+    Tcl_IncrRefCount(command);
+    int status = Tcl_EvalObjEx(interp, command, TCL_EVAL_GLOBAL);
+    Tcl_DecrRefCount(command);
+    std::string result = Tcl_GetStringResult(interp);
+    if (status != TCL_OK) throw std::runtime_error(result);
+    return result;
+}
+
+int to_int(const std::string& text) { return std::stoi(text); }
+
+// The window's Tcl commands: each hands its event to the MainWindow.
+template <typename Handler>
+int handle(Tcl_Interp* interp, Handler&& handler) {
+    try {
+        handler();
+        return TCL_OK;
+    } catch (const std::exception& e) {
+        Tcl_SetObjResult(interp, text_obj(e.what()));
+        return TCL_ERROR;
+    }
+}
+
+std::optional<Control> field_named(Tcl_Obj* word) {
+    std::string_view name = Tcl_GetString(word);
+    if (name == "entry1") return Control::entry1;
+    if (name == "entry2") return Control::entry2;
+    return std::nullopt;
+}
+
+int drop_file_command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc != 3 || !field_named(objv[1])) {
+        Tcl_WrongNumArgs(interp, 1, objv, "entry1|entry2 data");
+        return TCL_ERROR;
+    }
+    return handle(interp, [&] {
+        static_cast<MainWindow*>(data)->drop_file(Tcl_GetString(objv[2]), *field_named(objv[1]));
+        Tcl_SetObjResult(interp, text_obj("copy"));
+    });
+}
+
+int select_file_command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc != 2 || !field_named(objv[1])) {
+        Tcl_WrongNumArgs(interp, 1, objv, "entry1|entry2");
+        return TCL_ERROR;
+    }
+    return handle(interp,
+                  [&] { static_cast<MainWindow*>(data)->select_file(*field_named(objv[1])); });
+}
+
+int on_button_click_command(ClientData data, Tcl_Interp* interp, int, Tcl_Obj* const[]) {
+    return handle(interp, [&] { static_cast<MainWindow*>(data)->on_button_click(); });
+}
+
+int on_close_command(ClientData data, Tcl_Interp*, int, Tcl_Obj* const[]) {
+    static_cast<MainWindow*>(data)->on_close();
+}
+
+int urn_unquote_command(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc != 2) {
+        Tcl_WrongNumArgs(interp, 1, objv, "url");
+        return TCL_ERROR;
+    }
+    Tcl_SetObjResult(interp, text_obj(urn_unquote(Tcl_GetString(objv[1]))));
+    return TCL_OK;
+}
+
+void append_utf8(std::string& out, unsigned code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else {
+        out += static_cast<char>(0xC0 | code >> 6);
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::string urn_unquote(std::string_view url) {
+    std::string bytes, characters;
+    for (size_t i = 0; i < url.size(); ++i) {
+        if (url[i] == '%' && i + 2 < url.size() && hex_digit(url[i + 1]) >= 0 &&
+            hex_digit(url[i + 2]) >= 0) {
+            const unsigned byte =
+                static_cast<unsigned>(hex_digit(url[i + 1]) * 16 + hex_digit(url[i + 2]));
+            bytes += static_cast<char>(byte);
+            append_utf8(characters, byte);
+            i += 2;
+        } else {
+            bytes += url[i];
+            characters += url[i];
+        }
+    }
+    // Escapes that do not form UTF-8 stand for one character each.
+    return is_valid_utf8(bytes) ? bytes : characters;
+}
+
+TkToolkit::TkToolkit(Tcl_Interp* interp) : interp_(interp) {}
+
+std::string TkToolkit::call(std::initializer_list<std::string_view> words) {
+    std::vector<Tcl_Obj*> objects;
+    for (std::string_view word : words) objects.push_back(text_obj(word));
+    return call_objects(interp_, objects);
+}
+
+std::string TkToolkit::field_text(Control field) { return call({widget(field), "get"}); }
+
+void TkToolkit::set_field_text(Control field, std::string_view text) {
+    // Tk leaves a disabled entry as it is.
+    call({widget(field), "delete", "0", "end"});
+    call({widget(field), "insert", "0", text});
+}
+
+std::string TkToolkit::option_value() {
+    const char* value = Tcl_GetVar(interp_, "variable", TCL_GLOBAL_ONLY);
+    return value != nullptr ? value : "";
+}
+
+void TkToolkit::set_enabled(Control control, bool enabled) {
+    call({widget(control), "configure", "-state", enabled ? "normal" : "disabled"});
+}
+
+void TkToolkit::set_busy_pointer(bool busy) {
+    static constexpr std::string_view kWindows[] = {".",        ".entry1",  ".entry2", ".dropdown",
+                                                    ".button1", ".button2", ".button"};
+    for (std::string_view w : kWindows) {
+        std::string name(w);
+        if (busy) {
+            if (!normal_cursors_.count(name)) normal_cursors_[name] = call({w, "cget", "-cursor"});
+            call({w, "configure", "-cursor", "watch"});
+        } else if (normal_cursors_.count(name)) {
+            call({w, "configure", "-cursor", normal_cursors_[name]});
+        }
+    }
+}
+
+void TkToolkit::show_info(std::string_view title, std::string_view text) {
+    call({"tk_messageBox", "-title", title, "-message", text, "-icon", "info", "-type", "ok"});
+}
+
+std::string TkToolkit::choose_folder() { return call({"tk_chooseDirectory"}); }
+
+std::string TkToolkit::choose_open_file() { return call({"tk_getOpenFile"}); }
+
+std::string TkToolkit::choose_save_file(const SaveRequest& request) {
+    std::vector<Tcl_Obj*> types;
+    for (const auto& [label, pattern] : request.file_types) {
+        Tcl_Obj* pair[] = {text_obj(label), text_obj(pattern)};
+        types.push_back(Tcl_NewListObj(2, pair));
+    }
+    return call_objects(interp_, {text_obj("tk_getSaveFile"), text_obj("-defaultextension"),
+                                  text_obj(request.default_extension), text_obj("-filetypes"),
+                                  Tcl_NewListObj(static_cast<int>(types.size()), types.data()),
+                                  text_obj("-initialfile"), text_obj(request.initial_file)});
+}
+
+void TkToolkit::destroy_window() {
+    try {
+        if (call({"winfo", "exists", "."}) == "1") call({"destroy", "."});
+    } catch (const std::exception&) {
+        // Already gone.
+    }
+}
+
+void TkToolkit::run_on_toolkit_thread(const std::function<void()>& work) { runner_.run(work); }
+
+void TkToolkit::start_worker(std::function<void()> work) { std::thread(std::move(work)).detach(); }
+
+void TkToolkit::load_drag_and_drop() {
+    try {
+        call({"package", "require", "tkdnd"});
+        // tkdnd 2.6 turns each %XX of a dropped file URI into one character,
+        // so "%C3%BC" arrives as two characters instead of "ü": decode the
+        // escapes as UTF-8 bytes instead.
+        Tcl_CreateObjCommand(interp_, "::tkdnd::urn_unquote", urn_unquote_command, nullptr,
+                             nullptr);
+        drag_and_drop_ = true;
+    } catch (const std::exception& e) {
+        dlog(std::string("w, drag and drop not available: ") + e.what());
+    }
+}
+
+void TkToolkit::set_icon(const std::string& path) {
+    FileError error;
+    std::optional<std::string> data = read_file(path, &error);
+    std::string reason;
+    std::optional<IcoContents> icon;
+    if (!data) {
+        reason = error.text;
+    } else {
+        icon = parse_ico(*data, &reason);
+        if (icon && icon->images.empty()) reason = "no image in a readable form";
+    }
+    if (!icon || icon->images.empty()) {
+        dlog("w, window icon not loaded: " + path + ": " + reason);
+        return;
+    }
+    std::vector<Tcl_Obj*> command = {text_obj("wm"), text_obj("iconphoto"), text_obj(".")};
+    try {
+        for (const IcoImage& image : icon->images) {
+            std::string name;
+            if (image.kind == IcoImage::Kind::png) {
+                name = call_objects(
+                    interp_,
+                    {text_obj("image"), text_obj("create"), text_obj("photo"), text_obj("-format"),
+                     text_obj("png"), text_obj("-data"),
+                     Tcl_NewByteArrayObj(reinterpret_cast<const unsigned char*>(image.png.data()),
+                                         static_cast<int>(image.png.size()))});
+            } else {
+                name = call({"image", "create", "photo", "-width", std::to_string(image.width),
+                             "-height", std::to_string(image.height)});
+                Tk_PhotoHandle photo = Tk_FindPhoto(interp_, name.c_str());
+                Tk_PhotoImageBlock block{};
+                block.pixelPtr = const_cast<unsigned char*>(image.rgba.data());
+                block.width = image.width;
+                block.height = image.height;
+                block.pitch = image.width * 4;
+                block.pixelSize = 4;
+                block.offset[0] = 0;
+                block.offset[1] = 1;
+                block.offset[2] = 2;
+                block.offset[3] = 3;
+                if (photo == nullptr ||
+                    Tk_PhotoPutBlock(interp_, photo, &block, 0, 0, image.width, image.height,
+                                     TK_PHOTO_COMPOSITE_SET) != TCL_OK) {
+                    throw std::runtime_error("bitmap image not taken");
+                }
+            }
+            command.push_back(text_obj(name));
+        }
+        call_objects(interp_, command);
+    } catch (const std::exception& e) {
+        dlog("w, window icon not loaded: " + path + ": " + e.what());
+    }
+}
+
+void TkToolkit::build(MainWindow& window) {
+    Tcl_CreateObjCommand(interp_, "::vantrel::drop_file", drop_file_command, &window, nullptr);
+    Tcl_CreateObjCommand(interp_, "::vantrel::select_file", select_file_command, &window, nullptr);
+    Tcl_CreateObjCommand(interp_, "::vantrel::on_button_click", on_button_click_command, &window,
+                         nullptr);
+    Tcl_CreateObjCommand(interp_, "::vantrel::on_close", on_close_command, &window, nullptr);
+
+    load_drag_and_drop();
+    call({"wm", "title", ".", toolname});
+    call({"wm", "protocol", ".", "WM_DELETE_WINDOW", "::vantrel::on_close"});
+    call({"wm", "resizable", ".", "0", "0"});
+    set_icon(get_resource_path("icon.ico"));
+
+    call({"entry", ".entry1", "-width", "40"});
+    call({"grid", ".entry1", "-row", "0", "-column", "0", "-columnspan", "1", "-padx", "3", "-pady",
+          "1"});
+    call({"button", ".button1", "-text", "Browse", "-command", "::vantrel::select_file entry1"});
+    call({"grid", ".button1", "-row", "0", "-column", "1", "-columnspan", "1", "-padx", "3",
+          "-pady", "1"});
+    call({"entry", ".entry2", "-width", "40"});
+    call({"grid", ".entry2", "-row", "1", "-column", "0", "-columnspan", "1", "-padx", "3", "-pady",
+          "0"});
+    call({"button", ".button2", "-text", "Browse", "-command", "::vantrel::select_file entry2"});
+    call({"grid", ".button2", "-row", "1", "-column", "1", "-columnspan", "1", "-padx", "3",
+          "-pady", "0"});
+    call({"tk_optionMenu", ".dropdown", "variable", "folder", "file"});
+    call({"grid", ".dropdown", "-row", "0", "-column", "2", "-columnspan", "1", "-padx", "3",
+          "-pady", "0"});
+    call({"button", ".button", "-text", "Submit", "-command", "::vantrel::on_button_click"});
+    call({"grid", ".button", "-row", "1", "-column", "2", "-columnspan", "2", "-padx", "0", "-pady",
+          "1"});
+    if (drag_and_drop_) {
+        for (std::string_view field : {"entry1", "entry2"}) {
+            std::string path = "." + std::string(field);
+            call({"tkdnd::drop_target", "register", path, "DND_Files"});
+            call({"bind", path, "<<Drop:DND_Files>>",
+                  "::vantrel::drop_file " + std::string(field) + " %D"});
+        }
+    }
+    Tcl_SetVar(interp_, "variable", "folder", TCL_GLOBAL_ONLY);
+    call({"grid", "rowconfigure", ".", "2", "-minsize", "5"});
+
+    call({"update", "idletasks"});
+    const int x = to_int(call({"winfo", "x", ".dropdown"}));
+    const int y = to_int(call({"winfo", "y", ".dropdown"}));
+    const int width = to_int(call({"winfo", "width", ".dropdown"}));
+    const int height = to_int(call({"winfo", "height", ".dropdown"}));
+    call({"place", ".button", "-x", std::to_string(x + 2), "-y", std::to_string(y + height),
+          "-width", std::to_string(width - 4)});
+}
+
+int kv_text_diff_gui() {
+    Tcl_FindExecutable(nullptr);
+    Tcl_Interp* interp = Tcl_CreateInterp();
+    // Tk names the application and its window class after argv0.
+    Tcl_SetVar(interp, "argv0", std::string(toolname).c_str(), TCL_GLOBAL_ONLY);
+    Tcl_SetVar(interp, "argv", "", TCL_GLOBAL_ONLY);
+    Tcl_SetVar(interp, "argc", "0", TCL_GLOBAL_ONLY);
+    if (Tcl_Init(interp) != TCL_OK || Tk_Init(interp) != TCL_OK) {
+        std::string reason = Tcl_GetStringResult(interp);
+        dlog("e, window not opened: " + reason);
+        std::cerr << toolname << ": cannot open the window: " << reason << "\n";
+        return 1;
+    }
+    // Both live until the process ends in on_close: never destroyed, so that
+    // a worker still running then never meets a dead window.
+    auto* toolkit = new TkToolkit(interp);
+    auto* window = new MainWindow(*toolkit, system_clock(), kv_text_diff);
+    try {
+        toolkit->build(*window);
+    } catch (const std::exception& e) {
+        dlog(std::string("e, window not built: ") + e.what());
+        std::cerr << toolname << ": cannot build the window: " << e.what() << "\n";
+        return 1;
+    }
+    Tk_MainLoop();
+    // The window went away without a close request (destroyed from outside).
+    window->on_close();
+}
+
+}  // namespace vantrel
