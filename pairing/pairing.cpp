@@ -6,7 +6,6 @@
 
 #include "platform/user_store.h"
 #include "platform/utf8.h"
-#include "report/report.h"
 #include "shell/command_line.h"
 #include "shell/dlog.h"
 #include "shell/report_path.h"
@@ -67,9 +66,7 @@ int run_one_path_mode(const std::vector<std::string>& words, const Clock& clock)
     if (earlier.empty()) return 0;
     dlog("-, --- start");
     TimePoint now = clock.now();
-    ClaimedPath claim = claim_report_path(default_report_path(earlier, now));
-    ReportOutcome outcome = kv_text_diff(claim.path, earlier, path1);
-    if (!outcome.saved) release_report_path(claim);
+    report_next_to_left(earlier, path1, now);
     // The pair is used up: the next launch starts a new one.
     kv_reg_get_pre_args("", clock);
     return 0;

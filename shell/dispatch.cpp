@@ -23,9 +23,7 @@ int run_two_path_mode(const std::vector<std::string>& words) {
         kv_text_diff(args.output, args.path1, args.path2);
         return 0;
     }
-    ClaimedPath claim = claim_report_path(default_report_path(args.path1, now));
-    ReportOutcome outcome = kv_text_diff(claim.path, args.path1, args.path2);
-    if (!outcome.saved) release_report_path(claim);
+    report_next_to_left(args.path1, args.path2, now);
     return 0;
 }
 

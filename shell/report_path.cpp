@@ -5,6 +5,7 @@
 
 #include "platform/file_io.h"
 #include "platform/path_display.h"
+#include "report/report.h"
 #include "shell/constants.h"
 
 namespace vantrel {
@@ -40,6 +41,12 @@ void release_report_path(const ClaimedPath& claim) {
     if (!claim.claimed) return;
     std::optional<unsigned long long> size = file_size(claim.path);
     if (size && *size == 0) remove_file(claim.path);
+}
+
+void report_next_to_left(const std::string& left, const std::string& right, TimePoint now) {
+    ClaimedPath claim = claim_report_path(default_report_path(left, now));
+    ReportOutcome outcome = kv_text_diff(claim.path, left, right);
+    if (!outcome.saved) release_report_path(claim);
 }
 
 }  // namespace vantrel

@@ -30,6 +30,10 @@ ClaimedPath claim_report_path(const std::string& path);
 // Removes a claimed file that the report did not fill.
 void release_report_path(const ClaimedPath& claim);
 
+// Reports `left` against `right` into a freshly claimed default path next to
+// `left`, named after `now`; an unused claim is released again.
+void report_next_to_left(const std::string& left, const std::string& right, TimePoint now);
+
 }  // namespace vantrel
 
 #endif  // VANTREL_SHELL_REPORT_PATH_H_
