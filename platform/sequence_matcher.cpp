@@ -16,15 +16,58 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <functional>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 namespace vantrel {
 namespace {
 
 using Pos = uint32_t;
+
+// Multiply-fold mixing as in wyhash. Hand-written because std::hash is the
+// identity for int and, for strings, took about 40% of the time on 10k-line
+// inputs, twice what this needs.
+inline uint64_t fold_multiply(uint64_t a, uint64_t b) {
+    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
+}
+
+constexpr uint64_t kSeed1 = 0xA0761D6478BD642FULL, kSeed2 = 0xE7037ED1A0B428DBULL;
+
+inline uint64_t hash_key(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    size_t n = text.size();
+    uint64_t seed = n * 0x9E3779B97F4A7C15ULL;
+    uint64_t w1 = 0, w2 = 0;
+    for (; n > 16; p += 16, n -= 16) {
+        std::memcpy(&w1, p, 8);
+        std::memcpy(&w2, p + 8, 8);
+        seed = fold_multiply(w1 ^ kSeed1, w2 ^ seed ^ kSeed2);
+    }
+    // The last 1 to 16 bytes, read as two possibly overlapping words.
+    if (n >= 8) {
+        std::memcpy(&w1, p, 8);
+        std::memcpy(&w2, p + n - 8, 8);
+    } else if (n >= 4) {
+        uint32_t x, y;
+        std::memcpy(&x, p, 4);
+        std::memcpy(&y, p + n - 4, 4);
+        w1 = x, w2 = y;
+    } else if (n > 0) {
+        w1 = uint64_t{p[0]} << 16 | uint64_t{p[n / 2]} << 8 | p[n - 1];
+        w2 = 0;
+    } else {
+        w1 = w2 = 0;
+    }
+    return fold_multiply(w1 ^ kSeed1, w2 ^ seed ^ kSeed2);
+}
+
+inline uint64_t hash_key(int value) {
+    return fold_multiply(static_cast<uint32_t>(value) ^ kSeed1, kSeed2);
+}
 
 // Maps keys to dense ids 0, 1, 2... in order of first insertion. The table is
 // sized once for the right list and never grows.
@@ -68,12 +111,6 @@ class Interner {
         uint32_t tag;  // low bits of the hash
     };
 
-    // std::hash<int> is the identity: spread it (and any other hash) with a
-    // multiplicative step, then index by the top bits.
-    static uint64_t mixed_hash(const Key& key) {
-        return uint64_t{std::hash<Key>{}(key)} * 0x9E3779B97F4A7C15ULL;
-    }
-
     // Calls visit(n, slot, hash) with the slot holding keys[n] or the empty
     // slot where it belongs, in order. Hashes run a few keys ahead so that
     // their slots are already on their way into the cache.
@@ -82,11 +119,11 @@ class Interner {
         constexpr size_t kAhead = 16;
         uint64_t hashes[kAhead];
         const size_t n = keys.size();
-        for (size_t k = 0; k < std::min(n, kAhead); ++k) hashes[k] = mixed_hash(keys[k]);
+        for (size_t k = 0; k < std::min(n, kAhead); ++k) hashes[k] = hash_key(keys[k]);
         for (size_t k = 0; k < n; ++k) {
             const uint64_t hash = hashes[k % kAhead];
             if (k + kAhead < n) {
-                const uint64_t ahead = hashes[k % kAhead] = mixed_hash(keys[k + kAhead]);
+                const uint64_t ahead = hashes[k % kAhead] = hash_key(keys[k + kAhead]);
                 __builtin_prefetch(&slots_[ahead >> shift_]);
             }
             visit(k, probe(keys[k], hash), hash);
