@@ -45,12 +45,9 @@ inline size_t boundary_length(const unsigned char* text, size_t pos, size_t size
     }
 }
 
-}  // namespace
-
-// Hand-written rather than a regex or std::getline: those know LF only, and a
-// byte-wise scan is several times slower than skipping 8 bytes at a time.
-std::vector<std::string_view> split_lines(std::string_view text) {
-    std::vector<std::string_view> lines;
+// Calls on_line(start, end) for each line, in order.
+template <class OnLine>
+void for_each_line(std::string_view text, OnLine on_line) {
     const auto* data = reinterpret_cast<const unsigned char*>(text.data());
     const size_t size = text.size();
     size_t start = 0;
@@ -67,14 +64,30 @@ std::vector<std::string_view> split_lines(std::string_view text) {
         const size_t end = pos + 8 < size ? pos + 8 : size;
         for (; pos < end; ++pos) {
             if (size_t length = boundary_length(data, pos, size)) {
-                lines.emplace_back(text.data() + start, pos - start);
+                on_line(start, pos);
                 pos += length;
                 start = pos;
                 break;
             }
         }
     }
-    if (start < size) lines.emplace_back(text.data() + start, size - start);
+    if (start < size) on_line(start, size);
+}
+
+}  // namespace
+
+// Hand-written rather than a regex or std::getline: those know LF only, and a
+// byte-wise scan is several times slower than skipping 8 bytes at a time.
+// Lines are counted first so that the vector is allocated once: growing it
+// costs more than a second scan.
+std::vector<std::string_view> split_lines(std::string_view text) {
+    size_t count = 0;
+    for_each_line(text, [&](size_t, size_t) { ++count; });
+    std::vector<std::string_view> lines;
+    lines.reserve(count);
+    for_each_line(text, [&](size_t start, size_t end) {
+        lines.emplace_back(text.data() + start, end - start);
+    });
     return lines;
 }
 
