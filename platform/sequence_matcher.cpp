@@ -146,23 +146,15 @@ class Interner {
     int shift_ = 64 - 4;  // 64 - log2(capacity)
 };
 
-// Maximum of a fixed array over [lo, hi): within-block prefix and suffix
-// maxima plus a sparse table over whole blocks.
+// Maximum of a fixed array over [lo, hi): a sparse table over blocks of 32
+// values, plus a scan of the partial blocks at either end.
 class RangeMax {
   public:
     explicit RangeMax(const std::vector<Pos>& values) : values_(values) {
-        const size_t n = values.size();
-        prefix_.resize(n);
-        suffix_.resize(n);
-        const size_t blocks = (n + kBlock - 1) / kBlock;
+        const size_t blocks = (values.size() + kBlock - 1) / kBlock;
         std::vector<Pos> level(blocks);
-        for (size_t b = 0; b < blocks; ++b) {
-            const size_t lo = b * kBlock, hi = std::min(n, lo + kBlock);
-            Pos run = 0;
-            for (size_t i = lo; i < hi; ++i) prefix_[i] = run = std::max(run, values[i]);
-            level[b] = run;
-            run = 0;
-            for (size_t i = hi; i-- > lo;) suffix_[i] = run = std::max(run, values[i]);
+        for (size_t i = 0; i < values.size(); ++i) {
+            level[i / kBlock] = std::max(level[i / kBlock], values[i]);
         }
         table_.push_back(std::move(level));
         for (size_t width = 1; width * 2 <= blocks; width *= 2) {
@@ -174,26 +166,24 @@ class RangeMax {
     }
 
     Pos max(Pos lo, Pos hi) const {
-        const Pos first = lo / kBlock, last = (hi - 1) / kBlock;
-        if (first == last) {
-            Pos best = 0;
-            for (Pos i = lo; i < hi; ++i) best = std::max(best, values_[i]);
-            return best;
-        }
-        Pos best = std::max(suffix_[lo], prefix_[hi - 1]);
-        if (first + 1 < last) {
-            const Pos count = last - first - 1;
-            const int level = std::bit_width(count) - 1;
-            const std::vector<Pos>& row = table_[level];
-            best = std::max({best, row[first + 1], row[last - (Pos{1} << level)]});
-        }
-        return best;
+        const Pos first = (lo + kBlock - 1) / kBlock, last = hi / kBlock;  // whole blocks
+        if (first >= last) return scan(lo, hi);
+        const int level = std::bit_width(last - first) - 1;
+        const std::vector<Pos>& row = table_[level];
+        return std::max({scan(lo, first * kBlock), row[first], row[last - (Pos{1} << level)],
+                         scan(last * kBlock, hi)});
     }
 
   private:
     static constexpr Pos kBlock = 32;
+
+    Pos scan(Pos lo, Pos hi) const {
+        Pos best = 0;
+        for (Pos i = lo; i < hi; ++i) best = std::max(best, values_[i]);
+        return best;
+    }
+
     const std::vector<Pos>& values_;
-    std::vector<Pos> prefix_, suffix_;
     std::vector<std::vector<Pos>> table_;
 };
 
@@ -428,10 +418,15 @@ std::vector<Opcode> match_keys(const std::vector<Key>& left, const std::vector<K
     if (left.size() > kMaxLines || right.size() > kMaxLines) {
         throw std::length_error("match_lines: too many lines");
     }
-    Interner<Key> interner(right.size());
-    const std::vector<Pos> b = interner.intern(right);
-    const Pos alphabet = interner.size();
-    return match_dense(interner.find(left, alphabet), b, alphabet);
+    std::vector<Pos> a, b;
+    Pos alphabet;
+    {
+        Interner<Key> interner(right.size());
+        b = interner.intern(right);
+        alphabet = interner.size();
+        a = interner.find(left, alphabet);
+    }
+    return match_dense(a, b, alphabet);
 }
 
 }  // namespace
