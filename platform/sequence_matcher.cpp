@@ -69,41 +69,37 @@ inline uint64_t hash_key(int value) {
     return fold_multiply(static_cast<uint32_t>(value) ^ kSeed1, kSeed2);
 }
 
-// Maps keys to dense ids 0, 1, 2... in order of first insertion. The table is
-// sized once for the right list and never grows.
+// Numbers the distinct lines of the right list 0, 1, 2... in order of first
+// appearance, then looks up left lines. An open-addressing table sized once.
 template <class Key>
 class Interner {
   public:
-    explicit Interner(size_t expected) {
+    explicit Interner(const std::vector<Key>& right) : right_(right) {
         size_t capacity = 16;
-        while (capacity < expected * 2) capacity *= 2, --shift_;
+        while (capacity < right.size() * 2) capacity *= 2, --shift_;
         slots_.assign(capacity, Slot{0, 0});
-        keys_.reserve(expected);
-    }
-
-    // Ids of all `keys`, adding the new ones; at most `expected` keys in all.
-    std::vector<Pos> intern(const std::vector<Key>& keys) {
-        std::vector<Pos> ids(keys.size());
-        for_each_slot(keys, [&](size_t n, Slot& slot, uint64_t hash) {
+        right_ids_.resize(right.size());
+        first_.reserve(right.size());
+        for_each_slot(right, [&](size_t n, Slot& slot, uint64_t hash) {
             if (slot.id_plus_one == 0) {
-                keys_.push_back(keys[n]);
-                slot = Slot{static_cast<Pos>(keys_.size()), static_cast<uint32_t>(hash)};
+                first_.push_back(static_cast<Pos>(n));
+                slot = Slot{static_cast<Pos>(first_.size()), static_cast<uint32_t>(hash)};
             }
-            ids[n] = slot.id_plus_one - 1;
+            right_ids_[n] = slot.id_plus_one - 1;
         });
-        return ids;
     }
 
-    // Ids of all `keys`, with `absent` for keys never interned.
-    std::vector<Pos> find(const std::vector<Key>& keys, Pos absent) {
+    std::vector<Pos>& right_ids() { return right_ids_; }
+    Pos size() const { return static_cast<Pos>(first_.size()); }
+
+    // Ids of all `keys`, with size() for keys not on the right.
+    std::vector<Pos> find(const std::vector<Key>& keys) {
         std::vector<Pos> ids(keys.size());
         for_each_slot(keys, [&](size_t n, const Slot& slot, uint64_t) {
-            ids[n] = slot.id_plus_one == 0 ? absent : slot.id_plus_one - 1;
+            ids[n] = slot.id_plus_one == 0 ? size() : slot.id_plus_one - 1;
         });
         return ids;
     }
-
-    Pos size() const { return static_cast<Pos>(keys_.size()); }
 
   private:
     struct Slot {
@@ -135,14 +131,17 @@ class Interner {
         const auto tag = static_cast<uint32_t>(hash);
         for (size_t at = hash >> shift_;; at = (at + 1) & mask) {
             Slot& slot = slots_[at];
-            if (slot.id_plus_one == 0 || (slot.tag == tag && keys_[slot.id_plus_one - 1] == key)) {
+            if (slot.id_plus_one == 0 ||
+                (slot.tag == tag && right_[first_[slot.id_plus_one - 1]] == key)) {
                 return slot;
             }
         }
     }
 
+    const std::vector<Key>& right_;
+    std::vector<Pos> first_;  // per id, its first right position
+    std::vector<Pos> right_ids_;
     std::vector<Slot> slots_;
-    std::vector<Key> keys_;
     int shift_ = 64 - 4;  // 64 - log2(capacity)
 };
 
@@ -421,10 +420,10 @@ std::vector<Opcode> match_keys(const std::vector<Key>& left, const std::vector<K
     std::vector<Pos> a, b;
     Pos alphabet;
     {
-        Interner<Key> interner(right.size());
-        b = interner.intern(right);
+        Interner<Key> interner(right);
+        a = interner.find(left);
+        b = std::move(interner.right_ids());
         alphabet = interner.size();
-        a = interner.find(left, alphabet);
     }
     return match_dense(a, b, alphabet);
 }
