@@ -4,13 +4,15 @@
 // longest match wins, the popular-line rule, the extension over equal lines),
 // and a straight port is quadratic on inputs such as lines swapped in pairs.
 //
-// difflib's find_longest_match scans every row of the range and returns, among
+// difflib's find_longest_match scans every row of a range and returns, among
 // the longest runs of equal non-popular lines, the one starting earliest on the
-// left, then on the right. This version returns the same run but reads few rows:
-// each row knows the longest such run through it in the whole input, and a
-// range-maximum query over those bounds both picks a stride (every run at least
-// as long as the stride crosses a sampled row) and says when no unread row can
-// still improve on the best run found.
+// left, then on the right. This version finds the same run reading few rows.
+// Each left line knows the longest such run through it anywhere (its row
+// bound); the range's largest bound caps the run length. For a guess s, every
+// run of s or more lines holds two matched lines starting at one of the rows
+// sampled every s - 1, where an index of the right list's line pairs finds it;
+// if the best run met is shorter than s, s shrinks and the scan repeats. Row
+// bounds no larger than the best run so far skip rows and end scans early.
 #include "platform/sequence_matcher.h"
 
 #include <algorithm>
@@ -250,11 +252,13 @@ class LongestMatch {
         }
     }
 
-    // Right positions j >= from where lines j, j + 1 equal left lines i, i + 1, ascending.
+    // Right positions j >= from where lines j, j + 1 equal left lines i, i + 1
+    // (i indexed), ascending.
     std::pair<const uint64_t*, const uint64_t*> pair_cells(Pos i, Pos from) const {
         const Pos id = core_a_[i], next = core_a_[i + 1];
         const uint64_t* first = pair_keys_.data() + starts_[id];
         const uint64_t* last = pair_keys_.data() + starts_[id + 1];
+        if (next == kNoLeft) return {first, first};
         first = std::lower_bound(first, last, pair_key(next, from));
         last = std::lower_bound(first, last, (uint64_t{next} + 1) << 32);
         return {first, last};
