@@ -168,9 +168,12 @@ FileVerdict compare_listed_file(const FolderListing& listing, const CommonFile& 
     if (!open_as_seen(a, file.left) || !open_as_seen(b, file.right)) {
         return FileVerdict::kNotComparable;
     }
-    auto buffer = std::make_unique<char[]>(2 * kChunk);
+    // Sized to the file and left uninitialised: most files are small, and
+    // clearing a full chunk per pair would cost more than reading them.
+    const size_t chunk = static_cast<size_t>(std::min<uint64_t>(file.left.size, kChunk)) + 1;
+    auto buffer = std::make_unique_for_overwrite<char[]>(2 * chunk);
     char* da = buffer.get();
-    char* db = da + kChunk;
+    char* db = da + chunk;
     for (uint64_t rest = file.left.size; rest > 0;) {
         size_t want = static_cast<size_t>(std::min<uint64_t>(rest, kChunk));
         // A short read means the file shrank since it was listed.
