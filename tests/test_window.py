@@ -181,9 +181,9 @@ class WindowTest(unittest.TestCase):
 
     # --- driving the window -------------------------------------------------
 
-    def start(self):
+    def start(self, program=wr.BIN):
         env = dict(os.environ, TMPDIR=self.tmp)
-        self.proc = subprocess.Popen([wr.BIN], env=env, cwd=self.cwd)
+        self.proc = subprocess.Popen([program], env=env, cwd=self.cwd)
         wait_for(lambda: self._answers(), what="the window")
         wait_for(lambda: self.app("winfo ismapped .") == "1", what="the window to be mapped")
 
@@ -324,6 +324,21 @@ class WindowTest(unittest.TestCase):
         self.assertEqual((bx, by, bw), (mx + 2, my + mh, mw - 4))
         self.assertEqual(self.app("winfo manager .button"), "place")
         self.assertIn((32, 32), icon_sizes(self.client()))
+        self.assertEqual(self.close_window(), 0)
+
+    def test_unreadable_icon_in_the_installed_folder(self):
+        # Installed: bin/vantrel takes its resources from share/vantrel.
+        prefix = os.path.join(self.dir, "prefix")
+        os.makedirs(os.path.join(prefix, "bin"))
+        os.makedirs(os.path.join(prefix, "share", "vantrel"))
+        shutil.copy(wr.BIN, os.path.join(prefix, "bin", "vantrel"))
+        icon = os.path.join(prefix, "share", "vantrel", "icon.ico")
+        with open(icon, "wb") as f:
+            f.write(b"not an icon")
+        self.start(os.path.join(prefix, "bin", "vantrel"))
+        self.assertEqual(wr.messages(self.tmp),
+                         ["-, --- start", f"w, window icon not loaded: {icon}: not an icon file"])
+        self.assertEqual(icon_sizes(self.client()), [])
         self.assertEqual(self.close_window(), 0)
 
     def test_drop_browse_type_submit_and_close(self):
