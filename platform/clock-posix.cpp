@@ -1,13 +1,13 @@
 // Local clock and local time formatting on POSIX (localtime_r, strftime, strptime).
-#include "platform/clock.h"
-
 #include <time.h>
+
+#include "platform/clock.h"
 
 namespace vantrel {
 namespace {
 
 class SystemClock : public Clock {
-public:
+  public:
     TimePoint now() const override { return std::chrono::system_clock::now(); }
 };
 
@@ -19,8 +19,8 @@ const Clock& system_clock() {
 }
 
 std::string format_local_time(TimePoint time, const char* format) {
-    time_t seconds = std::chrono::system_clock::to_time_t(
-        std::chrono::floor<std::chrono::seconds>(time));
+    time_t seconds =
+        std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(time));
     struct tm local {};
     localtime_r(&seconds, &local);
     char buffer[128];

@@ -1,6 +1,4 @@
 // File access on POSIX: plain open/read/write so that errors keep their errno text.
-#include "platform/file_io.h"
-
 #include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
@@ -8,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "platform/file_io.h"
 
 namespace vantrel {
 namespace {
@@ -31,14 +31,15 @@ bool write_all(int fd, const char* data, size_t size) {
     return true;
 }
 
-// Reads until `limit` bytes or the end of the file.
-bool read_up_to(int fd, size_t limit, std::string* out) {
+// Reads until `limit` bytes or the end of the file. `expected` is the size
+// the file is thought to have: the buffer starts one byte larger, so that a
+// file of that size is read with one allocation and the end is seen at once.
+bool read_up_to(int fd, size_t limit, size_t expected, std::string* out) {
+    out->resize(std::min(limit, expected + 1));
     size_t have = 0;
     while (have < limit) {
-        if (out->size() < limit) {
-            out->resize(std::min(limit, std::max<size_t>(out->size() * 2, have + 65536)));
-        }
-        ssize_t n = ::read(fd, out->data() + have, std::min(out->size(), limit) - have);
+        if (have == out->size()) out->resize(std::min(limit, std::max<size_t>(have * 2, 4096)));
+        ssize_t n = ::read(fd, out->data() + have, out->size() - have);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -66,8 +67,7 @@ std::optional<std::string> read_file(const std::string& path, FileError* error) 
     }
     std::string data;
     // The size is a hint only: the file may grow or shrink while it is read.
-    data.reserve(static_cast<size_t>(st.st_size) + 1);
-    bool ok = read_up_to(fd, static_cast<size_t>(-1) / 2, &data);
+    bool ok = read_up_to(fd, static_cast<size_t>(-1) / 2, static_cast<size_t>(st.st_size), &data);
     int err = errno;
     ::close(fd);
     if (!ok) {
@@ -81,7 +81,7 @@ std::optional<std::string> read_file_prefix(const std::string& path, size_t size
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     std::string data;
-    bool ok = read_up_to(fd, size, &data);
+    bool ok = read_up_to(fd, size, size, &data);
     ::close(fd);
     if (!ok) return std::nullopt;
     return data;

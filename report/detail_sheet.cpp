@@ -25,11 +25,11 @@ constexpr uint32_t kFirstDataRow = 3;
 
 // The looks of a detail sheet's cells, made once per sheet.
 struct DetailStyles {
-    Style band;         // grey band
-    Style label;        // label row: grey text on the grey band
-    Style running;      // column A
-    Style number[2];    // H and J: [equal row, difference row], banded
-    Style text_fill[2]; // I and K on a difference row: [present side, missing side]
+    Style band;          // grey band
+    Style label;         // label row: grey text on the grey band
+    Style running;       // column A
+    Style number[2];     // H and J: [equal row, difference row], banded
+    Style text_fill[2];  // I and K on a difference row: [present side, missing side]
     Style link;
 
     DetailStyles() {
@@ -52,8 +52,8 @@ struct DetailStyles {
 void write_header(Sheet& tws, std::string_view fname1, std::string_view fname2,
                   const DetailStyles& s) {
     static constexpr std::pair<uint16_t, double> kWidths[] = {
-        {col::A, 6}, {col::D, 3}, {col::E, 15}, {col::F, 10}, {col::G, 1},
-        {col::H, 6}, {col::I, 100}, {col::J, 6}, {col::K, 100}, {col::L, 1}};
+        {col::A, 6}, {col::D, 3},   {col::E, 15}, {col::F, 10},  {col::G, 1},
+        {col::H, 6}, {col::I, 100}, {col::J, 6},  {col::K, 100}, {col::L, 1}};
     for (auto [column, width] : kWidths) tws.set_column_width(column, width);
 
     tws.internal_link(1, col::A, "'" + std::string(toolname) + "'!A1", "#", s.link);
@@ -77,8 +77,8 @@ void write_header(Sheet& tws, std::string_view fname1, std::string_view fname2,
 
 // One side of a comparison row: H/I or J/K.
 void write_side(Sheet& tws, uint32_t row, uint16_t number_col, bool present, size_t line_index,
-                std::string_view text, bool diff, const DetailStyles& s,
-                std::string* scratch, std::string_view fname) {
+                std::string_view text, bool diff, const DetailStyles& s, std::string* scratch,
+                std::string_view fname) {
     if (present) {
         tws.number(row, number_col, static_cast<double>(line_index + 1), s.number[diff]);
     } else {
@@ -182,8 +182,8 @@ void cr_ws(Sheet& tws, std::string_view fname1, std::string_view fname2,
             tws.number(row, col::A, static_cast<double>(counter), s.running);
             if (diff) tws.text(row, col::D, "x");
             tws.blank(row, col::G, s.band);
-            write_side(tws, row, col::H, has_left, op.i1 + k, has_left ? left[op.i1 + k] : "",
-                       diff, s, &scratch, fname1);
+            write_side(tws, row, col::H, has_left, op.i1 + k, has_left ? left[op.i1 + k] : "", diff,
+                       s, &scratch, fname1);
             write_side(tws, row, col::J, has_right, op.j1 + k, has_right ? right[op.j1 + k] : "",
                        diff, s, &scratch, fname2);
             tws.blank(row, col::L, s.band);

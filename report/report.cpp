@@ -68,7 +68,7 @@ void write_fixed_part(Sheet& ws, const std::string& fname1, const std::string& f
 void write_table_header(Sheet& ws) {
     using namespace summary_col;
     const std::pair<uint16_t, std::string_view> header[] = {
-        {C, "シート名"}, {D, "L"}, {E, "R"}, {F, "ファイル名"}, {G, "差分"},
+        {C, "シート名"}, {D, "L"},    {E, "R"},    {F, "ファイル名"}, {G, "差分"},
         {H, "差分行数"}, {I, "備考"}, {J, check1}, {K, check2}};
     for (auto [column, text] : header) ws.text(tidx1, column, text);
 }
@@ -135,17 +135,20 @@ ReportOutcome kv_text_diff(const std::string& sname, const std::string& fname1,
     }
     uint32_t tidx2 = idx;
     uint32_t last = tidx2 - 1;
+    if (last + 13 > kMaxRows) {
+        dlog("w, The summary table has more rows than a sheet holds; rows after row " +
+             std::to_string(kMaxRows) + " are missing.");
+    }
 
     ws.set_autofilter(tidx1, summary_col::C, last, summary_col::K);
     ws.frame(tidx1, summary_col::C, last, summary_col::K, thin(bcolor));
     write_notes(ws, last);
     auto end = std::chrono::steady_clock::now();
     ws.hide_gridlines();
-    std::string credit = "Created by " + std::string(toolname) + " v." + std::string(version) +
-                         " on " + format_local_time(system_clock().now(), "%Y/%m/%d %H:%M:%S") +
-                         ". It took " +
-                         format_time(std::chrono::duration<double>(end - start).count()) +
-                         " second.";
+    std::string credit =
+        "Created by " + std::string(toolname) + " v." + std::string(version) + " on " +
+        format_local_time(system_clock().now(), "%Y/%m/%d %H:%M:%S") + ". It took " +
+        format_time(std::chrono::duration<double>(end - start).count()) + " second.";
     Style link;
     link.hyperlink = true;
     ws.web_link(last + 13, 2, credit_url, credit, link);

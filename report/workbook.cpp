@@ -21,7 +21,7 @@ namespace {
 // The library reports some failures on stderr by itself; the program's
 // modes print nothing, so its stderr is pointed at /dev/null while it runs.
 class QuietStderr {
-public:
+  public:
     QuietStderr() {
         std::fflush(stderr);
         saved_ = ::dup(STDERR_FILENO);
@@ -37,7 +37,7 @@ public:
         }
     }
 
-private:
+  private:
     int saved_;
 };
 
@@ -193,7 +193,8 @@ WriteStatus Sheet::emit(uint32_t row, uint16_t col, const CellView& cell) {
     switch (cell.kind) {
         case Kind::kText:
             status = prepare_text(cell.value, &scratch_);
-            error = worksheet_write_string(sheet_, r, c, scratch_.c_str(), book_->format_for(style));
+            error =
+                worksheet_write_string(sheet_, r, c, scratch_.c_str(), book_->format_for(style));
             break;
         case Kind::kNumber:
             error = worksheet_write_number(sheet_, r, c, cell.number, book_->format_for(style));
@@ -206,8 +207,8 @@ WriteStatus Sheet::emit(uint32_t row, uint16_t col, const CellView& cell) {
         case Kind::kInternalLink:
         case Kind::kWebLink: {
             status = prepare_text(cell.shown, &scratch_);
-            std::string url = (cell.kind == Kind::kInternalLink ? "internal:" : "") +
-                              std::string(cell.value);
+            std::string url =
+                (cell.kind == Kind::kInternalLink ? "internal:" : "") + std::string(cell.value);
             Style plain_link;
             plain_link.hyperlink = true;
             lxw_format* format = style == plain_link ? nullptr : book_->format_for(style);

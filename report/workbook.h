@@ -37,7 +37,7 @@ enum class SheetMode { kStreamed, kBuffered };
 class Workbook;
 
 class Sheet {
-public:
+  public:
     const std::string& title() const { return title_; }
 
     WriteStatus text(uint32_t row, uint16_t col, std::string_view text, const Style& style = {});
@@ -64,7 +64,7 @@ public:
     void frame(uint32_t first_row, uint16_t first_col, uint32_t last_row, uint16_t last_col,
                BorderSide side);
 
-private:
+  private:
     friend class Workbook;
     enum class Kind : uint8_t { kText, kNumber, kFormula, kInternalLink, kWebLink, kBlank };
     struct Cell {
@@ -104,7 +104,7 @@ private:
 };
 
 class Workbook {
-public:
+  public:
     // Starts a workbook that save() will write to `target_path`. Nothing
     // appears at that path before then.
     explicit Workbook(std::string target_path);
@@ -120,7 +120,7 @@ public:
     // target is left as it was and no temporary file stays behind.
     bool save();
 
-private:
+  private:
     friend class Sheet;
     lxw_format* format_for(const Style& style);
 

@@ -10,9 +10,9 @@ namespace {
 
 struct ParseCase {
     std::vector<std::string> words;
-    int status;             // exit status when the parser ends the process
-    bool runs;              // the words are accepted
-    CommandLine expected;   // when accepted
+    int status;            // exit status when the parser ends the process
+    bool runs;             // the words are accepted
+    CommandLine expected;  // when accepted
 };
 
 TEST(CommandLine, TwoPathWords) {
@@ -21,11 +21,11 @@ TEST(CommandLine, TwoPathWords) {
         {{"a.txt", "b.txt", "-o", "r.xlsx"}, 0, true, {"a.txt", "b.txt", "r.xlsx"}},
         {{"-o", "r.xlsx", "a b", "c,d"}, 0, true, {"a b", "c,d", "r.xlsx"}},
         {{"a.txt", "b.txt", "--output", ""}, 0, true, {"a.txt", "b.txt", ""}},
-        {{"a.txt", "b.txt", "c.txt"}, 2, false, {}},      // surplus word
-        {{"-o", "r.xlsx"}, 2, false, {}},                  // missing positionals
-        {{"a.txt", "b.txt", "-o"}, 2, false, {}},          // option without value
-        {{"a.txt", "b.txt", "--colour"}, 2, false, {}},    // unknown option
-        {{"a.txt", "-h"}, 0, false, {}},                   // help
+        {{"a.txt", "b.txt", "c.txt"}, 2, false, {}},     // surplus word
+        {{"-o", "r.xlsx"}, 2, false, {}},                // missing positionals
+        {{"a.txt", "b.txt", "-o"}, 2, false, {}},        // option without value
+        {{"a.txt", "b.txt", "--colour"}, 2, false, {}},  // unknown option
+        {{"a.txt", "-h"}, 0, false, {}},                 // help
         {{"--help", "x"}, 0, false, {}},
     };
     for (const ParseCase& c : cases) {

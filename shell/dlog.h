@@ -14,7 +14,7 @@ namespace vantrel {
 
 // One log's state: where its files are and how many lines it holds.
 class DiagnosticLog {
-public:
+  public:
     // `temp_folder` empty means: ask the platform at the first call.
     DiagnosticLog(const Clock& clock, std::string temp_folder = "");
 
@@ -27,7 +27,7 @@ public:
 
     static constexpr long lmax = 1000;
 
-private:
+  private:
     void first_use();
 
     const Clock& clock_;

@@ -63,8 +63,8 @@ TEST(DiagnosticLog, CallSiteLineComesFromSourceLocation) {
 TEST(DiagnosticLog, RotatesRightAfterTheLineThatPassesTheLimit) {
     struct Case {
         const char* name;
-        int existing_lines;   // -1: no current log
-        bool unreadable;      // the current log is not valid UTF-8
+        int existing_lines;  // -1: no current log
+        bool unreadable;     // the current log is not valid UTF-8
         int writes;
         int expect_current;   // lines in vantrel.log afterwards (-1: absent)
         int expect_previous;  // lines in vantrel_old.log afterwards

@@ -11,8 +11,7 @@
 namespace vantrel {
 
 std::string default_report_name(TimePoint time) {
-    return format_local_time(time, "%y%m%d%H%M%S") + "_" + std::string(toolname) +
-           "_result.xlsx";
+    return format_local_time(time, "%y%m%d%H%M%S") + "_" + std::string(toolname) + "_result.xlsx";
 }
 
 std::string default_report_path(std::string_view left_path, TimePoint time) {

@@ -22,7 +22,8 @@ TEST(ReportPath, FolderPartRule) {
         {"/work/dir/", "/work/dir/241201093000_vantrel_result.xlsx"},
         {"/work//dir", "/work/241201093000_vantrel_result.xlsx"},
     };
-    for (auto [path, expected] : cases) EXPECT_EQ(default_report_path(path, when), expected) << path;
+    for (auto [path, expected] : cases)
+        EXPECT_EQ(default_report_path(path, when), expected) << path;
 }
 
 TEST(ReportPath, PathPieces) {
