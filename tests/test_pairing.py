@@ -27,11 +27,7 @@ class PairingTest(unittest.TestCase):
         shutil.rmtree(self.dir, ignore_errors=True)
 
     def write(self, name, data):
-        path = os.path.join(self.dir, name)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
-        return path
+        return wr.write_file(self.dir, name, data)
 
     def launch(self, *words):
         return subprocess.run([wr.BIN] + list(words), env=self.env, capture_output=True,

@@ -72,11 +72,7 @@ class TwoPathTest(unittest.TestCase):
         shutil.rmtree(self.dir, ignore_errors=True)
 
     def write(self, name, data):
-        path = os.path.join(self.dir, name)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
-        return path
+        return wr.write_file(self.dir, name, data)
 
     def report(self, left, right, name="report.xlsx"):
         out = os.path.join(self.dir, name)

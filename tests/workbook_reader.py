@@ -20,6 +20,15 @@ def run(args, tmpdir, cwd=None):
     return subprocess.run([BIN] + list(args), env=env, cwd=cwd, capture_output=True, timeout=600)
 
 
+def write_file(folder, name, data):
+    """Writes bytes to `folder`/`name`, making the folders on the way."""
+    path = os.path.join(folder, name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+    return path
+
+
 def log_lines(tmpdir):
     path = os.path.join(tmpdir, "vantrel.log")
     if not os.path.exists(path):
