@@ -8,20 +8,13 @@
 #include <string_view>
 #include <utility>
 
+#include "fuzz/fuzz_check.h"
 #include "platform/text_decoding.h"
 
 namespace {
 
 using vantrel::decode_strict;
 using vantrel::Encoding;
-
-#define CHECK(condition)                                                                       \
-    do {                                                                                       \
-        if (!(condition)) {                                                                    \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                                      \
-        }                                                                                      \
-    } while (0)
 
 // Well-formed UTF-8, checked by decoding each sequence to its code point (a different
 // route from the decoder's byte-range checks).

@@ -11,20 +11,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "fuzz/fuzz_check.h"
 #include "platform/sequence_matcher.h"
 
 namespace {
 
 using vantrel::Opcode;
 using vantrel::OpTag;
-
-#define CHECK(condition)                                                                       \
-    do {                                                                                       \
-        if (!(condition)) {                                                                    \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                                      \
-        }                                                                                      \
-    } while (0)
 
 // difflib.SequenceMatcher(None, a, b).get_opcodes() as Python computes it: run
 // lengths carried from row to row, every row of every range read. Quadratic,
