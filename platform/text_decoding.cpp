@@ -76,10 +76,13 @@ class Utf8Writer {
     // A pair becomes three bytes, so mostly double-byte text grows by about half.
     explicit Utf8Writer(size_t input_size) { text_.reserve(input_size + input_size / 2); }
 
-    void append_ascii(const Byte* p, size_t n) {
+    // Copies the ASCII bytes from `p` on; returns where they end.
+    const Byte* append_ascii_run(const Byte* p, const Byte* end) {
+        const size_t n = ascii_run(p, end);
         make_room(n);
         std::memcpy(text_.data() + size_, p, n);
         size_ += n;
+        return p + n;
     }
 
     void append(uint16_t c) {
@@ -133,9 +136,7 @@ std::optional<std::string> decode_double_byte(std::string_view bytes, const uint
     Utf8Writer out(bytes.size());
     while (p != end) {
         if (*p < 0x80) {
-            const size_t run = ascii_run(p, end);
-            out.append_ascii(p, run);
-            p += run;
+            p = out.append_ascii_run(p, end);
             continue;
         }
         if (const uint16_t c = single[*p]; c != tables::kNoChar) {
@@ -163,9 +164,7 @@ std::optional<std::string> decode_euc_jp(std::string_view bytes) {
     Utf8Writer out(bytes.size());
     while (p != end) {
         if (*p < 0x80) {
-            const size_t run = ascii_run(p, end);
-            out.append_ascii(p, run);
-            p += run;
+            p = out.append_ascii_run(p, end);
             continue;
         }
         const Byte lead = *p;
