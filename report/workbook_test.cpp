@@ -35,7 +35,7 @@ TEST(Workbook, SavesAWholeFileAndNothingElse) {
         EXPECT_FALSE(fs::exists(target));  // nothing before the save
         ASSERT_TRUE(book.save());
     }
-    EXPECT_TRUE(verify_workbook_file(target, 2));
+    EXPECT_TRUE(verify_workbook_file(target, {2, 3}));
     EXPECT_EQ(entries(dir.path()), 1);  // no temporary file left
 }
 
@@ -65,13 +65,14 @@ TEST(Workbook, VerifyRejectsDamagedFiles) {
         ASSERT_TRUE(book.save());
     }
     std::string bytes = testing::read_all(target);
-    EXPECT_FALSE(verify_workbook_file(target, 3));  // a sheet missing
+    EXPECT_FALSE(verify_workbook_file(target, {2, 3, 1}));  // a sheet missing
+    EXPECT_FALSE(verify_workbook_file(target, {2, 4}));     // a row missing
     dir.write("cut.xlsx", bytes.substr(0, bytes.size() / 2));
-    EXPECT_FALSE(verify_workbook_file(dir.file("cut.xlsx"), 2));
+    EXPECT_FALSE(verify_workbook_file(dir.file("cut.xlsx"), {2, 3}));
     std::string flipped = bytes;
     flipped[flipped.size() / 3] ^= 0x20;
     dir.write("flipped.xlsx", flipped);
-    EXPECT_FALSE(verify_workbook_file(dir.file("flipped.xlsx"), 2));
+    EXPECT_FALSE(verify_workbook_file(dir.file("flipped.xlsx"), {2, 3}));
 }
 
 TEST(Workbook, StreamedRowsOnlyGoDownwardsAndStopAtTheLastRow) {

@@ -30,6 +30,14 @@ private:
     std::string path_;
 };
 
+// The folder where a test binary's process log lives: the log settles in
+// $TMPDIR at its first line and keeps that folder for the whole run, so every
+// test that logs through it points TMPDIR here first.
+inline const std::string& process_log_folder() {
+    static const TempDir dir;
+    return dir.path();
+}
+
 inline std::string read_all(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
