@@ -20,7 +20,6 @@ namespace fs = std::filesystem;
 using testing::ScopedEnv;
 using testing::TempDir;
 
-
 TimePoint at(const char* local_time, int millis = 0) {
     return *parse_local_time(local_time, pairing_time_format) + std::chrono::milliseconds(millis);
 }

@@ -59,10 +59,10 @@ int open_regular(const std::string& path, struct stat* st, int* err) {
         *err = errno;
         return -1;
     }
-    *err = ::fstat(fd, st) != 0     ? errno
-           : S_ISDIR(st->st_mode)   ? EISDIR
+    *err = ::fstat(fd, st) != 0    ? errno
+           : S_ISDIR(st->st_mode)  ? EISDIR
            : !S_ISREG(st->st_mode) ? EINVAL
-                                    : 0;
+                                   : 0;
     if (*err != 0) {
         ::close(fd);
         return -1;

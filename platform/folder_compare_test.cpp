@@ -143,8 +143,7 @@ TEST(FolderCompare, FileVerdicts) {
         // Decided from the listing alone, so later changes go unseen.
         {"sizes_differ_then_gone", "abc", "abcd", second, After::kRemoveRight,
          FileVerdict::kDiffer},
-        {"same_time_then_gone", "abc", "abc", 0, After::kRemoveRight,
-         FileVerdict::kNotComparable},
+        {"same_time_then_gone", "abc", "abc", 0, After::kRemoveRight, FileVerdict::kNotComparable},
 
         // Files that must be read but changed since the listing.
         {"vanished", "abc", "abc", second, After::kRemoveRight, FileVerdict::kNotComparable},

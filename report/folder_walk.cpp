@@ -76,7 +76,9 @@ std::string join(const std::string& folder, const std::string& name) {
 // The warning for a name that is on both sides but cannot be compared.
 std::string mismatch_warning(const std::string& left, const std::string& right,
                              const MismatchedName& m) {
-    auto usable = [](PathKind kind) { return kind == PathKind::kFile || kind == PathKind::kFolder; };
+    auto usable = [](PathKind kind) {
+        return kind == PathKind::kFile || kind == PathKind::kFolder;
+    };
     if (usable(m.left) && usable(m.right)) {
         return "w, Cannot compare a file with a folder: " + to_valid_utf8(left) + ", " +
                to_valid_utf8(right);
@@ -179,7 +181,7 @@ class FolderWalk {
   private:
     Workbook& twb_;
     Sheet& ws_;
-    std::vector<ExcludedName> excluded_;  // the report's own files
+    std::vector<ExcludedName> excluded_;           // the report's own files
     std::vector<std::pair<NodeId, NodeId>> open_;  // the folder pairs on the current walk path
 };
 

@@ -5,6 +5,7 @@ import glob
 import os
 import re
 import shutil
+import subprocess
 import tempfile
 import unittest
 
@@ -359,6 +360,55 @@ class TwoPathTest(unittest.TestCase):
         self.assertEqual(os.listdir(os.path.join(self.dir, "f", "dir.xlsx")), [])
         with open(keep, "rb") as f:
             self.assertEqual(f.read(), b"an earlier report")
+
+    def test_nearly_full_temporary_folder(self):
+        # The library spills each sheet into the temporary folder. With too
+        # little room there, a run either saves a whole report or fails the
+        # save with status 1; the earlier report at the target survives.
+        small = os.path.join(self.dir, "small")
+        os.mkdir(small)
+        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=4m", "tmpfs", small],
+                                 capture_output=True)
+        if mounted.returncode != 0:
+            self.skipTest("cannot mount a tmpfs here: %s" % mounted.stderr.decode().strip())
+        self.addCleanup(subprocess.run, ["umount", "-l", small])
+        lines = 3000
+        left = self.write("big/l.txt", "".join("左 %05d %s\n" % (n, "a" * 60)
+                                               for n in range(lines)).encode())
+        right = self.write("big/r.txt", "".join("右 %05d %s\n" % (n, "b" * 60)
+                                                for n in range(lines)).encode())
+        target = os.path.join(self.dir, "report.xlsx")
+        earlier = b"an earlier report"
+        filler = os.path.join(small, "filler")
+        outcomes = []
+        for free_kib in range(0, 4096, 128):
+            with open(target, "wb") as f:
+                f.write(earlier)
+            with open(filler, "wb") as f:
+                st = os.statvfs(small)
+                f.write(b"\0" * max(0, st.f_bavail * st.f_frsize - free_kib * 1024))
+            result = wr.run([left, right, "-o", target], small)
+            os.remove(filler)
+            for name in os.listdir(small):
+                os.remove(os.path.join(small, name))
+            outcomes.append(result.returncode)
+            with self.subTest(free_kib=free_kib):
+                self.assertIn(result.returncode, (0, 1))
+                if result.returncode == 1:
+                    self.assertEqual(result.stderr.decode(),
+                                     "e: 指定されたファイルに保存できませんでした: %s\n" % target)
+                    with open(target, "rb") as f:
+                        self.assertEqual(f.read(), earlier)
+                else:
+                    self.assertEqual(result.stderr, b"")
+                    book = wr.load(target, read_only=True)
+                    self.assertEqual(sum(1 for _ in book["sh001"].iter_rows()), lines + 2)
+                    book.close()
+                self.assertEqual(os.listdir(self.dir).count("report.xlsx"), 1)
+                self.assertEqual([n for n in os.listdir(self.dir) if n.startswith(".")], [])
+        # The sweep crosses from too little room to enough.
+        self.assertEqual((outcomes[0], outcomes[-1]), (1, 0), outcomes)
+        print("statuses by free KiB in the temporary folder:", outcomes)
 
     def test_usage_errors_write_nothing(self):
         cases = [
