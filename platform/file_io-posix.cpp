@@ -111,6 +111,14 @@ bool append_to_file(const std::string& path, const std::string& data) {
     return ::close(fd) == 0 && ok;
 }
 
+bool sync_file(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 bool rename_replacing(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
@@ -154,13 +162,39 @@ std::string absolute_path(const std::string& path) {
     return cwd + path;
 }
 
-PathKind path_kind(const std::string& path) {
+PathInfo path_info(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return PathKind::kMissing;
-    if (S_ISREG(st.st_mode)) return PathKind::kFile;
-    if (S_ISDIR(st.st_mode)) return PathKind::kFolder;
-    return PathKind::kOther;
+    PathInfo info;
+    if (::stat(path.c_str(), &st) != 0) return info;
+    info.kind = S_ISREG(st.st_mode)   ? PathKind::kFile
+                : S_ISDIR(st.st_mode) ? PathKind::kFolder
+                                      : PathKind::kOther;
+    info.id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    info.permissions = st.st_mode & 07777;
+    return info;
 }
+
+std::string resolve_links(const std::string& path) {
+    std::string at = path;
+    char target[4096];
+    for (int hop = 0; hop < 40; ++hop) {  // the kernel's own limit on a chain
+        ssize_t n = ::readlink(at.c_str(), target, sizeof target);
+        if (n < 0 || static_cast<size_t>(n) == sizeof target) break;
+        std::string next(target, static_cast<size_t>(n));
+        if (next.front() != '/') {
+            size_t slash = at.rfind('/');
+            if (slash != std::string::npos) next = at.substr(0, slash + 1) + next;
+        }
+        at = next;
+    }
+    return at;
+}
+
+bool set_permissions(const std::string& to, unsigned permissions) {
+    return ::chmod(to.c_str(), static_cast<mode_t>(permissions)) == 0;
+}
+
+PathKind path_kind(const std::string& path) { return path_info(path).kind; }
 
 std::optional<unsigned long long> file_size(const std::string& path) {
     struct stat st {};

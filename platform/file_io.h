@@ -3,10 +3,24 @@
 #ifndef VANTREL_PLATFORM_FILE_IO_H_
 #define VANTREL_PLATFORM_FILE_IO_H_
 
+#include <compare>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 namespace vantrel {
+
+// Which file or folder a path leads to on this machine (device and inode on
+// POSIX); two paths with equal ids name the same thing.
+struct NodeId {
+    uint64_t device = 0;
+    uint64_t index = 0;
+    auto operator<=>(const NodeId&) const = default;
+};
+
+// kMissing: nothing can be examined at the path (it does not exist, a link
+// leads nowhere, or a folder on the way cannot be searched).
+enum class PathKind { kMissing, kFile, kFolder, kOther };
 
 struct FileError {
     bool not_found = false;  // the file (or a folder on its path) does not exist
@@ -23,6 +37,9 @@ std::optional<std::string> read_file_prefix(const std::string& path, size_t size
 // Opens for appending (creating the file), writes `data` whole and closes.
 bool append_to_file(const std::string& path, const std::string& data);
 
+// Flushes the file's data to its storage.
+bool sync_file(const std::string& path);
+
 // Renames `from` to `to`, replacing a file that exists at `to`.
 bool rename_replacing(const std::string& from, const std::string& to);
 
@@ -36,14 +53,25 @@ std::optional<std::string> create_unique_file(const std::string& folder, const s
 
 bool remove_file(const std::string& path);
 
+// What a path leads to, links followed.
+struct PathInfo {
+    PathKind kind = PathKind::kMissing;
+    NodeId id;                 // for kFile, kFolder and kOther
+    unsigned permissions = 0;  // the permission bits
+};
+PathInfo path_info(const std::string& path);
+
+// The path that a chain of symbolic links starting at `path` ends at (which
+// need not exist); `path` itself when it is no link.
+std::string resolve_links(const std::string& path);
+
+// Gives the file `to` the permission bits `permissions`.
+bool set_permissions(const std::string& to, unsigned permissions);
+
 // `path` made absolute against the current folder, as text: neither links
 // nor ".." are resolved. Unchanged when already absolute or when the
 // current folder cannot be read.
 std::string absolute_path(const std::string& path);
-
-// kMissing: nothing can be examined at the path (it does not exist, a link
-// leads nowhere, or a folder on the way cannot be searched).
-enum class PathKind { kMissing, kFile, kFolder, kOther };
 
 // What `path` names, with links followed.
 PathKind path_kind(const std::string& path);

@@ -134,10 +134,9 @@ bool open_as_seen(const FileHandle& file, const FileSnapshot& seen) {
 }  // namespace
 
 std::optional<ExcludedName> excluded_name_of(const std::string& path) {
-    std::string folder = folder_part(path);
-    if (folder.empty()) folder = ".";
+    const std::string folder = folder_part(path);
     struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0) return std::nullopt;
+    if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0) return std::nullopt;
     return ExcludedName{node_id(st), base_name(path)};
 }
 
@@ -182,6 +181,9 @@ std::optional<FolderListing> list_folder_pair(const std::string& left, const std
 
 FileVerdict compare_listed_file(const FolderListing& listing, const CommonFile& file) {
     if (file.left.size != file.right.size) return FileVerdict::kDiffer;
+    // One file reached from both sides (links, or a folder compared with
+    // itself) is equal to itself.
+    if (file.left.id == file.right.id) return FileVerdict::kEqual;
 
     FileHandle a(join(listing.left, file.name));
     FileHandle b(join(listing.right, file.name));

@@ -19,14 +19,6 @@ namespace vantrel {
 inline constexpr std::string_view kIgnoredNames[] = {"RCS", "CVS",  "tags",   ".git",
                                                      ".hg", ".bzr", "_darcs", "__pycache__"};
 
-// Which file or folder a path leads to on this machine (device and inode on
-// POSIX); two paths with equal ids name the same thing.
-struct NodeId {
-    uint64_t device = 0;
-    uint64_t index = 0;
-    auto operator<=>(const NodeId&) const = default;
-};
-
 // What the listing saw of one side of a common file, links followed.
 struct FileSnapshot {
     NodeId id;
@@ -89,10 +81,10 @@ std::optional<FolderListing> list_folder_pair(const std::string& left, const std
 enum class FileVerdict { kEqual, kDiffer, kNotComparable };
 
 // Compares the common file `file` of `listing`. Different sizes: differing,
-// unread; otherwise the bytes decide, read in chunks, whatever the files'
-// modification times say (equal times prove nothing: coarse clocks, copies
-// that keep times, restored times). Not comparable when either file cannot
-// be opened or read, or is no longer what the listing saw.
+// unread; one and the same file on both sides: equal, unread; otherwise the bytes decide, read in
+// chunks, whatever the files' modification times say (equal times prove nothing: coarse clocks,
+// copies that keep times, restored times). Not comparable when either file cannot be opened or
+// read, or is no longer what the listing saw.
 FileVerdict compare_listed_file(const FolderListing& listing, const CommonFile& file);
 
 }  // namespace vantrel

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -131,6 +132,7 @@ class FolderWalk {
         : twb_(twb), ws_(ws), excluded_(std::move(excluded)) {}
 
     uint32_t walk(const std::string& dir1, const std::string& dir2, uint32_t idx) {
+        if (stopped(idx, dir1)) return idx;
         std::vector<Item> items;
         {
             FolderError error;
@@ -141,17 +143,18 @@ class FolderWalk {
                 cr_ws_aft2(ws_, idx, "-", dir1, dir2, false, "比較失敗");
                 return idx + 1;
             }
-            std::pair ids{listing->left_id, listing->right_id};
-            if (std::find(open_.begin(), open_.end(), ids) != open_.end()) {
+            // Links can lead to a pair of folders more than once (back up the
+            // tree, or many links to one place): each pair is walked once.
+            if (!visited_.insert({listing->left_id, listing->right_id}).second) {
                 dlog("w, Not entering " + to_valid_utf8(dir1) + " and " + to_valid_utf8(dir2) +
-                     " again: links lead back to folders being compared");
+                     ": links lead to folders compared already");
                 return idx;
             }
-            open_.push_back(ids);
             items = sorted_items(*listing);
         }
         for (const auto& [name, kind] : items) {
             std::string fname1 = join(dir1, name);
+            if (stopped(idx, fname1)) break;
             std::string fname2 = join(dir2, name);
             switch (kind) {
                 case EntryKind::LEFT_ONLY:
@@ -174,15 +177,32 @@ class FolderWalk {
                     break;
             }
         }
-        open_.pop_back();
         return idx;
     }
 
   private:
+    // True once nothing more can go into the report: the summary table has
+    // reached the sheet's last row, or the workbook took no more sheets. The
+    // first time, the log says where the walk stopped.
+    bool stopped(uint32_t idx, const std::string& next) {
+        if (stopped_) return true;
+        if (idx > kMaxRows) {
+            dlog("w, The summary table is full; the folder walk stops before " +
+                 to_valid_utf8(next));
+            stopped_ = true;
+        } else if (twb_.broken()) {
+            dlog("e, The workbook takes no more sheets; the folder walk stops before " +
+                 to_valid_utf8(next));
+            stopped_ = true;
+        }
+        return stopped_;
+    }
+
     Workbook& twb_;
     Sheet& ws_;
     std::vector<ExcludedName> excluded_;           // the report's own files
-    std::vector<std::pair<NodeId, NodeId>> open_;  // the folder pairs on the current walk path
+    std::set<std::pair<NodeId, NodeId>> visited_;  // folder pairs walked so far
+    bool stopped_ = false;
 };
 
 }  // namespace

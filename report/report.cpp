@@ -3,6 +3,7 @@
 #include "report/report.h"
 
 #include <chrono>
+#include <optional>
 
 #include "platform/file_io.h"
 #include "platform/path_display.h"
@@ -115,6 +116,23 @@ void log_uncomparable(const std::string& fname1, PathKind left, const std::strin
     }
 }
 
+// Why the report must not go to `sname`, if it must not: it would replace
+// one of the compared files, or something that is not a regular file (a
+// device, a FIFO, a folder), which a rename would destroy.
+std::optional<std::string> refusal_of_target(const std::string& sname, const std::string& fname1,
+                                             const std::string& fname2) {
+    PathInfo target = path_info(sname);
+    if (target.kind == PathKind::kMissing) return std::nullopt;
+    if (target.kind != PathKind::kFile) return "it exists and is not a regular file";
+    for (const std::string* input : {&fname1, &fname2}) {
+        PathInfo info = path_info(*input);
+        if (info.kind == PathKind::kFile && info.id == target.id) {
+            return "it is one of the compared files";
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void write_text_pair(Workbook& twb, Sheet& tws, uint32_t idx, const std::string& fname1,
@@ -131,6 +149,11 @@ void write_text_pair(Workbook& twb, Sheet& tws, uint32_t idx, const std::string&
 
 ReportOutcome kv_text_diff(const std::string& sname, const std::string& fname1,
                            const std::string& fname2) {
+    if (std::optional<std::string> why = refusal_of_target(sname, fname1, fname2)) {
+        dlog("e, Not saving the report to " + to_valid_utf8(sname) + ": " + *why);
+        dlog("e, 指定されたファイル（" + sname + "）に保存できませんでした");
+        return {false, "e: 指定されたファイルに保存できませんでした", sname, *why};
+    }
     tno = 0;
     auto start = std::chrono::steady_clock::now();
     Workbook twb(sname);
@@ -178,10 +201,10 @@ ReportOutcome kv_text_diff(const std::string& sname, const std::string& fname1,
     twb.set_creator(toolname);
     if (twb.save()) {
         dlog("-, " + sname + " に保存しました");
-        return {true, sname, sname};
+        return {true, sname, sname, ""};
     }
     dlog("e, 指定されたファイル（" + sname + "）に保存できませんでした");
-    return {false, "e: 指定されたファイルに保存できませんでした", sname};
+    return {false, "e: 指定されたファイルに保存できませんでした", sname, ""};
 }
 
 }  // namespace vantrel

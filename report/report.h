@@ -14,6 +14,7 @@ struct ReportOutcome {
     bool saved = false;
     std::string text;  // the report path when saved, else the error text
     std::string path;  // the report path, saved or not
+    std::string why;   // when refused before building: the reason, in English
 };
 
 // Compares `fname1` (left) with `fname2` (right) and saves the workbook to

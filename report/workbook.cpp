@@ -3,9 +3,7 @@
 #include "report/workbook.h"
 
 #include <expat.h>
-#include <fcntl.h>
 #include <minizip/unzip.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -15,34 +13,13 @@
 
 #include "platform/file_io.h"
 #include "platform/path_display.h"
+#include "platform/quiet_stderr.h"
 #include "platform/temp_folder.h"
 #include "platform/utf8.h"
+#include "shell/dlog.h"
 
 namespace vantrel {
 namespace {
-
-// The library reports some failures on stderr by itself; the program's
-// modes print nothing, so its stderr is pointed at /dev/null while it runs.
-class QuietStderr {
-  public:
-    QuietStderr() {
-        std::fflush(stderr);
-        saved_ = ::dup(STDERR_FILENO);
-        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
-        if (null >= 0) ::close(null);
-    }
-    ~QuietStderr() {
-        std::fflush(stderr);
-        if (saved_ >= 0) {
-            ::dup2(saved_, STDERR_FILENO);
-            ::close(saved_);
-        }
-    }
-
-  private:
-    int saved_;
-};
 
 bool is_hex(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -109,10 +86,6 @@ WriteStatus prepare_text(std::string_view in, std::string* out) {
         i += n;
     }
     return WriteStatus::kOk;
-}
-
-std::string join(const std::string& folder, const std::string& name) {
-    return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
 // Parses one XML part as it is read from the zip, counting its "row"
@@ -342,24 +315,26 @@ void Sheet::flush() {
 
 // ---- Workbook ----
 
-Workbook::Workbook(std::string target_path) : target_(std::move(target_path)) {
+Workbook::Workbook(std::string target_path)
+    : given_target_(std::move(target_path)), target_(resolve_links(given_target_)) {
+    // A target that is a link is written through to the file it leads to,
+    // so the temporary file goes beside that file, on its file system.
     std::string folder = folder_part(target_);
     if (folder.empty()) folder = ".";
-    std::string name = base_name(target_);
-    std::optional<std::string> temp = create_unique_file(folder, "." + name + ".tmp-");
+    // A short name of fixed length: the target's own name may already use
+    // all that a name can hold.
+    std::optional<std::string> temp = create_unique_file(folder, ".vantrel.tmp-");
     if (temp) {
         temp_path_ = *temp;
         temp_created_ = true;
-    } else {
-        temp_path_ = join(folder, "." + name + ".tmp");
+        temp_guard_ = RemoveOnInterrupt(temp_path_, false);
     }
     std::string spill = temp_folder();
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = spill.data();
     options.use_zip64 = LXW_TRUE;
-    QuietStderr quiet;
-    book_ = workbook_new_opt(temp_path_.c_str(), &options);
+    if (temp_created_) book_ = workbook_new_opt(temp_path_.c_str(), &options);
 }
 
 Workbook::~Workbook() {
@@ -371,9 +346,16 @@ Sheet& Workbook::add_sheet(std::string_view title, SheetMode mode) {
     std::string name(title);
     lxw_worksheet* sheet = nullptr;
     if (book_ != nullptr) {
-        QuietStderr quiet;
         sheet = workbook_add_worksheet(book_, name.c_str());
+        // Most often the temporary folder refused the sheet's spill file.
+        if (sheet == nullptr && !broken_) {
+            dlog("e, Could not add the sheet " + name +
+                 " to the workbook (no room for its "
+                 "temporary file in " +
+                 to_valid_utf8(temp_folder()) + "?)");
+        }
     }
+    if (sheet == nullptr) broken_ = true;
     sheets_.push_back(std::unique_ptr<Sheet>(new Sheet(this, sheet, name, mode)));
     return *sheets_.back();
 }
@@ -381,7 +363,7 @@ Sheet& Workbook::add_sheet(std::string_view title, SheetMode mode) {
 void Workbook::set_creator(std::string_view creator) { creator_ = creator; }
 
 std::vector<std::string> Workbook::own_paths() const {
-    std::vector<std::string> paths{target_};
+    std::vector<std::string> paths{given_target_, target_};
     if (temp_created_) paths.push_back(temp_path_);
     return paths;
 }
@@ -420,11 +402,6 @@ lxw_format* Workbook::format_for(const Style& style) {
 
 bool Workbook::save() {
     if (book_ == nullptr) return false;
-    if (!temp_created_) {
-        lxw_workbook_free(book_);
-        book_ = nullptr;
-        return false;
-    }
     for (auto& sheet : sheets_) sheet->flush();
     // The library writes each sheet's rows to a temporary file and never
     // looks at the outcome: a full disk there loses rows silently.
@@ -438,23 +415,22 @@ bool Workbook::save() {
     lxw_doc_properties properties{};
     properties.author = creator_.data();
     lxw_error error;
-    {
-        QuietStderr quiet;
-        error = workbook_set_properties(book_, &properties);
-        lxw_error closed = workbook_close(book_);  // also frees the spill files
-        if (error == LXW_NO_ERROR) error = closed;
-    }
+    error = workbook_set_properties(book_, &properties);
+    lxw_error closed = workbook_close(book_);  // also frees the spill files
+    if (error == LXW_NO_ERROR) error = closed;
     book_ = nullptr;  // closing frees it
     std::vector<uint64_t> rows;
     for (auto& sheet : sheets_) rows.push_back(sheet->rows_emitted_);
     bool ok = spilled_whole && error == LXW_NO_ERROR && verify_workbook_file(temp_path_, rows);
+    // A report that replaces a file keeps that file's permissions.
+    PathInfo existing = path_info(target_);
+    if (ok && existing.kind == PathKind::kFile)
+        ok = set_permissions(temp_path_, existing.permissions);
+    ok = ok && sync_file(temp_path_) && rename_replacing(temp_path_, target_);
     if (ok) {
-        int fd = ::open(temp_path_.c_str(), O_RDONLY | O_CLOEXEC);
-        ok = fd >= 0 && ::fsync(fd) == 0;
-        if (fd >= 0) ::close(fd);
+        temp_created_ = false;
+        temp_guard_ = RemoveOnInterrupt();
     }
-    ok = ok && rename_replacing(temp_path_, target_);
-    if (ok) temp_created_ = false;
     return ok;
 }
 

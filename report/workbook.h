@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/interrupt_cleanup.h"
+#include "platform/quiet_stderr.h"
 #include "report/style.h"
 
 struct lxw_workbook;
@@ -117,12 +119,17 @@ class Workbook {
     Sheet& add_sheet(std::string_view title, SheetMode mode);
     void set_creator(std::string_view creator);
 
-    // The files this workbook writes to while it exists: the target and the
-    // temporary file beside it.
+    // The files this workbook writes to while it exists: the target as named
+    // and as reached through links, and the temporary file.
     std::vector<std::string> own_paths() const;
 
+    // True once a sheet could not be added: the save will fail, so there is
+    // no point in building more.
+    bool broken() const { return broken_; }
+
     // Writes the workbook to a temporary file beside the target, checks that
-    // the file is whole, and renames it over the target. On any failure the
+    // the file is whole, and renames it over the target (a link as target is
+    // followed; a replaced file's permissions are kept). On any failure the
     // target is left as it was and no temporary file stays behind.
     bool save();
 
@@ -130,9 +137,15 @@ class Workbook {
     friend class Sheet;
     lxw_format* format_for(const Style& style);
 
-    std::string target_;
+    // The library prints some failures on standard error by itself, at any
+    // call; the program's modes print nothing of it.
+    QuietStderr quiet_;
+    std::string given_target_;  // as the caller named it
+    std::string target_;        // the file written: links followed
     std::string temp_path_;
     bool temp_created_ = false;
+    RemoveOnInterrupt temp_guard_;
+    bool broken_ = false;
     lxw_workbook* book_ = nullptr;
     std::vector<std::unique_ptr<Sheet>> sheets_;
     std::map<Style, lxw_format*> formats_;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/file_io.h"
+#include "platform/locked_file.h"
 #include "platform/temp_folder.h"
 #include "platform/utf8.h"
 #include "shell/constants.h"
@@ -44,14 +45,6 @@ void DiagnosticLog::first_use() {
     std::string folder = folder_.empty() ? temp_folder() : folder_;
     lfname1_ = join(folder, std::string(toolname) + ".log");
     lfname2_ = join(folder, std::string(toolname) + "_old.log");
-    FileError error;
-    std::optional<std::string> text = read_file(lfname1_, &error);
-    if (text) {
-        // The platform's text encoding here is UTF-8: anything else is unreadable.
-        llines_ = is_valid_utf8(*text) ? count_lines(*text) : lmax + 1;
-    } else {
-        llines_ = error.not_found ? 0 : lmax + 1;
-    }
 }
 
 void DiagnosticLog::write(std::string_view message, unsigned line) {
@@ -65,11 +58,28 @@ void DiagnosticLog::write(std::string_view message, unsigned line) {
     text += ", ";
     text += message;
     text += '\n';
-    if (!append_to_file(lfname1_, text)) return;
+    // Other launches log into the same file: counting, appending and
+    // rotating happen under its lock, so that no line is lost and the log
+    // rotates once. The count is taken again whenever the file is not as
+    // this process left it.
+    std::optional<LockedFile> log = LockedFile::open(lfname1_);
+    if (!log) return;
+    if (!(seen_ && log->id() == seen_->id && log->size() == seen_->size)) {
+        std::optional<std::string> existing = log->read_all();
+        // The platform's text encoding here is UTF-8: anything else is unreadable.
+        llines_ = existing && is_valid_utf8(*existing) ? count_lines(*existing) : lmax + 1;
+    }
+    if (!log->append(text)) {
+        seen_.reset();
+        return;
+    }
     ++llines_;
     if (llines_ > lmax) {
         rename_replacing(lfname1_, lfname2_);
         llines_ = 0;
+        seen_.reset();
+    } else {
+        seen_ = Seen{log->id(), log->size()};
     }
 }
 

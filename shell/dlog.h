@@ -1,14 +1,18 @@
 // The diagnostic log: one line per call, appended to a file in the user's
 // temporary folder and rotated to a previous-log file after 1,000 lines.
-// Not locked: at most one thread of the process logs at a time.
+// Launches share the file under its lock; within a process, at most one
+// thread logs at a time.
 #ifndef VANTREL_SHELL_DLOG_H_
 #define VANTREL_SHELL_DLOG_H_
 
+#include <cstdint>
+#include <optional>
 #include <source_location>
 #include <string>
 #include <string_view>
 
 #include "platform/clock.h"
+#include "platform/file_io.h"
 
 namespace vantrel {
 
@@ -35,6 +39,13 @@ class DiagnosticLog {
     std::string lfname1_;
     std::string lfname2_;
     long llines_ = -1;
+    // The log file as this process last left it: while it is still so, no
+    // other launch wrote to it and `llines_` holds.
+    struct Seen {
+        NodeId id;
+        uint64_t size;
+    };
+    std::optional<Seen> seen_;
 };
 
 // The process's log.

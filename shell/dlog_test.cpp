@@ -93,6 +93,24 @@ TEST(DiagnosticLog, RotatesRightAfterTheLineThatPassesTheLimit) {
     }
 }
 
+TEST(DiagnosticLog, LaunchesSharingTheLogCountEachOthersLines) {
+    // Two logs on one folder stand for two launches: each sees the other's
+    // lines, so the log rotates once, right after line 1,001, and no line is lost.
+    namespace fs = std::filesystem;
+    TempDir dir;
+    dir.write("vantrel.log", lines(990));
+    FixedClock clock(std::chrono::system_clock::now());
+    DiagnosticLog first(clock, dir.path()), second(clock, dir.path());
+    for (int i = 0; i < 10; ++i) {
+        first.write("-, first", 1);
+        second.write("-, second", 1);
+    }
+    EXPECT_EQ(count_lines(dir.file("vantrel_old.log")), 1001);
+    EXPECT_EQ(count_lines(dir.file("vantrel.log")), 9);
+    EXPECT_EQ(first.llines(), 8);  // its last line was the 8th of the new log
+    EXPECT_EQ(second.llines(), 9);
+}
+
 TEST(DiagnosticLog, CountsUniversalLineBreaksOfAnExistingLog) {
     TempDir dir;
     // CR LF, CR and LF each end a line, and a last line without a break counts.

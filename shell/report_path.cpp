@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "platform/file_io.h"
+#include "platform/interrupt_cleanup.h"
 #include "platform/path_display.h"
 #include "report/report.h"
 #include "shell/constants.h"
@@ -46,6 +47,9 @@ void release_report_path(const ClaimedPath& claim) {
 ReportOutcome report_next_to_left(const std::string& left, const std::string& right,
                                   TimePoint now) {
     ClaimedPath claim = claim_report_path(default_report_path(left, now));
+    // Interrupted before the report fills it, the claimed name goes again.
+    RemoveOnInterrupt unfilled;
+    if (claim.claimed) unfilled = RemoveOnInterrupt(claim.path, true);
     ReportOutcome outcome = kv_text_diff(claim.path, left, right);
     if (!outcome.saved) release_report_path(claim);
     return outcome;
@@ -53,7 +57,9 @@ ReportOutcome report_next_to_left(const std::string& left, const std::string& ri
 
 int exit_status_for(const ReportOutcome& outcome) {
     if (outcome.saved) return 0;
-    std::cerr << outcome.text << ": " << outcome.path << std::endl;
+    std::cerr << outcome.text << ": " << outcome.path;
+    if (!outcome.why.empty()) std::cerr << " (" << outcome.why << ")";
+    std::cerr << std::endl;
     return 1;
 }
 

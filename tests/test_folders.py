@@ -2,10 +2,12 @@
 table, read back with openpyxl."""
 
 import os
+import resource
 import shutil
 import stat
 import subprocess
 import tempfile
+import time
 import unittest
 
 import test_two_path as tp
@@ -219,6 +221,57 @@ class FolderTest(unittest.TestCase):
         warnings = [m for m in wr.messages(self.tmp) if m.startswith("w, ")]
         self.assertEqual(len(warnings), 1)
         self.assertIn(os.path.join(self.left, "sub", "up"), warnings[0])
+
+    def test_links_that_lead_to_one_pair_many_times(self):
+        # A folder with two links to itself against a ring of 20 such
+        # folders: each pair of folders is walked once, so this ends at once.
+        for name in ("a", "b"):
+            os.symlink(".", os.path.join(self.left, name))
+        ring = [os.path.join(self.right, "r%02d" % n) for n in range(20)]
+        for folder in ring:
+            os.mkdir(folder)
+        for n, folder in enumerate(ring):
+            for name in ("a", "b"):
+                os.symlink(ring[(n + 1) % 20], os.path.join(folder, name))
+        self.tree("L", {"f.txt": b"same\n"})
+        self.tree("R", {"r00/f.txt": b"same\n"})
+        start = time.monotonic()
+        result = wr.run([self.left, ring[0], "-o", os.path.join(self.dir, "ring.xlsx")],
+                        self.tmp)
+        self.assertEqual(result.returncode, 0)
+        self.assertLess(time.monotonic() - start, 60)
+        ws = wr.load(os.path.join(self.dir, "ring.xlsx"))["vantrel"]
+        # f.txt once for each of the 20 pairs (L, r00) ... (L, r19): against
+        # nothing in the 19 pairs below ("a" sorts before "f.txt"), then
+        # against r00/f.txt.
+        rows = [(ws["G%d" % r].value, ws["F%d" % r].value) for r in range(22, 42)]
+        self.assertEqual(rows, [("-", "f.txt")] * 19 + [("なし", "f.txt")])
+        self.assertEqual(ws["C42"].value, None)
+        warnings = [m for m in wr.messages(self.tmp) if m.startswith("w, ")]
+        self.assertEqual(len(warnings), 21)  # each pair's link "b", and "a" back to the start
+        self.assertTrue(all("compared already" in w for w in warnings))
+
+    def test_more_differing_files_than_the_soft_open_file_limit(self):
+        count = 1100
+        for n in range(count):
+            name = "d%02d/f%04d.txt" % (n % 10, n)
+            self.tree("L", {name: b"left %d\n" % n})
+            self.tree("R", {name: b"right %d\n" % n})
+        hard = resource.getrlimit(resource.RLIMIT_NOFILE)[1]
+        if hard != resource.RLIM_INFINITY and hard < 2 * count:
+            self.skipTest("the hard open-file limit is %d" % hard)
+        out = os.path.join(self.dir, "many.xlsx")
+
+        def soft_limit():
+            resource.setrlimit(resource.RLIMIT_NOFILE, (1024, hard))
+        result = subprocess.run([wr.BIN, self.left, self.right, "-o", out],
+                                env=dict(os.environ, TMPDIR=self.tmp), preexec_fn=soft_limit,
+                                capture_output=True, timeout=600)
+        self.assertEqual((result.returncode, result.stdout + result.stderr), (0, b""))
+        book = wr.load(out, read_only=True)
+        self.assertEqual(len(book.sheetnames), count + 1)
+        self.assertEqual(book.sheetnames[-1], "sh%d" % count)
+        book.close()
 
     def unprivileged_runner(self):
         """Runs the binary where permissions hold: as an ordinary user, or

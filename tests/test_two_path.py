@@ -5,8 +5,11 @@ import glob
 import os
 import re
 import shutil
+import signal
+import stat
 import subprocess
 import tempfile
+import time
 import unittest
 
 import workbook_reader as wr
@@ -352,8 +355,9 @@ class TwoPathTest(unittest.TestCase):
         for target in targets:
             result = wr.run([left, right, "-o", target], self.tmp)
             self.assertEqual((result.returncode, result.stdout), (1, b""))
+            why = "" if "nowhere" in target else " (it exists and is not a regular file)"
             self.assertEqual(result.stderr.decode(),
-                             "e: 指定されたファイルに保存できませんでした: %s\n" % target)
+                             "e: 指定されたファイルに保存できませんでした: %s%s\n" % (target, why))
             self.assertIn("e, 指定されたファイル（%s）に保存できませんでした" % target, wr.messages(self.tmp))
         self.assertEqual(sorted(os.listdir(os.path.join(self.dir, "f"))),
                          ["a.txt", "b.txt", "dir.xlsx", "keep.xlsx"])
@@ -409,6 +413,95 @@ class TwoPathTest(unittest.TestCase):
         # The sweep crosses from too little room to enough.
         self.assertEqual((outcomes[0], outcomes[-1]), (1, 0), outcomes)
         print("statuses by free KiB in the temporary folder:", outcomes)
+
+    def test_targets_that_must_not_be_replaced(self):
+        # Inputs and special files are refused; links are written through.
+        left = self.write("o/l.txt", b"left\n")
+        right = self.write("o/r.txt", b"right\n")
+        folder = os.path.join(self.dir, "o")
+        os.mkfifo(os.path.join(folder, "fifo"))
+        os.mknod(os.path.join(folder, "null"), 0o666 | stat.S_IFCHR, os.makedev(1, 3))
+        os.symlink("r.txt", os.path.join(folder, "to_right"))
+        os.mkdir(os.path.join(folder, "sub"))
+        refused = [("l.txt", "it is one of the compared files"),
+                   ("to_right", "it is one of the compared files"),
+                   ("null", "it exists and is not a regular file"),
+                   ("fifo", "it exists and is not a regular file"),
+                   ("sub", "it exists and is not a regular file")]
+        before = {n: os.lstat(os.path.join(folder, n)) for n in os.listdir(folder)}
+        for name, why in refused:
+            with self.subTest(target=name):
+                target = os.path.join(folder, name)
+                result = wr.run([left, right, "-o", target], self.tmp)
+                self.assertEqual((result.returncode, result.stderr.decode()),
+                                 (1, "e: 指定されたファイルに保存できませんでした: %s (%s)\n"
+                                  % (target, why)))
+                self.assertIn("e, Not saving the report to %s: %s" % (target, why),
+                              wr.messages(self.tmp))
+        after = {n: os.lstat(os.path.join(folder, n)) for n in os.listdir(folder)}
+        self.assertEqual({n: (st.st_mode, st.st_ino, st.st_size, st.st_rdev)
+                          for n, st in after.items()},
+                         {n: (st.st_mode, st.st_ino, st.st_size, st.st_rdev)
+                          for n, st in before.items()})
+        self.assertEqual(open(left, "rb").read(), b"left\n")
+
+        # A link to an earlier report is written through, and a replaced
+        # report keeps its permission bits.
+        earlier = self.write("keep/earlier.xlsx", b"an earlier report")
+        os.chmod(earlier, 0o600)
+        link = os.path.join(folder, "latest.xlsx")
+        os.symlink(earlier, link)
+        self.assertEqual(wr.run([left, right, "-o", link], self.tmp).returncode, 0)
+        self.assertTrue(os.path.islink(link))
+        self.assertEqual(wr.load(earlier).sheetnames, ["vantrel", "sh001"])
+        self.assertEqual(stat.S_IMODE(os.stat(earlier).st_mode), 0o600)
+        # Names up to the file system's 255 bytes can be saved.
+        for length in (244, 255):
+            long_name = os.path.join(self.dir, "n" * (length - 5) + ".xlsx")
+            result = wr.run([left, right, "-o", long_name], self.tmp)
+            self.assertEqual((result.returncode, result.stderr), (0, b""), length)
+            self.assertEqual(wr.load(long_name).sheetnames, ["vantrel", "sh001"])
+        self.assertEqual([n for n in os.listdir(self.dir) if n.startswith(".")], [])
+
+    def test_concurrent_runs_lose_no_log_line(self):
+        old_lines = ["26/01/01 00:00:00, 0001, -, line %03d" % n for n in range(990)]
+        with open(os.path.join(self.tmp, "vantrel.log"), "w", encoding="utf-8") as f:
+            f.write("".join(line + "\n" for line in old_lines))
+        left = self.write("c/l.txt", b"left\n")
+        right = self.write("c/r.txt", b"right\n")
+        env = dict(os.environ, TMPDIR=self.tmp)
+        runs = [subprocess.Popen([wr.BIN, left, right, "-o", os.path.join(self.dir, "c%d.xlsx" % n)],
+                                 env=env) for n in range(30)]
+        self.assertEqual([p.wait(timeout=300) for p in runs], [0] * 30)
+        previous = open(os.path.join(self.tmp, "vantrel_old.log"), encoding="utf-8").read()
+        current = open(os.path.join(self.tmp, "vantrel.log"), encoding="utf-8").read()
+        previous, current = previous.splitlines(), current.splitlines()
+        # Each run logs its start and its save: 60 new lines, one rotation
+        # right after the line that passed 1,000.
+        self.assertEqual(previous[:990], old_lines)
+        self.assertEqual((len(previous), len(current)), (1001, 49))
+        new = [line.split(", ", 2)[2] for line in previous[990:] + current]
+        self.assertEqual(new.count("-, --- start"), 30)
+        self.assertEqual(len([m for m in new if m.endswith(" に保存しました")]), 30)
+
+    def test_interrupted_run_leaves_nothing_behind(self):
+        lines = 300000
+        left = self.write("i/l.txt", "".join("left %d\n" % n for n in range(lines)).encode())
+        right = self.write("i/r.txt", "".join("right %d\n" % (n * 7)
+                                             for n in range(lines)).encode())
+        folder = os.path.dirname(left)
+        for signal_number in (signal.SIGTERM, signal.SIGINT):
+            with self.subTest(signal=signal_number):
+                run = subprocess.Popen([wr.BIN, left, right], env=dict(os.environ, TMPDIR=self.tmp))
+                deadline = time.monotonic() + 60
+                while not any(n.startswith(".vantrel.tmp-") for n in os.listdir(folder)):
+                    self.assertLess(time.monotonic(), deadline)
+                    self.assertIsNone(run.poll(), "finished before it could be interrupted")
+                    time.sleep(0.01)
+                self.assertEqual(len(os.listdir(folder)), 4)  # the inputs, the claim, the temp
+                run.send_signal(signal_number)
+                self.assertEqual(run.wait(timeout=60), 128 + signal_number)
+                self.assertEqual(sorted(os.listdir(folder)), ["l.txt", "r.txt"])
 
     def test_usage_errors_write_nothing(self):
         cases = [

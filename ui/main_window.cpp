@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/interrupt_cleanup.h"
 #include "shell/constants.h"
 #include "shell/dlog.h"
 #include "shell/report_path.h"
@@ -133,7 +134,9 @@ void MainWindow::on_close() {
     toolkit_.destroy_window();
     // A worker may still be in a dialog or in the report: end at once, without
     // running exit handlers or static destructors under it. The log closes its
-    // file after every line, so nothing is left to flush.
+    // file after every line, so nothing is left to flush. An unfinished
+    // report's temporary file goes with it.
+    remove_files_left_behind();
     std::_Exit(0);
 }
 

@@ -1,0 +1,36 @@
+// Files that a run must not leave behind if it is cut short: removed by the
+// handler of an interrupt (Ctrl-C) or termination request, which then ends
+// the process with status 128 + the signal number (130, 143).
+#ifndef VANTREL_PLATFORM_INTERRUPT_CLEANUP_H_
+#define VANTREL_PLATFORM_INTERRUPT_CLEANUP_H_
+
+#include <string>
+
+namespace vantrel {
+
+// Installs the handlers; call once at start, before any file is registered.
+void install_interrupt_cleanup();
+
+// Removes every registered file now (for an exit that skips destructors).
+void remove_files_left_behind();
+
+// Registers `path` for removal while this object lives. With `only_if_empty`
+// the file is removed only while it is still empty (a claimed name that a
+// finished report has filled stays).
+class RemoveOnInterrupt {
+  public:
+    RemoveOnInterrupt() = default;
+    RemoveOnInterrupt(const std::string& path, bool only_if_empty);
+    ~RemoveOnInterrupt();
+    RemoveOnInterrupt(RemoveOnInterrupt&& other) noexcept;
+    RemoveOnInterrupt& operator=(RemoveOnInterrupt&& other) noexcept;
+    RemoveOnInterrupt(const RemoveOnInterrupt&) = delete;
+    RemoveOnInterrupt& operator=(const RemoveOnInterrupt&) = delete;
+
+  private:
+    int slot_ = -1;
+};
+
+}  // namespace vantrel
+
+#endif  // VANTREL_PLATFORM_INTERRUPT_CLEANUP_H_

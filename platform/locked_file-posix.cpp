@@ -1,0 +1,76 @@
+// The locked file on POSIX: flock on an O_APPEND descriptor.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/locked_file.h"
+
+namespace vantrel {
+
+std::optional<LockedFile> LockedFile::open(const std::string& path) {
+    // A rotation renames the file under its lock; whoever waited for that
+    // lock then holds a file that the path no longer names, and tries again.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) return std::nullopt;
+        int locked;
+        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        struct stat held {
+        }, named{};
+        if (locked != 0 || ::fstat(fd, &held) != 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (::stat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+            named.st_ino == held.st_ino) {
+            return LockedFile(
+                fd, {static_cast<uint64_t>(held.st_dev), static_cast<uint64_t>(held.st_ino)},
+                static_cast<uint64_t>(held.st_size));
+        }
+        ::close(fd);
+    }
+    return std::nullopt;
+}
+
+LockedFile::~LockedFile() {
+    if (fd_ >= 0) ::close(fd_);  // closing lets go of the lock
+}
+
+LockedFile::LockedFile(LockedFile&& other) noexcept
+    : fd_(other.fd_), id_(other.id_), size_(other.size_) {
+    other.fd_ = -1;
+}
+
+std::optional<std::string> LockedFile::read_all() {
+    std::string data(size_, '\0');
+    size_t have = 0;
+    while (have < data.size()) {
+        ssize_t n = ::pread(fd_, data.data() + have, data.size() - have, static_cast<off_t>(have));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        have += static_cast<size_t>(n);
+    }
+    data.resize(have);
+    return data;
+}
+
+bool LockedFile::append(const std::string& data) {
+    const char* at = data.data();
+    size_t rest = data.size();
+    while (rest > 0) {
+        ssize_t n = ::write(fd_, at, rest);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        at += n;
+        rest -= static_cast<size_t>(n);
+        size_ += static_cast<uint64_t>(n);
+    }
+    return true;
+}
+
+}  // namespace vantrel
