@@ -431,6 +431,7 @@ class WindowTest(unittest.TestCase):
         self.assertEqual(self.close_window(), 0)
         self.assertLess(time.monotonic() - start, 2.0)
         self.assertFalse(os.path.exists(report))
+        self.assertEqual(sorted(os.listdir(os.path.dirname(report))), ["left.txt", "right.txt"])
 
     def test_screenshot_of_the_idle_window(self):
         shots = os.environ.get("VANTREL_WINDOW_SHOTS")
