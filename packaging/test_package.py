@@ -94,7 +94,7 @@ class PackageTest(unittest.TestCase):
         self.assertEqual(installed_version(), version)
 
         self.assertRegex(run("file", "-b", "/usr/bin/vantrel").stdout, r", stripped")
-        shown = run("vantrel", "--version")
+        shown = run("/usr/bin/vantrel", "--version")
         self.assertEqual((shown.returncode, shown.stdout), (0, "vantrel %s\n" % version))
         self.compare_two_files()
         self.check_installed_data(version)
@@ -117,7 +117,7 @@ class PackageTest(unittest.TestCase):
         report = os.path.join(self.dir, "report.xlsx")
         tmp = os.path.join(self.dir, "tmp")
         os.mkdir(tmp)
-        done = run("vantrel", left, right, "-o", report, env=dict(os.environ, TMPDIR=tmp))
+        done = run("/usr/bin/vantrel", left, right, "-o", report, env=dict(os.environ, TMPDIR=tmp))
         self.assertEqual((done.returncode, done.stdout, done.stderr), (0, "", ""))
         book = openpyxl.load_workbook(report)
         self.assertEqual(book.sheetnames, ["vantrel", "sh001"])
