@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "platform/file_io.h"
 #include "platform/user_store.h"
 #include "platform/utf8.h"
 #include "shell/command_line.h"
@@ -62,14 +63,15 @@ int run_one_path_mode(const std::vector<std::string>& words, const Clock& clock)
     ParseResult parsed = parse_one_path_words(words, std::cout, std::cerr);
     if (!parsed.args) return parsed.exit_status;
     const std::string& path1 = parsed.args->path1;
-    std::string earlier = kv_reg_get_pre_args(path1, clock);
+    // Stored absolute: the launch that reads it may run in another folder.
+    std::string earlier = kv_reg_get_pre_args(absolute_path(path1), clock);
     if (earlier.empty()) return 0;
     dlog("-, --- start");
     TimePoint now = clock.now();
-    report_next_to_left(earlier, path1, now);
+    ReportOutcome outcome = report_next_to_left(earlier, path1, now);
     // The pair is used up: the next launch starts a new one.
     kv_reg_get_pre_args("", clock);
-    return 0;
+    return exit_status_for(outcome);
 }
 
 }  // namespace vantrel

@@ -20,13 +20,6 @@ namespace fs = std::filesystem;
 using testing::ScopedEnv;
 using testing::TempDir;
 
-// The process log picks its folder at its first line and keeps it, so every
-// test of this process logs into one folder, and reads only its own lines.
-const std::string& log_folder() {
-    static const TempDir dir;
-    return dir.path();
-}
-
 TimePoint at(const char* local_time, int millis = 0) {
     return *parse_local_time(local_time, pairing_time_format) + std::chrono::milliseconds(millis);
 }
@@ -75,7 +68,8 @@ class Pairing : public ::testing::Test {
 
     TempDir dir_;
     ScopedEnv state_{"XDG_STATE_HOME", dir_.file("state").c_str()};
-    ScopedEnv temp_{"TMPDIR", log_folder().c_str()};
+    // Each test reads only the log lines written since it began.
+    ScopedEnv temp_{"TMPDIR", testing::process_log_folder().c_str()};
     size_t log_offset_ = 0;
 };
 

@@ -51,24 +51,39 @@ bool read_up_to(int fd, size_t limit, size_t expected, std::string* out) {
     return true;
 }
 
+// Opens `path` for reading if it is a regular file. Non-blocking, so that a
+// FIFO or device never stalls the caller; `err` gets the reason otherwise.
+int open_regular(const std::string& path, struct stat* st, int* err) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        *err = errno;
+        return -1;
+    }
+    *err = ::fstat(fd, st) != 0    ? errno
+           : S_ISDIR(st->st_mode)  ? EISDIR
+           : !S_ISREG(st->st_mode) ? EINVAL
+                                   : 0;
+    if (*err != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
 
 std::optional<std::string> read_file(const std::string& path, FileError* error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        set_error(error, errno);
-        return std::nullopt;
-    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        set_error(error, S_ISDIR(st.st_mode) ? EISDIR : errno);
-        ::close(fd);
+    int err = 0;
+    int fd = open_regular(path, &st, &err);
+    if (fd < 0) {
+        set_error(error, err);
         return std::nullopt;
     }
     std::string data;
     // The size is a hint only: the file may grow or shrink while it is read.
     bool ok = read_up_to(fd, static_cast<size_t>(-1) / 2, static_cast<size_t>(st.st_size), &data);
-    int err = errno;
+    err = errno;
     ::close(fd);
     if (!ok) {
         set_error(error, err);
@@ -78,7 +93,9 @@ std::optional<std::string> read_file(const std::string& path, FileError* error) 
 }
 
 std::optional<std::string> read_file_prefix(const std::string& path, size_t size) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    int err = 0;
+    int fd = open_regular(path, &st, &err);
     if (fd < 0) return std::nullopt;
     std::string data;
     bool ok = read_up_to(fd, size, size, &data);
@@ -124,6 +141,18 @@ std::optional<std::string> create_unique_file(const std::string& folder, const s
 }
 
 bool remove_file(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+std::string absolute_path(const std::string& path) {
+    if (path.empty() || path.front() == '/') return path;
+    std::string cwd(4096, '\0');
+    while (::getcwd(cwd.data(), cwd.size()) == nullptr) {
+        if (errno != ERANGE) return path;
+        cwd.resize(cwd.size() * 2);
+    }
+    cwd.resize(strlen(cwd.c_str()));
+    if (cwd.back() != '/') cwd += '/';
+    return cwd + path;
+}
 
 PathKind path_kind(const std::string& path) {
     struct stat st {};

@@ -14,6 +14,7 @@ struct FileError {
 };
 
 // Reads the whole file. On failure returns nothing and fills `error` if given.
+// Anything but a regular file is refused unopened or unread (never waited on).
 std::optional<std::string> read_file(const std::string& path, FileError* error = nullptr);
 
 // Reads up to `size` bytes from the start of the file.
@@ -35,6 +36,13 @@ std::optional<std::string> create_unique_file(const std::string& folder, const s
 
 bool remove_file(const std::string& path);
 
+// `path` made absolute against the current folder, as text: neither links
+// nor ".." are resolved. Unchanged when already absolute or when the
+// current folder cannot be read.
+std::string absolute_path(const std::string& path);
+
+// kMissing: nothing can be examined at the path (it does not exist, a link
+// leads nowhere, or a folder on the way cannot be searched).
 enum class PathKind { kMissing, kFile, kFolder, kOther };
 
 // What `path` names, with links followed.

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/folder_compare.h"
+#include "platform/path_display.h"
 
 namespace vantrel {
 namespace {
@@ -26,7 +27,8 @@ using DirHandle = std::unique_ptr<DIR, DirCloser>;
 class FileHandle {
   public:
     explicit FileHandle(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+        // Non-blocking: a FIFO put where a file was must not stall the walk.
+        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
     ~FileHandle() {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -66,7 +68,8 @@ struct Side {
     std::vector<std::string> names;
 };
 
-bool read_folder(const std::string& path, Side* side, FolderError* error) {
+bool read_folder(const std::string& path, const std::vector<ExcludedName>& excluded, Side* side,
+                 FolderError* error) {
     auto fail = [&](int err) {
         if (error != nullptr) *error = {path, strerror(err)};
         return false;
@@ -85,19 +88,24 @@ bool read_folder(const std::string& path, Side* side, FolderError* error) {
         }
         std::string_view name = entry->d_name;
         if (name == "." || name == ".." || is_ignored(name)) continue;
+        if (std::any_of(excluded.begin(), excluded.end(), [&](const ExcludedName& e) {
+                return e.folder == side->id && e.name == name;
+            })) {
+            continue;
+        }
         side->names.emplace_back(name);
     }
     std::sort(side->names.begin(), side->names.end());
     return true;
 }
 
-enum class Kind { kFile, kFolder, kOther };
-
-Kind kind_in(const Side& side, const std::string& name, struct stat* st) {
-    if (::fstatat(::dirfd(side.dir.get()), name.c_str(), st, 0) != 0) return Kind::kOther;
-    if (S_ISREG(st->st_mode)) return Kind::kFile;
-    if (S_ISDIR(st->st_mode)) return Kind::kFolder;
-    return Kind::kOther;
+// What `name` in `side` leads to, links followed; kMissing when that cannot
+// be read (a link that leads nowhere, an entry gone since the listing).
+PathKind kind_in(const Side& side, const std::string& name, struct stat* st) {
+    if (::fstatat(::dirfd(side.dir.get()), name.c_str(), st, 0) != 0) return PathKind::kMissing;
+    if (S_ISREG(st->st_mode)) return PathKind::kFile;
+    if (S_ISDIR(st->st_mode)) return PathKind::kFolder;
+    return PathKind::kOther;
 }
 
 // Reads exactly `size` bytes unless the file ends or fails first; returns
@@ -125,10 +133,21 @@ bool open_as_seen(const FileHandle& file, const FileSnapshot& seen) {
 
 }  // namespace
 
+std::optional<ExcludedName> excluded_name_of(const std::string& path) {
+    std::string folder = folder_part(path);
+    if (folder.empty()) folder = ".";
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) return std::nullopt;
+    return ExcludedName{node_id(st), base_name(path)};
+}
+
 std::optional<FolderListing> list_folder_pair(const std::string& left, const std::string& right,
-                                              FolderError* error) {
+                                              FolderError* error,
+                                              const std::vector<ExcludedName>& excluded) {
     Side l, r;
-    if (!read_folder(left, &l, error) || !read_folder(right, &r, error)) return std::nullopt;
+    if (!read_folder(left, excluded, &l, error) || !read_folder(right, excluded, &r, error)) {
+        return std::nullopt;
+    }
 
     FolderListing listing;
     listing.left = left;
@@ -145,12 +164,14 @@ std::optional<FolderListing> list_folder_pair(const std::string& left, const std
             std::string& name = l.names[i];
             struct stat ls {
             }, rs{};
-            Kind lk = kind_in(l, name, &ls);
-            Kind rk = kind_in(r, name, &rs);
-            if (lk == Kind::kFile && rk == Kind::kFile) {
+            PathKind lk = kind_in(l, name, &ls);
+            PathKind rk = kind_in(r, name, &rs);
+            if (lk == PathKind::kFile && rk == PathKind::kFile) {
                 listing.common_files.push_back({std::move(name), snapshot(ls), snapshot(rs)});
-            } else if (lk == Kind::kFolder && rk == Kind::kFolder) {
+            } else if (lk == PathKind::kFolder && rk == PathKind::kFolder) {
                 listing.common_folders.push_back(std::move(name));
+            } else {
+                listing.mismatched.push_back({std::move(name), lk, rk});
             }
             ++i;
             ++j;
@@ -161,7 +182,6 @@ std::optional<FolderListing> list_folder_pair(const std::string& left, const std
 
 FileVerdict compare_listed_file(const FolderListing& listing, const CommonFile& file) {
     if (file.left.size != file.right.size) return FileVerdict::kDiffer;
-    if (file.left.modified_ns == file.right.modified_ns) return FileVerdict::kEqual;
 
     FileHandle a(join(listing.left, file.name));
     FileHandle b(join(listing.right, file.name));

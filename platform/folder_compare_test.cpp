@@ -1,6 +1,6 @@
-// Tests of the folder comparison: ignored names, name matching and kinds,
-// file verdicts (shallow, by bytes, and for files that change after the
-// listing), and folders that cannot be listed.
+// Tests of the folder comparison: ignored and excluded names, name matching
+// and kinds, file verdicts (by size, by bytes whatever the times, and for
+// files that change after the listing), and folders that cannot be listed.
 #include "platform/folder_compare.h"
 
 #include <fcntl.h>
@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "tests/temp_dir.h"
 
@@ -82,6 +83,8 @@ TEST(FolderCompare, NamesMatchExactlyAndKindsFollowLinks) {
     fs::create_directories(right + "/linked_dir");
     fs::create_symlink("nowhere", left + "/dangling");
     fs::create_symlink("nowhere", right + "/dangling");
+    ASSERT_EQ(::mkfifo((left + "/fifo").c_str(), 0600), 0);
+    write(right + "/fifo", "x");
 
     std::optional<FolderListing> listing = list_folder_pair(left, right);
     ASSERT_TRUE(listing);
@@ -91,6 +94,16 @@ TEST(FolderCompare, NamesMatchExactlyAndKindsFollowLinks) {
     EXPECT_EQ(listing->right_only, (Names{"A.txt"}));
     EXPECT_EQ(file_names(*listing), (Names{"linked", "same.txt"}));
     EXPECT_EQ(listing->common_folders, (Names{"linked_dir", "sub"}));
+    // Names on both sides that are neither two files nor two folders.
+    ASSERT_EQ(listing->mismatched.size(), 3u);
+    const std::tuple<std::string, PathKind, PathKind> mismatched[] = {
+        {"dangling", PathKind::kMissing, PathKind::kMissing},
+        {"fifo", PathKind::kOther, PathKind::kFile},
+        {"file_or_folder", PathKind::kFile, PathKind::kFolder}};
+    for (size_t i = 0; i < std::size(mismatched); ++i) {
+        const MismatchedName& m = listing->mismatched[i];
+        EXPECT_EQ(std::tuple(m.name, m.left, m.right), mismatched[i]);
+    }
 
     // Folder ids follow links too: the linked folder is the folder itself.
     std::optional<FolderListing> via_link = list_folder_pair(left + "/linked_dir", right + "/sub");
@@ -117,7 +130,9 @@ TEST(FolderCompare, FileVerdicts) {
     const std::string big_changed = big.substr(0, big.size() - 1) + 'r';
     const long second = 1'000'000'000;
     const VerdictCase cases[] = {
-        {"shallow_equal_despite_bytes", "abc", "xyz", 0, After::kNothing, FileVerdict::kEqual},
+        // Equal sizes and times prove nothing: the bytes decide.
+        {"same_time_different_bytes", "abc", "xyz", 0, After::kNothing, FileVerdict::kDiffer},
+        {"same_time_same_bytes", "abc", "abc", 0, After::kNothing, FileVerdict::kEqual},
         {"same_bytes_new_time", "abc", "abc", second, After::kNothing, FileVerdict::kEqual},
         {"different_bytes", "abc", "abd", second, After::kNothing, FileVerdict::kDiffer},
         {"a_nanosecond_apart", "abc", "abd", 1, After::kNothing, FileVerdict::kDiffer},
@@ -128,7 +143,8 @@ TEST(FolderCompare, FileVerdicts) {
         // Decided from the listing alone, so later changes go unseen.
         {"sizes_differ_then_gone", "abc", "abcd", second, After::kRemoveRight,
          FileVerdict::kDiffer},
-        {"shallow_equal_then_gone", "abc", "abc", 0, After::kRemoveRight, FileVerdict::kEqual},
+        {"same_time_then_gone", "abc", "abc", 0, After::kRemoveRight, FileVerdict::kNotComparable},
+
         // Files that must be read but changed since the listing.
         {"vanished", "abc", "abc", second, After::kRemoveRight, FileVerdict::kNotComparable},
         {"grown", "abc", "abc", second, After::kAppendLeft, FileVerdict::kNotComparable},
@@ -168,6 +184,32 @@ TEST(FolderCompare, FileVerdicts) {
         ASSERT_NE(file, listing->common_files.end()) << c.name;
         EXPECT_EQ(compare_listed_file(*listing, *file), c.want) << c.name;
     }
+}
+
+TEST(FolderCompare, ExcludedNamesAreLeftOutOfTheirFolderOnly) {
+    testing::TempDir dir;
+    std::string left = dir.file("L"), right = dir.file("R");
+    for (const std::string& side : {left, right}) {
+        write(side + "/report.xlsx", "x");
+        write(side + "/.report.xlsx.tmp-1", "x");
+        write(side + "/kept.txt", "x");
+        fs::create_directories(side + "/sub");
+    }
+    std::optional<ExcludedName> report = excluded_name_of(left + "/report.xlsx");
+    std::optional<ExcludedName> temp = excluded_name_of(left + "/sub/../.report.xlsx.tmp-1");
+    ASSERT_TRUE(report && temp);
+    EXPECT_EQ(report->name, "report.xlsx");
+    EXPECT_FALSE(excluded_name_of(dir.file("missing/report.xlsx")));
+
+    std::optional<FolderListing> listing = list_folder_pair(left, right, nullptr, {*report});
+    ASSERT_TRUE(listing);
+    EXPECT_EQ(listing->left_only, Names{});
+    EXPECT_EQ(listing->right_only, Names{"report.xlsx"});
+    EXPECT_EQ(file_names(*listing), (Names{".report.xlsx.tmp-1", "kept.txt"}));
+    listing = list_folder_pair(left, right, nullptr, {*report, *temp});
+    ASSERT_TRUE(listing);
+    EXPECT_EQ(listing->right_only, (Names{".report.xlsx.tmp-1", "report.xlsx"}));
+    EXPECT_EQ(file_names(*listing), Names{"kept.txt"});
 }
 
 TEST(FolderCompare, UnreadableFileIsNotComparable) {

@@ -73,6 +73,22 @@ std::string join(const std::string& folder, const std::string& name) {
     return path;
 }
 
+// The warning for a name that is on both sides but cannot be compared.
+std::string mismatch_warning(const std::string& left, const std::string& right,
+                             const MismatchedName& m) {
+    auto usable = [](PathKind kind) {
+        return kind == PathKind::kFile || kind == PathKind::kFolder;
+    };
+    if (usable(m.left) && usable(m.right)) {
+        return "w, Cannot compare a file with a folder: " + to_valid_utf8(left) + ", " +
+               to_valid_utf8(right);
+    }
+    std::string odd;
+    if (!usable(m.left)) odd = to_valid_utf8(left);
+    if (!usable(m.right)) odd += (odd.empty() ? "" : ", ") + to_valid_utf8(right);
+    return "w, Not a file or folder: " + odd;
+}
+
 // Every entry of one level with its kind, in name order. Only files that
 // differ are tested for text.
 std::vector<Item> sorted_items(const FolderListing& listing) {
@@ -100,6 +116,10 @@ std::vector<Item> sorted_items(const FolderListing& listing) {
         items.emplace_back(file.name, kind);
     }
     for (const std::string& name : listing.common_folders) items.emplace_back(name, EntryKind::DIR);
+    for (const MismatchedName& m : listing.mismatched) {
+        dlog(mismatch_warning(join(listing.left, m.name), join(listing.right, m.name), m));
+        items.emplace_back(m.name, EntryKind::FUNNY);
+    }
     std::sort(items.begin(), items.end(),
               [](const Item& a, const Item& b) { return name_less(a.first, b.first); });
     return items;
@@ -107,13 +127,14 @@ std::vector<Item> sorted_items(const FolderListing& listing) {
 
 class FolderWalk {
   public:
-    FolderWalk(Workbook& twb, Sheet& ws) : twb_(twb), ws_(ws) {}
+    FolderWalk(Workbook& twb, Sheet& ws, std::vector<ExcludedName> excluded)
+        : twb_(twb), ws_(ws), excluded_(std::move(excluded)) {}
 
     uint32_t walk(const std::string& dir1, const std::string& dir2, uint32_t idx) {
         std::vector<Item> items;
         {
             FolderError error;
-            std::optional<FolderListing> listing = list_folder_pair(dir1, dir2, &error);
+            std::optional<FolderListing> listing = list_folder_pair(dir1, dir2, &error, excluded_);
             if (!listing) {
                 dlog("e, Could not list the folder " + to_valid_utf8(error.path) + ": " +
                      error.text);
@@ -160,6 +181,7 @@ class FolderWalk {
   private:
     Workbook& twb_;
     Sheet& ws_;
+    std::vector<ExcludedName> excluded_;           // the report's own files
     std::vector<std::pair<NodeId, NodeId>> open_;  // the folder pairs on the current walk path
 };
 
@@ -167,7 +189,13 @@ class FolderWalk {
 
 uint32_t compare_dirs(const std::string& dir1, const std::string& dir2, Workbook& twb, Sheet& ws,
                       uint32_t idx) {
-    return FolderWalk(twb, ws).walk(dir1, dir2, idx);
+    // The report may be written into one of the compared folders: its claimed
+    // name and its temporary file are not part of the comparison.
+    std::vector<ExcludedName> excluded;
+    for (const std::string& path : twb.own_paths()) {
+        if (std::optional<ExcludedName> name = excluded_name_of(path)) excluded.push_back(*name);
+    }
+    return FolderWalk(twb, ws, std::move(excluded)).walk(dir1, dir2, idx);
 }
 
 }  // namespace vantrel

@@ -6,6 +6,7 @@
 
 #include "platform/file_io.h"
 #include "platform/path_display.h"
+#include "platform/utf8.h"
 #include "report/detail_sheet.h"
 #include "report/folder_walk.h"
 #include "report/summary_rows.h"
@@ -94,6 +95,26 @@ void write_notes(Sheet& ws, uint32_t last) {
             "に変換して転記しています");
 }
 
+// Says why two paths that are not two files nor two folders were not
+// compared: each missing path, each path that is neither, or else the mix.
+void log_uncomparable(const std::string& fname1, PathKind left, const std::string& fname2,
+                      PathKind right) {
+    bool explained = false;
+    for (auto [path, kind] : {std::pair{&fname1, left}, std::pair{&fname2, right}}) {
+        if (kind == PathKind::kMissing) {
+            dlog("e, No such file or folder: " + to_valid_utf8(*path));
+            explained = true;
+        } else if (kind == PathKind::kOther) {
+            dlog("e, Not a file or folder: " + to_valid_utf8(*path));
+            explained = true;
+        }
+    }
+    if (!explained) {
+        dlog("e, Cannot compare a file with a folder: " + to_valid_utf8(fname1) + ", " +
+             to_valid_utf8(fname2));
+    }
+}
+
 }  // namespace
 
 void write_text_pair(Workbook& twb, Sheet& tws, uint32_t idx, const std::string& fname1,
@@ -130,7 +151,8 @@ ReportOutcome kv_text_diff(const std::string& sname, const std::string& fname1,
     } else if (left == PathKind::kFolder && right == PathKind::kFolder) {
         idx = compare_dirs(fname1, fname2, twb, ws, idx);
     } else {
-        cr_ws_aft2(ws, idx, "-", fname1, fname2, true, "なし");
+        log_uncomparable(fname1, left, fname2, right);
+        cr_ws_aft2(ws, idx, "-", fname1, fname2, true, "比較失敗");
         ++idx;
     }
     uint32_t tidx2 = idx;
@@ -156,10 +178,10 @@ ReportOutcome kv_text_diff(const std::string& sname, const std::string& fname1,
     twb.set_creator(toolname);
     if (twb.save()) {
         dlog("-, " + sname + " に保存しました");
-        return {true, sname};
+        return {true, sname, sname};
     }
     dlog("e, 指定されたファイル（" + sname + "）に保存できませんでした");
-    return {false, "e: 指定されたファイルに保存できませんでした"};
+    return {false, "e: 指定されたファイルに保存できませんでした", sname};
 }
 
 }  // namespace vantrel

@@ -13,6 +13,7 @@ namespace vantrel {
 struct ReportOutcome {
     bool saved = false;
     std::string text;  // the report path when saved, else the error text
+    std::string path;  // the report path, saved or not
 };
 
 // Compares `fname1` (left) with `fname2` (right) and saves the workbook to

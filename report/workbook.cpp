@@ -2,12 +2,15 @@
 // of a million rows is streamed to disk instead of held in memory).
 #include "report/workbook.h"
 
+#include <expat.h>
 #include <fcntl.h>
 #include <minizip/unzip.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/file_io.h"
@@ -62,7 +65,9 @@ bool is_plain_ascii(std::string_view text) {
 }
 
 // Makes `in` ready for the library: valid UTF-8, literal "_xHHHH_" kept
-// literal, NUL kept as an escape (the library stops at a NUL byte), and cut
+// literal, NUL kept as an escape (the library stops at a NUL byte), U+FFFE
+// and U+FFFF as escapes too (XML forbids them; the library escapes only the
+// other C0 controls, and surrogates cannot occur in valid UTF-8), and cut
 // to what a cell holds (counted in UTF-16 units, as the spreadsheet counts,
 // and within the library's own limit on the escaped text).
 WriteStatus prepare_text(std::string_view in, std::string* out) {
@@ -81,9 +86,19 @@ WriteStatus prepare_text(std::string_view in, std::string* out) {
         unsigned char b0 = static_cast<unsigned char>(in[i]);
         size_t n = b0 < 0x80 ? 1 : b0 < 0xE0 ? 2 : b0 < 0xF0 ? 3 : 4;
         std::string_view piece = in.substr(i, n);
-        if (b0 == '_' && starts_escape(in, i)) piece = "_x005F_";
-        if (b0 == 0) piece = "_x0000_";
-        size_t piece_points = piece.size() == 7 && n == 1 ? 7 : 1;
+        bool escaped = true;
+        if (b0 == '_' && starts_escape(in, i)) {
+            piece = "_x005F_";
+        } else if (b0 == 0) {
+            piece = "_x0000_";
+        } else if (piece == "\xEF\xBF\xBE") {  // U+FFFE and U+FFFF: XML has no room for them
+            piece = "_xFFFE_";
+        } else if (piece == "\xEF\xBF\xBF") {
+            piece = "_xFFFF_";
+        } else {
+            escaped = false;
+        }
+        size_t piece_points = escaped ? piece.size() : 1;
         size_t piece_units = n == 4 ? 2 : 1;
         if (units + piece_units > kMaxCellUnits || code_points + piece_points > kMaxCellUnits) {
             return WriteStatus::kTruncated;
@@ -100,42 +115,54 @@ std::string join(const std::string& folder, const std::string& name) {
     return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
-// Reads one zip entry whole, keeping its start and end; false on a bad checksum.
-bool read_entry(unzFile zip, std::string* head, std::string* tail) {
+// Parses one XML part as it is read from the zip, counting its "row"
+// elements. A streaming parse keeps the cost near that of inflating.
+class PartParser {
+  public:
+    PartParser() : parser_(XML_ParserCreate(nullptr)) {
+        XML_SetUserData(parser_, this);
+        XML_SetStartElementHandler(parser_, [](void* self, const XML_Char* name, const XML_Char**) {
+            if (std::strcmp(name, "row") == 0) ++static_cast<PartParser*>(self)->rows_;
+        });
+    }
+    ~PartParser() { XML_ParserFree(parser_); }
+    PartParser(const PartParser&) = delete;
+    PartParser& operator=(const PartParser&) = delete;
+
+    bool feed(const char* data, int size, bool last) {
+        return parser_ != nullptr && XML_Parse(parser_, data, size, last) == XML_STATUS_OK;
+    }
+    uint64_t rows() const { return rows_; }
+
+  private:
+    XML_Parser parser_;
+    uint64_t rows_ = 0;
+};
+
+// Reads the current zip entry whole; false on a bad checksum or, for an XML
+// part, on anything that is not well-formed XML. `rows` gets the number of
+// "row" elements.
+bool check_entry(unzFile zip, bool is_xml, uint64_t* rows) {
     if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
-    char buffer[1 << 16];
+    PartParser parser;
+    static thread_local char buffer[1 << 16];
+    bool well_formed = true;
     int n;
     while ((n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0) {
-        if (head->size() < 512) head->append(buffer, std::min<size_t>(n, 512 - head->size()));
-        tail->append(buffer, n);
-        if (tail->size() > 512) tail->erase(0, tail->size() - 256);
+        if (is_xml && well_formed) well_formed = parser.feed(buffer, n, false);
     }
-    return unzCloseCurrentFile(zip) == UNZ_OK && n == 0;
-}
-
-// An XML part is whole when it ends with the closing tag of its root element.
-bool xml_is_whole(const std::string& head, std::string tail) {
-    size_t start = head.find("?>");
-    start = head.find('<', start == std::string::npos ? 0 : start + 2);
-    if (start == std::string::npos) return false;
-    size_t end = head.find_first_of(" \t\r\n/>", start + 1);
-    if (end == std::string::npos) return false;
-    std::string root = head.substr(start + 1, end - start - 1);
-    while (!tail.empty() && std::isspace(static_cast<unsigned char>(tail.back()))) tail.pop_back();
-    std::string closing = "</" + root + ">";
-    bool self_closed = head.find("/>", end) == head.find('>', end) - 1;
-    return (tail.size() >= closing.size() &&
-            tail.compare(tail.size() - closing.size(), closing.size(), closing) == 0) ||
-           (self_closed && !tail.empty() && tail.back() == '>');
+    if (is_xml && well_formed) well_formed = parser.feed(buffer, 0, true);
+    *rows = parser.rows();
+    return unzCloseCurrentFile(zip) == UNZ_OK && n == 0 && well_formed;
 }
 
 }  // namespace
 
-bool verify_workbook_file(const std::string& path, size_t sheet_count) {
+bool verify_workbook_file(const std::string& path, const std::vector<uint64_t>& sheet_rows) {
     unzFile zip = unzOpen64(path.c_str());
     if (zip == nullptr) return false;
     bool ok = unzGoToFirstFile(zip) == UNZ_OK;
-    size_t sheets_seen = 0;
+    std::vector<bool> seen(sheet_rows.size(), false);
     bool have_workbook = false;
     while (ok) {
         char name[512];
@@ -146,24 +173,30 @@ bool verify_workbook_file(const std::string& path, size_t sheet_count) {
             break;
         }
         std::string entry = name;
-        std::string head, tail;
-        if (!read_entry(zip, &head, &tail)) {
-            ok = false;
-            break;
-        }
         bool is_xml = entry.ends_with(".xml") || entry.ends_with(".rels");
-        if (is_xml && !xml_is_whole(head, tail)) {
+        uint64_t rows = 0;
+        if (!check_entry(zip, is_xml, &rows)) {
             ok = false;
             break;
         }
-        if (entry.starts_with("xl/worksheets/sheet") && entry.ends_with(".xml")) ++sheets_seen;
+        // xl/worksheets/sheetN.xml is the Nth sheet added.
+        constexpr std::string_view kSheet = "xl/worksheets/sheet";
+        if (entry.starts_with(kSheet) && entry.ends_with(".xml")) {
+            size_t number = std::strtoul(entry.c_str() + kSheet.size(), nullptr, 10);
+            if (number < 1 || number > sheet_rows.size() || seen[number - 1] ||
+                sheet_rows[number - 1] != rows) {
+                ok = false;
+                break;
+            }
+            seen[number - 1] = true;
+        }
         if (entry == "xl/workbook.xml") have_workbook = true;
         int next = unzGoToNextFile(zip);
         if (next == UNZ_END_OF_LIST_OF_FILE) break;
         ok = next == UNZ_OK;
     }
     unzClose(zip);
-    return ok && have_workbook && sheets_seen == sheet_count;
+    return ok && have_workbook && std::find(seen.begin(), seen.end(), false) == seen.end();
 }
 
 // ---- Sheet ----
@@ -189,13 +222,17 @@ WriteStatus Sheet::emit(uint32_t row, uint16_t col, const CellView& cell) {
     lxw_col_t c = col - 1;
     WriteStatus status = WriteStatus::kOk;
     lxw_error error = LXW_NO_ERROR;
+    bool wrote = true;  // whether the library now holds a cell here
     const Style& style = cell.style;
     switch (cell.kind) {
-        case Kind::kText:
+        case Kind::kText: {
             status = prepare_text(cell.value, &scratch_);
-            error =
-                worksheet_write_string(sheet_, r, c, scratch_.c_str(), book_->format_for(style));
+            lxw_format* format = book_->format_for(style);
+            // The library leaves out an empty text without a format.
+            wrote = !scratch_.empty() || format != nullptr;
+            error = worksheet_write_string(sheet_, r, c, scratch_.c_str(), format);
             break;
+        }
         case Kind::kNumber:
             error = worksheet_write_number(sheet_, r, c, cell.number, book_->format_for(style));
             break;
@@ -217,12 +254,17 @@ WriteStatus Sheet::emit(uint32_t row, uint16_t col, const CellView& cell) {
             break;
         }
         case Kind::kBlank:
-            if (!style.is_plain()) {
-                error = worksheet_write_blank(sheet_, r, c, book_->format_for(style));
-            }
+            wrote = !style.is_plain();
+            if (wrote) error = worksheet_write_blank(sheet_, r, c, book_->format_for(style));
             break;
     }
     if (error != LXW_NO_ERROR) return WriteStatus::kOutOfRange;
+    // Cells reach the library row by row, top to bottom, so a new row number
+    // is a new row element in the sheet's part.
+    if (wrote && row != last_emitted_row_) {
+        ++rows_emitted_;
+        last_emitted_row_ = row;
+    }
     return status;
 }
 
@@ -338,6 +380,12 @@ Sheet& Workbook::add_sheet(std::string_view title, SheetMode mode) {
 
 void Workbook::set_creator(std::string_view creator) { creator_ = creator; }
 
+std::vector<std::string> Workbook::own_paths() const {
+    std::vector<std::string> paths{target_};
+    if (temp_created_) paths.push_back(temp_path_);
+    return paths;
+}
+
 lxw_format* Workbook::format_for(const Style& style) {
     if (style.is_plain() || book_ == nullptr) return nullptr;
     auto found = formats_.find(style);
@@ -378,17 +426,28 @@ bool Workbook::save() {
         return false;
     }
     for (auto& sheet : sheets_) sheet->flush();
+    // The library writes each sheet's rows to a temporary file and never
+    // looks at the outcome: a full disk there loses rows silently.
+    bool spilled_whole = true;
+    for (auto& sheet : sheets_) {
+        FILE* spill = sheet->sheet_ != nullptr ? sheet->sheet_->optimize_tmpfile : nullptr;
+        if (spill != nullptr && (std::fflush(spill) != 0 || std::ferror(spill))) {
+            spilled_whole = false;
+        }
+    }
     lxw_doc_properties properties{};
     properties.author = creator_.data();
     lxw_error error;
     {
         QuietStderr quiet;
         error = workbook_set_properties(book_, &properties);
-        lxw_error closed = workbook_close(book_);
+        lxw_error closed = workbook_close(book_);  // also frees the spill files
         if (error == LXW_NO_ERROR) error = closed;
     }
     book_ = nullptr;  // closing frees it
-    bool ok = error == LXW_NO_ERROR && verify_workbook_file(temp_path_, sheets_.size());
+    std::vector<uint64_t> rows;
+    for (auto& sheet : sheets_) rows.push_back(sheet->rows_emitted_);
+    bool ok = spilled_whole && error == LXW_NO_ERROR && verify_workbook_file(temp_path_, rows);
     if (ok) {
         int fd = ::open(temp_path_.c_str(), O_RDONLY | O_CLOEXEC);
         ok = fd >= 0 && ::fsync(fd) == 0;

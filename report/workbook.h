@@ -94,6 +94,8 @@ class Sheet {
     std::string title_;
     SheetMode mode_;
     uint32_t last_row_ = 0;
+    uint32_t last_emitted_row_ = 0;
+    uint64_t rows_emitted_ = 0;  // rows that hold a cell in the library
     std::map<std::pair<uint32_t, uint16_t>, Cell> pending_;
     struct Filter {
         uint32_t first_row, last_row;
@@ -115,6 +117,10 @@ class Workbook {
     Sheet& add_sheet(std::string_view title, SheetMode mode);
     void set_creator(std::string_view creator);
 
+    // The files this workbook writes to while it exists: the target and the
+    // temporary file beside it.
+    std::vector<std::string> own_paths() const;
+
     // Writes the workbook to a temporary file beside the target, checks that
     // the file is whole, and renames it over the target. On any failure the
     // target is left as it was and no temporary file stays behind.
@@ -134,9 +140,10 @@ class Workbook {
 };
 
 // True when the file at `path` is a complete zip whose entries all pass their
-// checksums, whose XML parts end with their closing root tag, and which holds
-// a worksheet part for each of `sheet_count` sheets.
-bool verify_workbook_file(const std::string& path, size_t sheet_count);
+// checksums, whose XML parts are all well-formed, and which holds one
+// worksheet part per sheet with exactly `sheet_rows[n]` rows in the part of
+// sheet n.
+bool verify_workbook_file(const std::string& path, const std::vector<uint64_t>& sheet_rows);
 
 }  // namespace vantrel
 

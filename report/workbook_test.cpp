@@ -2,8 +2,12 @@
 #include "report/workbook.h"
 
 #include <gtest/gtest.h>
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
 
 #include <filesystem>
+#include <functional>
+#include <regex>
 
 #include "tests/temp_dir.h"
 
@@ -35,7 +39,7 @@ TEST(Workbook, SavesAWholeFileAndNothingElse) {
         EXPECT_FALSE(fs::exists(target));  // nothing before the save
         ASSERT_TRUE(book.save());
     }
-    EXPECT_TRUE(verify_workbook_file(target, 2));
+    EXPECT_TRUE(verify_workbook_file(target, {2, 3}));
     EXPECT_EQ(entries(dir.path()), 1);  // no temporary file left
 }
 
@@ -65,13 +69,81 @@ TEST(Workbook, VerifyRejectsDamagedFiles) {
         ASSERT_TRUE(book.save());
     }
     std::string bytes = testing::read_all(target);
-    EXPECT_FALSE(verify_workbook_file(target, 3));  // a sheet missing
+    EXPECT_FALSE(verify_workbook_file(target, {2, 3, 1}));  // a sheet missing
+    EXPECT_FALSE(verify_workbook_file(target, {2, 4}));     // a row missing
     dir.write("cut.xlsx", bytes.substr(0, bytes.size() / 2));
-    EXPECT_FALSE(verify_workbook_file(dir.file("cut.xlsx"), 2));
+    EXPECT_FALSE(verify_workbook_file(dir.file("cut.xlsx"), {2, 3}));
     std::string flipped = bytes;
     flipped[flipped.size() / 3] ^= 0x20;
     dir.write("flipped.xlsx", flipped);
-    EXPECT_FALSE(verify_workbook_file(dir.file("flipped.xlsx"), 2));
+    EXPECT_FALSE(verify_workbook_file(dir.file("flipped.xlsx"), {2, 3}));
+}
+
+// Copies the zip at `from` to `to` entry by entry, with sound checksums,
+// passing each entry's text through `edit`.
+void rewrite_zip(const std::string& from, const std::string& to,
+                 const std::function<void(const std::string&, std::string&)>& edit) {
+    unzFile in = unzOpen64(from.c_str());
+    zipFile out = zipOpen64(to.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_TRUE(in != nullptr && out != nullptr);
+    for (int at = unzGoToFirstFile(in); at == UNZ_OK; at = unzGoToNextFile(in)) {
+        char name[512];
+        unz_file_info64 info;
+        ASSERT_EQ(unzGetCurrentFileInfo64(in, &info, name, sizeof name, nullptr, 0, nullptr, 0),
+                  UNZ_OK);
+        std::string data(info.uncompressed_size, '\0');
+        ASSERT_EQ(unzOpenCurrentFile(in), UNZ_OK);
+        ASSERT_EQ(unzReadCurrentFile(in, data.data(), static_cast<unsigned>(data.size())),
+                  static_cast<int>(data.size()));
+        unzCloseCurrentFile(in);
+        edit(name, data);
+        ASSERT_EQ(zipOpenNewFileInZip64(out, name, nullptr, nullptr, 0, nullptr, 0, nullptr,
+                                        Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0),
+                  ZIP_OK);
+        zipWriteInFileInZip(out, data.data(), static_cast<unsigned>(data.size()));
+        zipCloseFileInZip(out);
+    }
+    unzClose(in);
+    zipClose(out, nullptr);
+}
+
+TEST(Workbook, VerifyParsesEveryPartAndCountsRows) {
+    // Damage that keeps every checksum sound: only reading the XML finds it.
+    TempDir dir;
+    std::string target = dir.file("report.xlsx");
+    {
+        Workbook book(target);
+        fill(book);
+        ASSERT_TRUE(book.save());
+    }
+    const std::string detail = "xl/worksheets/sheet2.xml";
+    struct Case {
+        const char* name;
+        std::function<void(std::string&)> edit;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"unchanged", [](std::string&) {}, true},
+        {"a row lost",
+         [](std::string& xml) {
+             xml = std::regex_replace(xml, std::regex("<row r=\"2\".*?</row>"), "");
+         },
+         false},
+        {"cut inside a row",
+         [](std::string& xml) {
+             xml = xml.substr(0, xml.find("<row r=\"3\"")) + "</sheetData></worksheet>";
+         },
+         false},
+        {"a character XML forbids",
+         [](std::string& xml) { xml.replace(xml.find("<row"), 0, "\xEF\xBF\xBF"); }, false},
+    };
+    for (const Case& c : cases) {
+        std::string copy = dir.file(std::string(c.name) + ".xlsx");
+        rewrite_zip(target, copy, [&](const std::string& name, std::string& data) {
+            if (name == detail) c.edit(data);
+        });
+        EXPECT_EQ(verify_workbook_file(copy, {2, 3}), c.whole) << c.name;
+    }
 }
 
 TEST(Workbook, StreamedRowsOnlyGoDownwardsAndStopAtTheLastRow) {

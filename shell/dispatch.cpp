@@ -20,11 +20,9 @@ int run_two_path_mode(const std::vector<std::string>& words) {
     dlog("-, --- start");
     TimePoint now = system_clock().now();
     if (!args.output.empty()) {
-        kv_text_diff(args.output, args.path1, args.path2);
-        return 0;
+        return exit_status_for(kv_text_diff(args.output, args.path1, args.path2));
     }
-    report_next_to_left(args.path1, args.path2, now);
-    return 0;
+    return exit_status_for(report_next_to_left(args.path1, args.path2, now));
 }
 
 int run_program(const std::vector<std::string>& words) {

@@ -40,16 +40,15 @@ TEST(DiagnosticLog, WritesTheLineFormatWithPaddedSourceLines) {
 }
 
 TEST(DiagnosticLog, CallSiteLineComesFromSourceLocation) {
-    TempDir dir;
-    // The process log finds its folder at its first call; ctest runs each
-    // test in a process of its own, so this one starts unused.
+    // The process log finds its folder at its first call and keeps it.
+    const std::string log = testing::process_log_folder() + "/vantrel.log";
     const char* saved = getenv("TMPDIR");
     std::string restore = saved ? saved : "";
-    setenv("TMPDIR", dir.path().c_str(), 1);
+    setenv("TMPDIR", testing::process_log_folder().c_str(), 1);
     unsigned expected = __LINE__ + 1;
     dlog("-, from the test");
-    EXPECT_EQ(process_log().lfname1(), dir.file("vantrel.log"));
-    std::string text = read_all(dir.file("vantrel.log"));
+    EXPECT_EQ(process_log().lfname1(), log);
+    std::string text = read_all(log);
     char number[64];
     snprintf(number, sizeof number, ", %04u, -, from the test\n", expected);
     EXPECT_TRUE(text.ends_with(number)) << text;

@@ -2,6 +2,7 @@
 #include "shell/report_path.h"
 
 #include <cerrno>
+#include <iostream>
 
 #include "platform/file_io.h"
 #include "platform/path_display.h"
@@ -42,10 +43,18 @@ void release_report_path(const ClaimedPath& claim) {
     if (size && *size == 0) remove_file(claim.path);
 }
 
-void report_next_to_left(const std::string& left, const std::string& right, TimePoint now) {
+ReportOutcome report_next_to_left(const std::string& left, const std::string& right,
+                                  TimePoint now) {
     ClaimedPath claim = claim_report_path(default_report_path(left, now));
     ReportOutcome outcome = kv_text_diff(claim.path, left, right);
     if (!outcome.saved) release_report_path(claim);
+    return outcome;
+}
+
+int exit_status_for(const ReportOutcome& outcome) {
+    if (outcome.saved) return 0;
+    std::cerr << outcome.text << ": " << outcome.path << std::endl;
+    return 1;
 }
 
 }  // namespace vantrel

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/clock.h"
+#include "report/report.h"
 
 namespace vantrel {
 
@@ -32,7 +33,12 @@ void release_report_path(const ClaimedPath& claim);
 
 // Reports `left` against `right` into a freshly claimed default path next to
 // `left`, named after `now`; an unused claim is released again.
-void report_next_to_left(const std::string& left, const std::string& right, TimePoint now);
+ReportOutcome report_next_to_left(const std::string& left, const std::string& right, TimePoint now);
+
+// The exit status of a mode that made a report without a window: 0 when it
+// was saved; else 1, after a line on standard error with the outcome's text
+// and the report path.
+int exit_status_for(const ReportOutcome& outcome);
 
 }  // namespace vantrel
 

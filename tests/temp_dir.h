@@ -9,9 +9,10 @@
 namespace vantrel::testing {
 
 class TempDir {
-public:
+  public:
     TempDir() {
-        std::string templ = (std::filesystem::temp_directory_path() / "vantrel-test-XXXXXX").string();
+        std::string templ =
+            (std::filesystem::temp_directory_path() / "vantrel-test-XXXXXX").string();
         path_ = ::mkdtemp(templ.data());
     }
     ~TempDir() {
@@ -26,9 +27,17 @@ public:
         return p;
     }
 
-private:
+  private:
     std::string path_;
 };
+
+// The folder where a test binary's process log lives: the log settles in
+// $TMPDIR at its first line and keeps that folder for the whole run, so every
+// test that logs through it points TMPDIR here first.
+inline const std::string& process_log_folder() {
+    static const TempDir dir;
+    return dir.path();
+}
 
 inline std::string read_all(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -13,7 +13,7 @@ import workbook_reader as wr
 
 MISSING = "存在しない"
 # Every file of a fixture gets one of these modification times, left and
-# right apart, so that no pair counts as equal by its times alone.
+# right apart (the bytes decide either way).
 LEFT_NS, RIGHT_NS = 1_600_000_000_000_000_000, 1_600_000_100_000_000_000
 DECODING_FAILURES = ["e, Failed to open with encoding: utf-8",
                      "e, Failed to open with encoding: shift_jis",
@@ -139,6 +139,7 @@ class FolderTest(unittest.TestCase):
             ("plain", self.row("h/j/same.txt", "なし")),
             ("plain", self.row("l.txt", "比較失敗")),
             ("sheet", "sh004", "m.txt"),
+            ("plain", self.row("n", "比較失敗")),
             ("plain", self.row("ｚ.txt", "なし")),
             ("plain", self.row("😀.txt", "なし")),
         ])
@@ -147,7 +148,54 @@ class FolderTest(unittest.TestCase):
             left, right = self.paths(name)
             self.check_detail(book[title], left, right, wr.expected_rows(*texts[name]))
         self.assertEqual(wr.messages(self.tmp),
-                         ["-, --- start"] + DECODING_FAILURES + ["-, %s に保存しました" % out])
+                         ["-, --- start",
+                          "w, Cannot compare a file with a folder: %s, %s" % self.paths("n")]
+                         + DECODING_FAILURES + ["-, %s に保存しました" % out])
+
+    def test_verdicts_that_a_reviewer_signs(self):
+        # Written in one go, the two files of a pair mostly get the same
+        # time from the kernel's clock; copies made with cp -p keep theirs.
+        for side, digit in (("L", "1"), ("R", "2")):
+            subprocess.run("echo %s >%s/echo.txt" % (digit, side), shell=True, cwd=self.dir,
+                           check=True)
+        self.tree("L", {"copy.txt": b"same\n", "kept.txt": b"old\n"})
+        for name in ("copy.txt", "kept.txt"):
+            subprocess.run(["cp", "-p", os.path.join(self.left, name), self.right], check=True)
+        with open(os.path.join(self.right, "kept.txt"), "r+b") as f:
+            f.write(b"new\n")  # same size; then the old time is put back
+        os.utime(os.path.join(self.right, "kept.txt"), ns=(LEFT_NS, LEFT_NS))
+        # Names on both sides that are not two files nor two folders.
+        os.mkfifo(os.path.join(self.left, "fifo"))
+        os.mkfifo(os.path.join(self.right, "fifo"))
+        self.tree("L", {"mixed": b"a file", "dangling/x": b"x"})
+        self.tree("R", {"mixed/inside.txt": b"a folder"})
+        os.symlink("nowhere", os.path.join(self.right, "dangling"))
+        # The default report goes into the left folder: it and its temporary
+        # file stay out of the table.
+        result = wr.run([self.left + "/", self.right + "/"], self.tmp)
+        self.assertEqual((result.returncode, result.stdout + result.stderr), (0, b""))
+        (out,) = [n for n in os.listdir(self.left) if n.endswith(".xlsx")]
+        book = wr.load(os.path.join(self.left, out))
+        self.assertEqual(book.sheetnames, ["vantrel", "sh001", "sh002"])
+        ws = book["vantrel"]
+        rows = [[ws["%s%d" % (c, r)].value for c in "CFG"] for r in range(22, 22 + 7)]
+        self.assertEqual(rows, [
+            ["-", "copy.txt", "なし"],
+            ["-", "dangling", "比較失敗"],
+            ["sh001", "echo.txt", '=IF(H24 <> 0, "あり", "なし")'],
+            ["-", "fifo", "比較失敗"],
+            ["sh002", "kept.txt", '=IF(H26 <> 0, "あり", "なし")'],
+            ["-", "mixed", "比較失敗"],
+            [None, None, None],
+        ])
+        l, r = self.left + "/", self.right + "/"
+        self.assertEqual([m for m in wr.messages(self.tmp) if m.startswith("w, ")], [
+            "w, Not a file or folder: %sdangling" % r,
+            "w, Not a file or folder: %sfifo, %sfifo" % (l, r),
+            "w, Cannot compare a file with a folder: %smixed, %smixed" % (l, r),
+        ])
+        for title in ("sh001", "sh002"):
+            self.assertEqual([c.value for c in book[title]["D"][2:]], ["x"], title)
 
     def test_empty_folders(self):
         book = wr.load(self.report())

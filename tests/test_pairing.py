@@ -59,6 +59,38 @@ class PairingTest(unittest.TestCase):
                          ["w, FileNotFoundError", "-, --- start", "-, %s に保存しました" % report])
         self.assertRegex(self.stored(), r"^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d,$")
 
+    def test_relative_first_path_is_stored_absolute(self):
+        # The second launch runs in another folder, where the first path, as
+        # typed, names nothing.
+        self.write("L/first.txt", b"left\n")
+        right = self.write("R/second.txt", b"right\n")
+        first = subprocess.run([wr.BIN, os.path.join("L", "first.txt")], env=self.env,
+                               cwd=self.dir, capture_output=True, timeout=120)
+        self.assertEqual(first.returncode, 0)
+        left = os.path.join(self.dir, "L", "first.txt")
+        self.assertTrue(self.stored().endswith("," + left), self.stored())
+        second = subprocess.run([wr.BIN, "second.txt"], env=self.env,
+                                cwd=os.path.dirname(right), capture_output=True, timeout=120)
+        self.assertEqual((second.returncode, second.stderr), (0, b""))
+        (report,) = self.reports()
+        self.assertEqual(os.path.dirname(report), os.path.dirname(left))
+        summary = wr.load(report)["vantrel"]
+        self.assertEqual((summary["D5"].value, summary["D6"].value, summary["G22"].value[:3]),
+                         (left, "second.txt", "=IF"))
+
+    def test_failed_save_ends_with_status_1(self):
+        # The first path's folder does not exist, so no report can go there.
+        missing = os.path.join(self.dir, "gone", "first.txt")
+        right = self.write("R/second.txt", b"right\n")
+        self.assertEqual(self.launch(missing).returncode, 0)
+        second = self.launch(right)
+        self.assertEqual(second.returncode, 1)
+        self.assertRegex(second.stderr.decode(),
+                         r"^e: 指定されたファイルに保存できませんでした: %s\d{12}_vantrel_result"
+                         r"\.xlsx\n$" % re.escape(os.path.join(self.dir, "gone", "")))
+        self.assertIn("e, No such file or folder: %s" % missing, wr.messages(self.tmp))
+        self.assertEqual(self.reports(), [])
+
     def test_help_and_usage_errors_leave_the_store_alone(self):
         waiting = time.strftime("%Y-%m-%d %H:%M:%S") + "," + self.write("a.txt", b"a\n")
         os.makedirs(os.path.dirname(self.store))

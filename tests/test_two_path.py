@@ -5,6 +5,7 @@ import glob
 import os
 import re
 import shutil
+import subprocess
 import tempfile
 import unittest
 
@@ -131,6 +132,7 @@ class TwoPathTest(unittest.TestCase):
 
     def check_detail(self, ws, left_path, right_path, rows):
         header = [ws.cell(1, c).value for c in range(1, 13)]
+        header = [wr.text_value(v) if isinstance(v, str) else v for v in header]
         self.assertEqual(header, ["#", "check1", "check2", "差分有無", "差分理由", "備考", None,
                                   "L", left_path, "R", right_path, None])
         self.assertEqual(ws["A1"].hyperlink.location, "'vantrel'!A1")
@@ -275,26 +277,55 @@ class TwoPathTest(unittest.TestCase):
         undecodable = self.write("p/c.txt", b"\x85\x40\n")
         folder = os.path.join(self.dir, "p") + "/"
         missing = os.path.join(self.dir, "p", "missing.txt")
+        fifo = os.path.join(self.dir, "p", "fifo")
+        os.mkfifo(fifo)  # never opened: a read would wait for a writer
+        failed = lambda l, r: ["-", l, r, l, "比較失敗", 0, None, "-", "-"]
         cases = [
-            (text, binary, "比較失敗", ["-", "a.txt", "b.bin", "a.txt", "比較失敗", 0, None, "-", "-"]),
-            (text, undecodable, "比較失敗", ["-", "a.txt", "c.txt", "a.txt", "比較失敗", 0, None, "-", "-"]),
-            (text, missing, "なし", ["-", "a.txt", "missing.txt", "a.txt", "なし", 0, None, "-", "-"]),
-            (text, folder, "なし", ["-", "a.txt", None, None, "なし", 0, None, "-", "-"]),
+            (text, binary, failed("a.txt", "b.bin"), []),
+            (text, undecodable, failed("a.txt", "c.txt"),
+             ["e, Failed to open with encoding: utf-8",
+              "e, Failed to open with encoding: shift_jis",
+              "e, Failed to open with encoding: cp932",
+              "e, Failed to open with encoding: euc-jp",
+              "e, Could not open the file with any of the common encodings."]),
+            (text, missing, failed("a.txt", "missing.txt"),
+             ["e, No such file or folder: " + missing]),
+            (missing, missing + "2", failed("missing.txt", "missing.txt2"),
+             ["e, No such file or folder: " + missing,
+              "e, No such file or folder: " + missing + "2"]),
+            (text, folder, ["-", "a.txt", None, None, "比較失敗", 0, None, "-", "-"],
+             ["e, Cannot compare a file with a folder: %s, %s" % (text, folder)]),
+            (fifo, text, failed("fifo", "a.txt"), ["e, Not a file or folder: " + fifo]),
         ]
-        for n, (left, right, _, row) in enumerate(cases):
-            with self.subTest(right=right):
+        for n, (left, right, row, errors) in enumerate(cases):
+            with self.subTest(left=left, right=right):
+                seen = len(wr.messages(self.tmp))
                 out = self.report(left, right, "plain%d.xlsx" % n)
                 book = wr.load(out)
                 self.assertEqual(book.sheetnames, ["vantrel"])
                 ws = book["vantrel"]
                 self.check_summary_frame(ws, left, right, 22)
                 self.check_plain_row(ws, 22, row)
-        failures = [m for m in wr.messages(self.tmp) if m.startswith("e, ")]
-        self.assertEqual(failures, ["e, Failed to open with encoding: utf-8",
-                                    "e, Failed to open with encoding: shift_jis",
-                                    "e, Failed to open with encoding: cp932",
-                                    "e, Failed to open with encoding: euc-jp",
-                                    "e, Could not open the file with any of the common encodings."])
+                self.assertEqual([m for m in wr.messages(self.tmp)[seen:] if m[:3] != "-, "],
+                                 errors)
+
+    def test_text_that_xml_cannot_carry(self):
+        # U+FFFE and U+FFFF in lines and in a file name: stored as escapes,
+        # every row still there for openpyxl and for LibreOffice.
+        odd = "\ufffe\uffff"
+        left_text = "".join("line %d%s\n" % (n, odd if n % 3 == 0 else "") for n in range(30))
+        left = self.write("x/l%s.txt" % odd, left_text.encode())
+        right = self.write("x/r.txt", "".join("line %d\n" % n for n in range(30)).encode())
+        out = self.report(left, right)
+        book = wr.load(out)
+        self.assertEqual(wr.text_value(book["vantrel"]["D22"].value), "l%s.txt" % odd)
+        self.check_detail(book["sh001"], left, right,
+                          wr.expected_rows(left_text.encode(), open(right, "rb").read()))
+        (computed,) = self.lo.recompute([out])
+        values = wr.load(computed, data_only=True)
+        self.assertEqual(values["sh001"].max_row, book["sh001"].max_row)
+        self.assertEqual(values["sh001"]["I%d" % values["sh001"].max_row].value, "line 29")
+        self.assertEqual(values["vantrel"]["H22"].value, 10)  # every third line differs
 
     def test_default_report_path_and_name_claims(self):
         left = self.write("d/a.txt", b"a\n")
@@ -320,13 +351,64 @@ class TwoPathTest(unittest.TestCase):
         targets = [os.path.join(self.dir, "nowhere", "r.xlsx"), os.path.join(self.dir, "f", "dir.xlsx")]
         for target in targets:
             result = wr.run([left, right, "-o", target], self.tmp)
-            self.assertEqual((result.returncode, result.stdout, result.stderr), (0, b"", b""))
+            self.assertEqual((result.returncode, result.stdout), (1, b""))
+            self.assertEqual(result.stderr.decode(),
+                             "e: 指定されたファイルに保存できませんでした: %s\n" % target)
             self.assertIn("e, 指定されたファイル（%s）に保存できませんでした" % target, wr.messages(self.tmp))
         self.assertEqual(sorted(os.listdir(os.path.join(self.dir, "f"))),
                          ["a.txt", "b.txt", "dir.xlsx", "keep.xlsx"])
         self.assertEqual(os.listdir(os.path.join(self.dir, "f", "dir.xlsx")), [])
         with open(keep, "rb") as f:
             self.assertEqual(f.read(), b"an earlier report")
+
+    def test_nearly_full_temporary_folder(self):
+        # The library spills each sheet into the temporary folder. With too
+        # little room there, a run either saves a whole report or fails the
+        # save with status 1; the earlier report at the target survives.
+        small = os.path.join(self.dir, "small")
+        os.mkdir(small)
+        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=4m", "tmpfs", small],
+                                 capture_output=True)
+        if mounted.returncode != 0:
+            self.skipTest("cannot mount a tmpfs here: %s" % mounted.stderr.decode().strip())
+        self.addCleanup(subprocess.run, ["umount", "-l", small])
+        lines = 3000
+        left = self.write("big/l.txt", "".join("左 %05d %s\n" % (n, "a" * 60)
+                                               for n in range(lines)).encode())
+        right = self.write("big/r.txt", "".join("右 %05d %s\n" % (n, "b" * 60)
+                                                for n in range(lines)).encode())
+        target = os.path.join(self.dir, "report.xlsx")
+        earlier = b"an earlier report"
+        filler = os.path.join(small, "filler")
+        outcomes = []
+        for free_kib in range(0, 4096, 128):
+            with open(target, "wb") as f:
+                f.write(earlier)
+            with open(filler, "wb") as f:
+                st = os.statvfs(small)
+                f.write(b"\0" * max(0, st.f_bavail * st.f_frsize - free_kib * 1024))
+            result = wr.run([left, right, "-o", target], small)
+            os.remove(filler)
+            for name in os.listdir(small):
+                os.remove(os.path.join(small, name))
+            outcomes.append(result.returncode)
+            with self.subTest(free_kib=free_kib):
+                self.assertIn(result.returncode, (0, 1))
+                if result.returncode == 1:
+                    self.assertEqual(result.stderr.decode(),
+                                     "e: 指定されたファイルに保存できませんでした: %s\n" % target)
+                    with open(target, "rb") as f:
+                        self.assertEqual(f.read(), earlier)
+                else:
+                    self.assertEqual(result.stderr, b"")
+                    book = wr.load(target, read_only=True)
+                    self.assertEqual(sum(1 for _ in book["sh001"].iter_rows()), lines + 2)
+                    book.close()
+                self.assertEqual(os.listdir(self.dir).count("report.xlsx"), 1)
+                self.assertEqual([n for n in os.listdir(self.dir) if n.startswith(".")], [])
+        # The sweep crosses from too little room to enough.
+        self.assertEqual((outcomes[0], outcomes[-1]), (1, 0), outcomes)
+        print("statuses by free KiB in the temporary folder:", outcomes)
 
     def test_usage_errors_write_nothing(self):
         cases = [

@@ -125,7 +125,7 @@ struct Fixture {
     FakeToolkit toolkit;
     FixedClock clock{local("2024-03-05 14:07:09")};
     std::function<ReportOutcome(const std::string&)> report_result = [](const std::string& s) {
-        return ReportOutcome{true, s};
+        return ReportOutcome{true, s, s};
     };
     MainWindow window{
         toolkit, clock,
@@ -225,8 +225,8 @@ TEST(MainWindow, RunsInAFixedOrderAndAlwaysGivesTheControlsBack) {
          "/a",
          "/b",
          "/out/r.xlsx",
-         [](const std::string&) {
-             return ReportOutcome{false, "e: 指定されたファイルに保存できませんでした"};
+         [](const std::string& s) {
+             return ReportOutcome{false, "e: 指定されたファイルに保存できませんでした", s};
          },
          {save_as, "report /out/r.xlsx | /a | /b",
           "info vantrel: e: 指定されたファイルに保存できませんでした"}},
@@ -308,7 +308,7 @@ TEST(MainWindowDeathTest, CloseEndsTheProcessWithStatusZeroWhileARunIsUnderWay) 
             }
             in_report.notify_all();
             for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
-            return ReportOutcome{true, s};
+            return ReportOutcome{true, s, s};
         };
         f.toolkit.fields[Control::entry1] = "/a";
         f.toolkit.fields[Control::entry2] = "/b";

@@ -10,9 +10,9 @@ sets their modification times.
 
     generate.py OUTDIR --times copied|differ
         Sets every file's modification time: "copied" gives each identical
-        pair one time (the shallow test decides them) and each differing
-        pair two; "differ" gives every right-side file a time of its own (so
-        every pair of equal size is read)."""
+        pair one time (as cp -p leaves them) and each differing pair two;
+        "differ" gives every right-side file a time of its own. The times
+        decide nothing: every pair of equal size is read either way."""
 
 import argparse
 import os

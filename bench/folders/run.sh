@@ -4,9 +4,10 @@
 # entries, compared into a workbook and, in the same run, by diff -rq. Prints
 # the median wall time and peak RSS of RUNS runs (default 3) of each and their
 # ratio (CPU seconds, user and system, are shown too: on a busy machine they
-# vary less than wall times), twice: with identical files' modification times copied (the shallow
-# test decides them) and with every right-side time moved (every pair of equal
-# size is read). The page cache is warm: each tool runs once untimed first.
+# vary less than wall times), twice: with identical files' modification times
+# copied and with every right-side time moved. Either way every pair of equal
+# size is read, as diff -rq reads it: equal times prove nothing about the
+# bytes. The page cache is warm: each tool runs once untimed first.
 #
 # usage: [VANTREL_BIN=path] [BENCH_DIR=folder] bench/folders/run.sh [FILES] [RUNS]
 set -eu

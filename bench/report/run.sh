@@ -4,13 +4,13 @@
 # report (median of RUNS runs, default 3) and the time gzip -6 takes for the
 # workbook's own sheet XML, the floor for writing it, measured in the same run.
 #
-# usage: bench/report/run.sh [LINES] [RUNS]
+# usage: [VANTREL_BIN=path] [BENCH_DIR=folder] bench/report/run.sh [LINES] [RUNS]
 set -eu
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 LINES=${1:-1000000}
 RUNS=${2:-3}
 WORK=${BENCH_DIR:-/tmp/vantrel-bench-report}
-BIN="$ROOT/build/vantrel"
+BIN=${VANTREL_BIN:-$ROOT/build/vantrel}
 [ -x "$BIN" ] || "$ROOT/scripts/build.sh" >/dev/null
 mkdir -p "$WORK"
 [ -f "$WORK/$LINES/left.txt" ] || python3 "$ROOT/bench/report/generate.py" "$LINES" "$WORK/$LINES"
