@@ -15,6 +15,7 @@ clang
 xvfb xauth xdotool python3-xlib
 unzip time
 desktop-file-utils
+dpkg-dev file lintian appstream mandoc groff-base
 "
 
 missing=""

@@ -5,6 +5,8 @@
 
 #include <sstream>
 
+#include "shell/constants.h"
+
 namespace vantrel {
 namespace {
 
@@ -48,23 +50,55 @@ TEST(CommandLine, TwoPathWords) {
     }
 }
 
-TEST(CommandLine, HelpTextsOfBothModes) {
-    std::ostringstream out, err;
-    parse_two_path_words({"a", "--help"}, out, err);
-    std::string two = out.str();
+TEST(CommandLine, OneHelpTextForEveryMode) {
+    std::string help = help_text();
     for (const char* text : {"vantrel <path(1st)> <path(2nd)>", "path1", "path2", "-o,--output",
                              "Required string argument of file path(1st)",
-                             "Required string argument of file path(2nd)", "Output file path"}) {
-        EXPECT_NE(two.find(text), std::string::npos) << text << "\n" << two;
+                             "Required string argument of file path(2nd)", "Output file path",
+                             "--version", "Usage: vantrel [OPTIONS] path1 path2\n",
+                             "\n       vantrel path1\n", "\n       vantrel\n", "Two paths:",
+                             "One path:", "30 seconds", "No arguments:", "window"}) {
+        EXPECT_NE(help.find(text), std::string::npos) << text << "\n" << help;
     }
-    std::ostringstream out1, err1;
-    ParseResult one = parse_one_path_words({"-h"}, out1, err1);
-    EXPECT_FALSE(one.args);
-    EXPECT_EQ(one.exit_status, 0);
-    EXPECT_NE(out1.str().find("vantrel <path(1st)> <path(2nd)>"), std::string::npos);
-    EXPECT_NE(out1.str().find("path1"), std::string::npos);
-    EXPECT_EQ(out1.str().find("path2"), std::string::npos);
-    EXPECT_EQ(out1.str().find("--output"), std::string::npos);
+    const std::vector<std::string> requests[] = {{"-h"}, {"--help"}, {"a", "-h"},
+                                                 {"-o", "r.xlsx", "--help"}};
+    for (const auto& words : requests) {
+        std::ostringstream out, err;
+        ParseResult result = words.size() == 1 ? parse_one_path_words(words, out, err)
+                                               : parse_two_path_words(words, out, err);
+        std::string shown = ::testing::PrintToString(words);
+        EXPECT_FALSE(result.args) << shown;
+        EXPECT_EQ(result.exit_status, 0) << shown;
+        EXPECT_EQ(out.str(), help) << shown;
+        EXPECT_EQ(err.str(), "") << shown;
+    }
+}
+
+TEST(CommandLine, VersionInEveryMode) {
+    const std::string expected = "vantrel " + std::string(version) + "\n";
+    const std::vector<std::string> requests[] = {{"--version"}, {"a", "--version"},
+                                                 {"a", "b", "--version"}};
+    for (const auto& words : requests) {
+        std::ostringstream out, err;
+        ParseResult result = words.size() == 1 ? parse_one_path_words(words, out, err)
+                                               : parse_two_path_words(words, out, err);
+        std::string shown = ::testing::PrintToString(words);
+        EXPECT_FALSE(result.args) << shown;
+        EXPECT_EQ(result.exit_status, 0) << shown;
+        EXPECT_EQ(out.str(), expected) << shown;
+        EXPECT_EQ(err.str(), "") << shown;
+    }
+}
+
+TEST(CommandLine, OnePathUsageErrors) {
+    for (const char* word : {"-o", "--output=r.xlsx", "--colour"}) {
+        std::ostringstream out, err;
+        ParseResult result = parse_one_path_words({word}, out, err);
+        EXPECT_FALSE(result.args) << word;
+        EXPECT_EQ(result.exit_status, 2) << word;
+        EXPECT_NE(err.str().find("Usage"), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "") << word;
+    }
 }
 
 TEST(CommandLine, OnePathWord) {

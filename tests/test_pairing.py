@@ -96,14 +96,15 @@ class PairingTest(unittest.TestCase):
         os.makedirs(os.path.dirname(self.store))
         with open(self.store, "w", encoding="utf-8") as f:
             f.write(waiting)
-        for words, status in ((["-h"], 0), (["--help"], 0), (["--bogus"], 2)):
+        for words, status in ((["-h"], 0), (["--help"], 0), (["--version"], 0), (["--bogus"], 2)):
             with self.subTest(words=words):
                 result = self.launch(*words)
                 self.assertEqual(result.returncode, status)
-                if status == 0:
+                if words == ["--version"]:
+                    self.assertRegex(result.stdout, rb"^vantrel \d+\.\d+\n$")
+                elif status == 0:
                     self.assertIn(b"vantrel <path(1st)> <path(2nd)>", result.stdout)
-                    self.assertIn(b"path1", result.stdout)
-                    self.assertNotIn(b"path2", result.stdout)
+                    self.assertIn(b"30 seconds", result.stdout)
                 else:
                     self.assertIn(b"Usage", result.stderr)
         self.assertEqual(self.stored(), waiting)

@@ -511,17 +511,26 @@ class TwoPathTest(unittest.TestCase):
             (["a", "b", "--bogus"], 2),
             (["a", "-h"], 0),
             (["-h"], 0),
+            (["--version"], 0),
+            (["a", "b", "--version"], 0),
         ]
+        helps = set()
         for args, status in cases:
             with self.subTest(args=args):
                 result = wr.run(args, self.tmp, cwd=self.dir)
                 self.assertEqual(result.returncode, status)
                 if status == 2:
                     self.assertIn(b"Usage", result.stderr)
+                elif "--version" in args:
+                    self.assertRegex(result.stdout, rb"^vantrel \d+\.\d+\n$")
                 else:
                     self.assertIn(b"vantrel <path(1st)> <path(2nd)>", result.stdout)
-        result = wr.run(["-h"], self.tmp, cwd=self.dir)
-        self.assertNotIn(b"path2", result.stdout)
+                    helps.add(result.stdout)
+        # One help, whatever the number of words, naming every way in.
+        (help_text,) = helps
+        for text in (b"path1 path2", b"\n       vantrel path1\n", b"\n       vantrel\n",
+                     b"-o,--output", b"--version", b"30 seconds", b"window"):
+            self.assertIn(text, help_text)
         self.assertEqual(wr.log_lines(self.tmp), [])
         self.assertEqual(glob.glob(os.path.join(self.dir, "*.xlsx")), [])
 

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
-"""Draws vantrel's window icon, two overlapping sheets with one differing line
-marked in the report's purple, and writes it as resources/icon.ico: 16, 24
-and 32 pixels as 32-bit bitmaps, 48 and 256 pixels as PNG. Standard library
-only; the output is the same on every run."""
+"""Draws vantrel's icon, two overlapping sheets with one differing line marked
+in the report's purple. By default it writes the window's icon,
+resources/icon.ico: 16, 24 and 32 pixels as 32-bit bitmaps, 48 and 256 pixels
+as PNG. With --hicolor DIR it writes the desktop's icons of the same drawing
+instead: DIR/<n>x<n>/apps/vantrel.png for each size of HICOLOR_SIZES and
+DIR/scalable/apps/vantrel.svg. Standard library only; the output is the same
+on every run."""
 
 import os
 import struct
@@ -102,11 +105,47 @@ def ico(entries):
     return out + b"".join(data for _, data, _ in entries)
 
 
+HICOLOR_SIZES = (16, 24, 32, 48, 64, 128, 256)
+
+
+def samples_for(size):
+    return 2 if size > 64 else 4
+
+
+def svg():
+    """The same rectangles on a 256-unit canvas."""
+    unit = 256
+    rects = []
+    for (x0, y0, x1, y1), c in SHAPES:
+        rects.append('  <rect x="%g" y="%g" width="%g" height="%g" fill="#%02X%02X%02X"/>\n' % (
+            round(x0 * unit, 2), round(y0 * unit, 2), round((x1 - x0) * unit, 2),
+            round((y1 - y0) * unit, 2), c[0], c[1], c[2]))
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
+            % (unit, unit, unit, unit) + "".join(rects) + "</svg>\n").encode("ascii")
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def write_hicolor(root):
+    for s in HICOLOR_SIZES:
+        write(os.path.join(root, "%dx%d" % (s, s), "apps", "vantrel.png"),
+              png(render(s, samples_for(s))))
+    write(os.path.join(root, "scalable", "apps", "vantrel.svg"), svg())
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--hicolor":
+        write_hicolor(sys.argv[2])
+        return
     target = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "resources", "icon.ico")
     entries = [(s, bitmap(render(s)), 32) for s in (16, 24, 32)]
-    entries += [(s, png(render(s, 2 if s > 64 else 4)), 32) for s in (48, 256)]
+    entries += [(s, png(render(s, samples_for(s))), 32) for s in (48, 256)]
     with open(target, "wb") as f:
         f.write(ico(entries))
 

@@ -1,0 +1,40 @@
+# The Debian package: CPack's DEB generator over the install rules of the
+# top-level CMakeLists.txt (build it with scripts/package-deb.sh).
+
+# Documentation that every Debian package carries, compressed as policy asks.
+set(VANTREL_DOC_DIR share/doc/vantrel)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
+  COMMAND sh -c "gzip -9nc \"$0\" > \"$1\"" ${CMAKE_SOURCE_DIR}/packaging/changelog
+          ${CMAKE_BINARY_DIR}/changelog.gz
+  DEPENDS packaging/changelog
+  VERBATIM)
+add_custom_target(vantrel_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.gz)
+install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${VANTREL_DOC_DIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vantrel)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "vantrel maintainers <maintainers@vantrel.example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "compare two text files or folder trees into a review workbook")
+set(CPACK_PACKAGE_DESCRIPTION
+  "vantrel compares two text files, or two folder trees, and writes the outcome\n\
+as a review workbook (.xlsx) that people annotate, sign off and hand on: a\n\
+summary sheet with one row per compared entry and a detail sheet per pair of\n\
+differing text files, both files side by side with the differing lines\n\
+marked. Text may be UTF-8, Shift_JIS, CP932 or EUC-JP.\n\
+.\n\
+It runs with two paths on the command line, pairs two files opened one after\n\
+the other from a file manager, or opens a small window that takes dropped\n\
+files and folders.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://vantrel.example.org/)
+# Shared libraries as dpkg-shlibdeps finds them; tkdnd is loaded by Tcl at run time.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS tkdnd)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+include(CPack)
