@@ -11,12 +11,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/dlog.h"
 #include "platform/file_io.h"
 #include "platform/path_display.h"
 #include "platform/quiet_stderr.h"
 #include "platform/temp_folder.h"
 #include "platform/utf8.h"
-#include "shell/dlog.h"
 
 namespace vantrel {
 namespace {
@@ -61,7 +61,7 @@ WriteStatus prepare_text(std::string_view in, std::string* out) {
     size_t units = 0, code_points = 0;
     for (size_t i = 0; i < in.size();) {
         unsigned char b0 = static_cast<unsigned char>(in[i]);
-        size_t n = b0 < 0x80 ? 1 : b0 < 0xE0 ? 2 : b0 < 0xF0 ? 3 : 4;
+        size_t n = utf8_sequence_length(in, i);  // never 0: `in` is valid by now
         std::string_view piece = in.substr(i, n);
         bool escaped = true;
         if (b0 == '_' && starts_escape(in, i)) {
@@ -76,7 +76,7 @@ WriteStatus prepare_text(std::string_view in, std::string* out) {
             escaped = false;
         }
         size_t piece_points = escaped ? piece.size() : 1;
-        size_t piece_units = n == 4 ? 2 : 1;
+        size_t piece_units = utf16_units(b0);
         if (units + piece_units > kMaxCellUnits || code_points + piece_points > kMaxCellUnits) {
             return WriteStatus::kTruncated;
         }

@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "shell/constants.h"
+#include "base/constants.h"
 
 namespace vantrel {
 namespace {
@@ -56,12 +56,12 @@ TEST(CommandLine, OneHelpTextForEveryMode) {
                              "Required string argument of file path(1st)",
                              "Required string argument of file path(2nd)", "Output file path",
                              "--version", "Usage: vantrel [OPTIONS] path1 path2\n",
-                             "\n       vantrel path1\n", "\n       vantrel\n", "Two paths:",
-                             "One path:", "30 seconds", "No arguments:", "window"}) {
+                             "\n       vantrel path1\n", "\n       vantrel\n",
+                             "Two paths:", "One path:", "30 seconds", "No arguments:", "window"}) {
         EXPECT_NE(help.find(text), std::string::npos) << text << "\n" << help;
     }
-    const std::vector<std::string> requests[] = {{"-h"}, {"--help"}, {"a", "-h"},
-                                                 {"-o", "r.xlsx", "--help"}};
+    const std::vector<std::string> requests[] = {
+        {"-h"}, {"--help"}, {"a", "-h"}, {"-o", "r.xlsx", "--help"}};
     for (const auto& words : requests) {
         std::ostringstream out, err;
         ParseResult result = words.size() == 1 ? parse_one_path_words(words, out, err)
@@ -76,8 +76,8 @@ TEST(CommandLine, OneHelpTextForEveryMode) {
 
 TEST(CommandLine, VersionInEveryMode) {
     const std::string expected = "vantrel " + std::string(version) + "\n";
-    const std::vector<std::string> requests[] = {{"--version"}, {"a", "--version"},
-                                                 {"a", "b", "--version"}};
+    const std::vector<std::string> requests[] = {
+        {"--version"}, {"a", "--version"}, {"a", "b", "--version"}};
     for (const auto& words : requests) {
         std::ostringstream out, err;
         ParseResult result = words.size() == 1 ? parse_one_path_words(words, out, err)
