@@ -1,0 +1,11 @@
+// The open-file limit on Windows: the C runtime's stream table, 512 by
+// default, raised to the most it allows.
+#include <stdio.h>
+
+#include "platform/open_file_limit.h"
+
+namespace vantrel {
+
+void raise_open_file_limit() { _setmaxstdio(8192); }
+
+}  // namespace vantrel
