@@ -1,8 +1,9 @@
 // The command-line words on Windows: the process's UTF-16 command line split
 // by CommandLineToArgvW and converted to UTF-8 (main's argv would hold them in
 // the ANSI code page, losing what it cannot hold).
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include "platform/command_line_words.h"
 #include "platform/wide_text-win32.h"

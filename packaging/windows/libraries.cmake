@@ -49,6 +49,10 @@ add_library(GTest::gtest_main INTERFACE IMPORTED)
 set_target_properties(GTest::gtest_main PROPERTIES
   INTERFACE_LINK_LIBRARIES "${P}/lib/libgtest_main.a;GTest::gtest")
 
+# GCC 12 warns about std::string's own concatenation at -O2 (a false
+# positive of its -Wrestrict in libstdc++'s inlined code).
+add_compile_options(-Wno-restrict)
+
 # One program with no DLLs of its own beside it.
 add_link_options(-static -static-libgcc -static-libstdc++)
 set(CMAKE_RC_FLAGS
