@@ -147,17 +147,10 @@ cmake -S "$ROOT" -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$WIN/toolchain-mingw-w64.cm
     -DCMAKE_BUILD_TYPE=Release -DVANTREL_WIN_PREFIX="$PREFIX" >/dev/null
 cmake --build "$BUILD" -j"$JOBS" >&2
 
-# --- The zip: vantrel/bin/vantrel.exe with Tcl's and Tk's script libraries where
-# Tcl looks for them (<program folder>/../lib), the icon and a short read-me. ---
+# --- The zip: the folder that the build staged (see packaging/windows/windows.cmake)
+# with a short read-me. ---------------------------------------------------------
 VERSION=$(sed -n 's/^project(vantrel VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")
-STAGE="$BUILD/zip/vantrel"
-rm -rf "$BUILD/zip"
-mkdir -p "$STAGE/bin" "$STAGE/lib" "$STAGE/share/vantrel"
-$HOST-strip -o "$STAGE/bin/vantrel.exe" "$BUILD/vantrel.exe"
-cp -r "$PREFIX/lib/tcl8.6" "$PREFIX/lib/tk8.6" "$STAGE/lib/"
-rm -rf "$STAGE/lib/tk8.6/demos" "$STAGE/lib/tk8.6/images"
-cp "$ROOT/resources/icon.ico" "$STAGE/share/vantrel/"
-sed 's/$/\r/' "$WIN/README-windows.txt" >"$STAGE/README-windows.txt"
+sed 's/$/\r/' "$WIN/README-windows.txt" >"$BUILD/zip/vantrel/README-windows.txt"
 ZIP="$BUILD/vantrel-$VERSION-win64.zip"
 rm -f "$ZIP"
 (cd "$BUILD/zip" && zip -qr9 "$ZIP" vantrel)

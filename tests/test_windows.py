@@ -48,17 +48,19 @@ def reg_value():
     out = wine("reg", "query", r"HKCU\Software\quellan\vantrel", "/v", "value")
     if out.returncode != 0:
         return None
-    for line in out.stdout.decode("utf-8", "replace").splitlines():
+    # reg writes to a pipe in the console's code page: 932 here.
+    for line in out.stdout.decode("cp932").splitlines():
         parts = line.strip().split(None, 2)
         if parts and parts[0] == "value" and len(parts) >= 2 and parts[1] == "REG_SZ":
             return parts[2] if len(parts) == 3 else ""
     return None
 
 
-@unittest.skipUnless(os.path.isfile(EXE), "no unpacked Windows program (VANTREL_WIN_DIR)")
 class WindowsProgram(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
+        if not os.path.isfile(EXE):
+            raise RuntimeError("no Windows program at " + EXE + " (set VANTREL_WIN_DIR)")
         cls.log = os.path.join(temp_folder(), "vantrel.log")
 
     def setUp(self):
@@ -174,7 +176,6 @@ class WindowsProgram(unittest.TestCase):
         self.assertEqual(text.count("に保存しました"), 1)
         self.assertEqual(text.count("-, --- start"), 2)
 
-    @unittest.skipUnless(os.path.isfile(HOLD_FILE), "no hold_file helper")
     def test_a_target_held_open_is_a_failed_save(self):
         left = self.write("a.txt", b"a\n")
         right = self.write("b.txt", b"b\n")

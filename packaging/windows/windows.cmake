@@ -3,6 +3,25 @@
 install(TARGETS vantrel RUNTIME DESTINATION bin)
 install(FILES resources/icon.ico DESTINATION share/vantrel)
 
+# The zip's folder, refreshed with every build of the program: the stripped
+# program, Tcl's and Tk's script libraries where Tcl looks for them
+# (<program folder>/../lib) and the window's icon.
+set(VANTREL_STAGE ${CMAKE_BINARY_DIR}/zip/vantrel)
+find_program(VANTREL_STRIP x86_64-w64-mingw32-strip REQUIRED)
+add_custom_command(TARGET vantrel POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${VANTREL_STAGE}/bin ${VANTREL_STAGE}/share/vantrel
+  COMMAND ${VANTREL_STRIP} -o ${VANTREL_STAGE}/bin/vantrel.exe $<TARGET_FILE:vantrel>
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${VANTREL_WIN_PREFIX}/lib/tcl8.6
+          ${VANTREL_STAGE}/lib/tcl8.6
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${VANTREL_WIN_PREFIX}/lib/tk8.6
+          ${VANTREL_STAGE}/lib/tk8.6
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${VANTREL_STAGE}/lib/tk8.6/demos
+          ${VANTREL_STAGE}/lib/tk8.6/images
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/resources/icon.ico
+          ${VANTREL_STAGE}/share/vantrel/icon.ico
+  COMMENT "Staging the zip's folder"
+  VERBATIM)
+
 if(NOT VANTREL_TESTS)
   return()
 endif()
@@ -30,8 +49,9 @@ add_test(NAME wine_prefix
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
 
 add_test(NAME win32_unit COMMAND vantrel_win32_tests)
+# Both the unit tests and the end-to-end tests use the registry key.
 set_tests_properties(win32_unit PROPERTIES
-  FIXTURES_REQUIRED wine ENVIRONMENT "${VANTREL_WINE_ENV}" TIMEOUT 300)
+  FIXTURES_REQUIRED wine RESOURCE_LOCK wine_registry ENVIRONMENT "${VANTREL_WINE_ENV}" TIMEOUT 300)
 
 add_test(NAME seams COMMAND sh ${CMAKE_SOURCE_DIR}/scripts/check-seams.sh)
 
@@ -44,5 +64,5 @@ add_test(NAME win32_e2e
   COMMAND ${SYSTEM_PYTHON3} -m unittest -v test_windows
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
 set_tests_properties(win32_e2e PROPERTIES
-  FIXTURES_REQUIRED wine TIMEOUT 600
+  FIXTURES_REQUIRED wine RESOURCE_LOCK wine_registry TIMEOUT 600
   ENVIRONMENT "${VANTREL_WINE_ENV};VANTREL_WIN_DIR=${CMAKE_BINARY_DIR}/zip/vantrel;VANTREL_HOLD_FILE=$<TARGET_FILE:hold_file>")
