@@ -13,6 +13,7 @@
 
 #include "base/dlog.h"
 #include "platform/file_io.h"
+#include "platform/open_file_limit.h"
 #include "platform/path_display.h"
 #include "platform/quiet_stderr.h"
 #include "platform/temp_folder.h"
@@ -345,14 +346,18 @@ Workbook::~Workbook() {
 Sheet& Workbook::add_sheet(std::string_view title, SheetMode mode) {
     std::string name(title);
     lxw_worksheet* sheet = nullptr;
-    if (book_ != nullptr) {
+    // Each sheet holds a spill file open until the save; the log, the
+    // inputs and the save itself need files too.
+    constexpr size_t kFilesKeptFree = 64;
+    if (book_ != nullptr && !broken_ && sheets_.size() + kFilesKeptFree >= open_file_limit()) {
+        dlog("e, Could not add the sheet " + name + " to the workbook: no more than " +
+             std::to_string(open_file_limit()) + " files may be open at once");
+    } else if (book_ != nullptr && !broken_) {
         sheet = workbook_add_worksheet(book_, name.c_str());
         // Most often the temporary folder refused the sheet's spill file.
-        if (sheet == nullptr && !broken_) {
-            dlog("e, Could not add the sheet " + name +
-                 " to the workbook (no room for its "
-                 "temporary file in " +
-                 to_valid_utf8(temp_folder()) + "?)");
+        if (sheet == nullptr) {
+            dlog("e, Could not add the sheet " + name + " to the workbook (no room for its " +
+                 "temporary file in " + to_valid_utf8(temp_folder()) + "?)");
         }
     }
     if (sheet == nullptr) broken_ = true;
