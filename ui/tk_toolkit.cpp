@@ -15,6 +15,7 @@
 #include "platform/file_io.h"
 #include "platform/utf8.h"
 #include "ui/ico_image.h"
+#include "ui/native_drop.h"
 
 namespace vantrel {
 namespace {
@@ -230,7 +231,7 @@ void TkToolkit::load_drag_and_drop() {
                              nullptr);
         drag_and_drop_ = true;
     } catch (const std::exception& e) {
-        dlog(std::string("w, drag and drop not available: ") + e.what());
+        no_drag_and_drop_ = e.what();  // logged once the window is built without drops
     }
 }
 
@@ -337,6 +338,10 @@ void TkToolkit::build(MainWindow& window) {
     const int height = to_int(call({"winfo", "height", ".dropdown"}));
     call({"place", ".button", "-x", std::to_string(x + 2), "-y", std::to_string(y + height),
           "-width", std::to_string(width - 4)});
+    // Without tkdnd, the system's own drops where it has them.
+    if (!drag_and_drop_ && !accept_native_drops(interp_)) {
+        dlog("w, drag and drop not available: " + no_drag_and_drop_);
+    }
 }
 
 int kv_text_diff_gui(ReportFunction report) {

@@ -55,6 +55,7 @@ class TkToolkit : public Toolkit {
     Tcl_Interp* interp_;
     TclThreadRunner runner_;
     bool drag_and_drop_ = false;
+    std::string no_drag_and_drop_;  // why tkdnd could not be loaded
     std::map<std::string, std::string> normal_cursors_;
 };
 

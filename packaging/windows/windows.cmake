@@ -66,3 +66,13 @@ add_test(NAME win32_e2e
 set_tests_properties(win32_e2e PROPERTIES
   FIXTURES_REQUIRED wine RESOURCE_LOCK wine_registry TIMEOUT 600
   ENVIRONMENT "${VANTREL_WINE_ENV};VANTREL_WIN_DIR=${CMAKE_BINARY_DIR}/zip/vantrel;VANTREL_HOLD_FILE=$<TARGET_FILE:hold_file>")
+
+# The window in its own X server: files dragged from a Linux Tk program arrive
+# as the system's drops; Submit's chooser and the report that follows.
+add_test(NAME win32_window
+  COMMAND xvfb-run -a -s "-screen 0 1280x800x24"
+          ${SYSTEM_PYTHON3} -m unittest -v test_windows_window
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
+set_tests_properties(win32_window PROPERTIES
+  FIXTURES_REQUIRED wine RESOURCE_LOCK wine_registry TIMEOUT 300
+  ENVIRONMENT "WINEPREFIX=${VANTREL_WINE_PREFIX};VANTREL_WIN_DIR=${CMAKE_BINARY_DIR}/zip/vantrel")

@@ -1,0 +1,101 @@
+"""End-to-end test of the Windows program's window under wine, in its own X
+server: two files dragged from a Linux Tk program onto the path fields arrive
+as the system's file drops, Submit's save-as chooser is answered with Return,
+and the report is read back with openpyxl. The environment names a prepared
+wine prefix (WINEPREFIX) and the unpacked program (VANTREL_WIN_DIR); run it
+under xvfb-run -a."""
+
+import glob
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+import urllib.parse
+
+import openpyxl
+
+from test_window import Helper, q, screenshot, wait_for, xdo
+from test_windows import EXE, win
+
+
+def visible_windows(name):
+    """The ids of the visible X windows whose name matches `name`."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
+                           capture_output=True, text=True, timeout=30)
+    return found.stdout.split()
+
+
+class WindowsWindow(unittest.TestCase):
+    def setUp(self):
+        if not os.path.isfile(EXE):
+            raise RuntimeError("no Windows program at " + EXE + " (set VANTREL_WIN_DIR)")
+        self.dir = tempfile.mkdtemp(prefix="vantrel-win-window-")
+        self.env = dict(os.environ, WINEDEBUG="-all", LANG="ja_JP.UTF-8")
+        self.helper = Helper()
+        wait_for(lambda: self.helper.eval("winfo ismapped .") == "1", what="the helper")
+        self.proc = None
+
+    def tearDown(self):
+        if any(test is self for test, _ in self._outcome.result.failures +
+               self._outcome.result.errors):
+            shot = os.path.join(tempfile.gettempdir(), "vantrel-win-window.png")
+            screenshot(shot)
+            print("\nscreenshot of the failure: " + shot)
+        if self.proc is not None:
+            self.proc.kill()
+            self.proc.wait()
+        subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True, timeout=60)
+        self.helper.close()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def drag(self, path, x, y):
+        """Drags `path` from the helper's label to the screen point x, y."""
+        self.helper.eval("set ::uris " + q("file://" + urllib.parse.quote(path)))
+        sx, sy = (int(v) for v in self.helper.eval(
+            "list [expr {[winfo rootx .source] + 40}] [expr {[winfo rooty .source] + 30}]").split())
+        xdo("mousemove", "--sync", sx, sy)
+        xdo("mousedown", 1)
+        for i in range(1, 21):
+            xdo("mousemove", "--sync", sx + (x - sx) * i // 20, sy + (y - sy) * i // 20)
+            time.sleep(0.03)
+        time.sleep(0.3)
+        xdo("mouseup", 1)
+        time.sleep(0.5)
+
+    def test_drop_two_files_and_submit(self):
+        left = os.path.join(self.dir, "左 の ファイル.txt")
+        right = os.path.join(self.dir, "右.txt")
+        for path, text in ((left, "共通\n左\n"), (right, "共通\n右\n")):
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+        self.proc = subprocess.Popen(["wine", EXE], env=self.env, cwd=self.dir)
+        window = wait_for(lambda: visible_windows("^vantrel$"), timeout=60, what="the window")[0]
+        geometry = dict(line.split("=") for line in
+                        xdo("getwindowgeometry", "--shell", window).split())
+        x, y = int(geometry["X"]), int(geometry["Y"])
+        # The fields stand at the window's left, one under the other.
+        self.drag(left, x + 60, y + 12)
+        self.drag(right, x + 60, y + 36)
+        # Submit, right of the second field; the chooser proposes a default
+        # name in its default folder (the user's Desktop), which Return accepts.
+        desktop = os.path.join(os.environ["WINEPREFIX"], "drive_c", "users", "*", "Desktop")
+        for old in glob.glob(os.path.join(desktop, "*_vantrel_result*.xlsx")):
+            os.remove(old)
+        before = set(visible_windows("."))
+        xdo("mousemove", "--sync", x + 340, y + 36)
+        xdo("click", 1)
+        wait_for(lambda: set(visible_windows(".")) - before, timeout=60, what="the chooser")
+        time.sleep(1)  # its name field takes the keys once it has settled
+        xdo("key", "Return")
+        report = wait_for(lambda: glob.glob(os.path.join(desktop, "*_vantrel_result.xlsx")),
+                          timeout=60, what="the report")[0]
+        self.addCleanup(os.remove, report)
+        summary = openpyxl.load_workbook(report)["vantrel"]
+        self.assertEqual((summary["D5"].value, summary["D6"].value), (win(left), win(right)))
+        self.assertEqual(summary["C22"].value, "sh001")
+
+
+if __name__ == "__main__":
+    unittest.main()
