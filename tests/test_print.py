@@ -4,6 +4,7 @@ binary, printed to PDF by LibreOffice and read back with poppler's tools."""
 import os
 import re
 import shutil
+import subprocess
 import tempfile
 import unittest
 
@@ -59,6 +60,37 @@ class PrintTest(unittest.TestCase):
         self.assertRegex(summary, r"check1\s+check2\s+review")
         # Both sides of every row on the page, side by side.
         self.assertRegex(detail, r"ポート番号 = 8080\s+\d+\s+ポート番号 = 8443")
+
+    def test_changed_characters_in_print(self):
+        # The pair of the README's picture: a changed word, digit and
+        # Japanese characters, a tab against two blanks, a trailing blank and
+        # an added line. With VANTREL_DETAIL_SHOT set to a folder (the
+        # repository's docs/) the test retakes detail-sheet.png there.
+        left = ["# 接続設定（旧版）", "host = db01.example.com", "port = 8080", "timeout\t= 30",
+                "user = admin", "retry = 3", "コメント：設定を変更する"]
+        right = ["# 接続設定（新版）", "host = db02.example.com", "port = 8443", "timeout  = 30",
+                 "user = admin ", "retry = 3", "コメント：設定を確認する", "pool = 10"]
+        out = os.path.join(self.dir, "picture.xlsx")
+        wr.write_file(self.dir, "settings_old.txt", "\n".join(left).encode())
+        wr.write_file(self.dir, "settings_new.txt", "\n".join(right).encode())
+        result = wr.run(["settings_old.txt", "settings_new.txt", "-o", out], self.tmp,
+                        cwd=self.dir)
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        pages = self.lo.print_pages(out)
+        self.assertEqual(len(pages), 2)
+        words = lambda line: r"\s+".join(map(re.escape, line.split()))
+        for a, b in zip(left, right):
+            # Blanks as pdftotext reads them: one or more.
+            self.assertRegex(pages[1], r"%s\s+\d+\s+%s" % (words(a), words(b)))
+        shots = os.environ.get("VANTREL_DETAIL_SHOT")
+        if shots:
+            pdf = os.path.join(self.lo.home, "pdf", "picture.pdf")
+            dpi = 200
+            # The header rows and ten line rows, from the page's top left margin.
+            subprocess.run(["pdftoppm", "-png", "-singlefile", "-r", str(dpi), "-f", "2", "-l", "2",
+                            "-x", str(dpi * 65 // 100), "-y", str(dpi * 70 // 100),
+                            "-W", str(dpi * 1025 // 100), "-H", str(dpi * 88 // 100), pdf,
+                            os.path.join(shots, "detail-sheet")], check=True)
 
     def test_detail_rows_keep_both_sides_on_a_page(self):
         lines = 400
