@@ -4,7 +4,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 mkdir -p build-fuzz
-SOURCES="platform/text_decoding.cpp platform/text_decoding_tables.cpp platform/line_split.cpp platform/sequence_matcher.cpp"
+SOURCES="platform/text_decoding.cpp platform/text_decoding_tables.cpp platform/utf8.cpp platform/line_split.cpp platform/sequence_matcher.cpp"
 for target in fuzz/*_fuzzer.cpp; do
     name=$(basename "$target" .cpp)
     clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -I. \

@@ -2,14 +2,12 @@
 #include "pairing/pairing.h"
 
 #include <cmath>
-#include <iostream>
 
+#include "base/dlog.h"
 #include "platform/file_io.h"
 #include "platform/user_store.h"
 #include "platform/utf8.h"
-#include "shell/command_line.h"
-#include "shell/dlog.h"
-#include "shell/report_path.h"
+#include "report/report_path.h"
 
 namespace vantrel {
 namespace {
@@ -34,15 +32,15 @@ std::string waiting_path(const std::string& value, TimePoint now) {
 }  // namespace
 
 std::optional<std::string> kv_reg_greg_value() {
-    StoreError error;
-    std::optional<std::string> value = read_user_value(error);
+    Error error;
+    std::optional<std::string> value = read_user_value(&error);
     if (!value) dlog(error.not_found ? "w, FileNotFoundError" : "e, " + error.text);
     return value;
 }
 
 bool kv_reg_sreg_value(const std::string& value) {
-    StoreError error;
-    if (write_user_value(value, error)) return true;
+    Error error;
+    if (write_user_value(value, &error)) return true;
     dlog("e, " + error.text);
     return false;
 }
@@ -59,10 +57,7 @@ std::string kv_reg_get_pre_args(const std::string& arg, const Clock& clock) {
     return result;
 }
 
-int run_one_path_mode(const std::vector<std::string>& words, const Clock& clock) {
-    ParseResult parsed = parse_one_path_words(words, std::cout, std::cerr);
-    if (!parsed.args) return parsed.exit_status;
-    const std::string& path1 = parsed.args->path1;
+int run_one_path_mode(const std::string& path1, const Clock& clock) {
     // Stored absolute: the launch that reads it may run in another folder.
     std::string earlier = kv_reg_get_pre_args(absolute_path(path1), clock);
     if (earlier.empty()) return 0;

@@ -6,7 +6,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/clock.h"
 
@@ -29,9 +28,9 @@ bool kv_reg_sreg_value(const std::string& value);
 // The stored value; nothing when none could be read (logged).
 std::optional<std::string> kv_reg_greg_value();
 
-// The one-path mode: `words` is the single command-line word (or help or a
-// usage error). Returns the exit status.
-int run_one_path_mode(const std::vector<std::string>& words, const Clock& clock = system_clock());
+// The one-path mode for the launch's one path: leaves it waiting, or
+// compares the path that waits with it. Returns the exit status.
+int run_one_path_mode(const std::string& path1, const Clock& clock = system_clock());
 
 }  // namespace vantrel
 

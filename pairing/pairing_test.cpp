@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "base/dlog.h"
 #include "platform/user_store.h"
-#include "platform/user_store_test_util.h"
-#include "shell/dlog.h"
-#include "shell/report_path.h"
+#include "report/report_path.h"
 #include "tests/temp_dir.h"
+#include "tests/test_support.h"
 
 namespace vantrel {
 namespace {
@@ -46,13 +46,13 @@ class Pairing : public ::testing::Test {
     }
 
     std::string stored() {
-        StoreError error;
-        return read_user_value(error).value_or("<nothing>");
+        Error error;
+        return read_user_value(&error).value_or("<nothing>");
     }
 
     void store(const std::string& value) {
-        StoreError error;
-        ASSERT_TRUE(write_user_value(value, error)) << error.text;
+        Error error;
+        ASSERT_TRUE(write_user_value(value, &error)) << error.text;
     }
 
     void forget_store() { fs::remove_all(dir_.file("state")); }
@@ -184,7 +184,7 @@ TEST_F(Pairing, LaunchesPairTwoByTwo) {
     std::vector<std::string> expected_reports;
     for (const Launch& launch : launches) {
         clock.set(start + std::chrono::seconds(launch.after_seconds));
-        EXPECT_EQ(run_one_path_mode({launch.path}, clock), 0);
+        EXPECT_EQ(run_one_path_mode(launch.path, clock), 0);
         EXPECT_EQ(new_messages(), launch.log) << launch.path;
         if (!launch.report.empty()) expected_reports.push_back(launch.report);
         EXPECT_EQ(reports(), expected_reports) << launch.path;

@@ -7,48 +7,17 @@
 
 #include <cerrno>
 
+#include "platform/fd_io-posix.h"
 #include "platform/file_io.h"
+#include "platform/path_display.h"
 
 namespace vantrel {
 namespace {
 
-void set_error(FileError* error, int err) {
+void set_error(Error* error, int err) {
     if (error == nullptr) return;
     error->not_found = (err == ENOENT || err == ENOTDIR);
     error->text = strerror(err);
-}
-
-bool write_all(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Reads until `limit` bytes or the end of the file. `expected` is the size
-// the file is thought to have: the buffer starts one byte larger, so that a
-// file of that size is read with one allocation and the end is seen at once.
-bool read_up_to(int fd, size_t limit, size_t expected, std::string* out) {
-    out->resize(std::min(limit, expected + 1));
-    size_t have = 0;
-    while (have < limit) {
-        if (have == out->size()) out->resize(std::min(limit, std::max<size_t>(have * 2, 4096)));
-        ssize_t n = ::read(fd, out->data() + have, out->size() - have);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) break;
-        have += static_cast<size_t>(n);
-    }
-    out->resize(have);
-    return true;
 }
 
 // Opens `path` for reading if it is a regular file. Non-blocking, so that a
@@ -72,7 +41,7 @@ int open_regular(const std::string& path, struct stat* st, int* err) {
 
 }  // namespace
 
-std::optional<std::string> read_file(const std::string& path, FileError* error) {
+std::optional<std::string> read_file(const std::string& path, Error* error) {
     struct stat st {};
     int err = 0;
     int fd = open_regular(path, &st, &err);
@@ -82,7 +51,7 @@ std::optional<std::string> read_file(const std::string& path, FileError* error) 
     }
     std::string data;
     // The size is a hint only: the file may grow or shrink while it is read.
-    bool ok = read_up_to(fd, static_cast<size_t>(-1) / 2, static_cast<size_t>(st.st_size), &data);
+    bool ok = read_rest(fd, &data, static_cast<size_t>(-1) / 2, static_cast<size_t>(st.st_size));
     err = errno;
     ::close(fd);
     if (!ok) {
@@ -98,17 +67,10 @@ std::optional<std::string> read_file_prefix(const std::string& path, size_t size
     int fd = open_regular(path, &st, &err);
     if (fd < 0) return std::nullopt;
     std::string data;
-    bool ok = read_up_to(fd, size, size, &data);
+    bool ok = read_rest(fd, &data, size, size);
     ::close(fd);
     if (!ok) return std::nullopt;
     return data;
-}
-
-bool append_to_file(const std::string& path, const std::string& data) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = write_all(fd, data.data(), data.size());
-    return ::close(fd) == 0 && ok;
 }
 
 bool sync_file(const std::string& path) {
@@ -123,18 +85,16 @@ bool rename_replacing(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-bool create_exclusive(const std::string& path) {
+CreateOutcome create_exclusive(const std::string& path) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+    if (fd < 0) return errno == EEXIST ? CreateOutcome::kExists : CreateOutcome::kFailed;
     ::close(fd);
-    return true;
+    return CreateOutcome::kCreated;
 }
 
 std::optional<std::string> create_unique_file(const std::string& folder, const std::string& prefix,
-                                              FileError* error) {
-    std::string templ = folder;
-    if (!templ.empty() && templ.back() != '/') templ += '/';
-    templ += prefix + "XXXXXX";
+                                              Error* error) {
+    std::string templ = join_path(folder, prefix + "XXXXXX");
     int fd = ::mkostemp(templ.data(), O_CLOEXEC);
     if (fd < 0) {
         set_error(error, errno);
@@ -150,18 +110,6 @@ std::optional<std::string> create_unique_file(const std::string& folder, const s
 
 bool remove_file(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
-std::string absolute_path(const std::string& path) {
-    if (path.empty() || path.front() == '/') return path;
-    std::string cwd(4096, '\0');
-    while (::getcwd(cwd.data(), cwd.size()) == nullptr) {
-        if (errno != ERANGE) return path;
-        cwd.resize(cwd.size() * 2);
-    }
-    cwd.resize(strlen(cwd.c_str()));
-    if (cwd.back() != '/') cwd += '/';
-    return cwd + path;
-}
-
 PathInfo path_info(const std::string& path) {
     struct stat st {};
     PathInfo info;
@@ -171,6 +119,7 @@ PathInfo path_info(const std::string& path) {
                                       : PathKind::kOther;
     info.id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
     info.permissions = st.st_mode & 07777;
+    info.size = static_cast<uint64_t>(st.st_size);
     return info;
 }
 
@@ -179,11 +128,11 @@ std::string resolve_links(const std::string& path) {
     char target[4096];
     for (int hop = 0; hop < 40; ++hop) {  // the kernel's own limit on a chain
         ssize_t n = ::readlink(at.c_str(), target, sizeof target);
-        if (n < 0 || static_cast<size_t>(n) == sizeof target) break;
+        if (n <= 0 || static_cast<size_t>(n) == sizeof target) break;
         std::string next(target, static_cast<size_t>(n));
-        if (next.front() != '/') {
-            size_t slash = at.rfind('/');
-            if (slash != std::string::npos) next = at.substr(0, slash + 1) + next;
+        // A relative link leads on from the folder that holds it.
+        if (next.front() != '/' && at.find('/') != std::string::npos) {
+            next = at.substr(0, at.rfind('/') + 1) + next;
         }
         at = next;
     }
@@ -194,12 +143,17 @@ bool set_permissions(const std::string& to, unsigned permissions) {
     return ::chmod(to.c_str(), static_cast<mode_t>(permissions)) == 0;
 }
 
-PathKind path_kind(const std::string& path) { return path_info(path).kind; }
-
-std::optional<unsigned long long> file_size(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-    return static_cast<unsigned long long>(st.st_size);
+std::string absolute_path(const std::string& path) {
+    if (path.empty() || path.front() == '/') return path;
+    std::string cwd(4096, '\0');
+    while (::getcwd(cwd.data(), cwd.size()) == nullptr) {
+        if (errno != ERANGE) return path;
+        cwd.resize(cwd.size() * 2);
+    }
+    cwd.resize(strlen(cwd.c_str()));
+    return join_path(cwd, path);
 }
+
+PathKind path_kind(const std::string& path) { return path_info(path).kind; }
 
 }  // namespace vantrel

@@ -1,5 +1,5 @@
-// Whole-file reads, line appends, renames and exclusive creation of files.
-// Failures come back as values with the system's error text.
+// Whole-file reads, renames, exclusive creation and examination of files.
+// Failures come back as values, with an Error where the caller wants one.
 #ifndef VANTREL_PLATFORM_FILE_IO_H_
 #define VANTREL_PLATFORM_FILE_IO_H_
 
@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "platform/error.h"
 
 namespace vantrel {
 
@@ -22,20 +24,12 @@ struct NodeId {
 // leads nowhere, or a folder on the way cannot be searched).
 enum class PathKind { kMissing, kFile, kFolder, kOther };
 
-struct FileError {
-    bool not_found = false;  // the file (or a folder on its path) does not exist
-    std::string text;        // the system's error text
-};
-
-// Reads the whole file. On failure returns nothing and fills `error` if given.
-// Anything but a regular file is refused unopened or unread (never waited on).
-std::optional<std::string> read_file(const std::string& path, FileError* error = nullptr);
+// Reads the whole file. Anything but a regular file is refused unopened or
+// unread (never waited on).
+std::optional<std::string> read_file(const std::string& path, Error* error = nullptr);
 
 // Reads up to `size` bytes from the start of the file.
 std::optional<std::string> read_file_prefix(const std::string& path, size_t size);
-
-// Opens for appending (creating the file), writes `data` whole and closes.
-bool append_to_file(const std::string& path, const std::string& data);
 
 // Flushes the file's data to its storage.
 bool sync_file(const std::string& path);
@@ -43,13 +37,15 @@ bool sync_file(const std::string& path);
 // Renames `from` to `to`, replacing a file that exists at `to`.
 bool rename_replacing(const std::string& from, const std::string& to);
 
-// Creates an empty file at `path`, failing when anything exists there.
-bool create_exclusive(const std::string& path);
+enum class CreateOutcome { kCreated, kExists, kFailed };
+
+// Creates an empty file at `path` unless anything exists there.
+CreateOutcome create_exclusive(const std::string& path);
 
 // Creates a new, empty, uniquely named file in `folder` whose name starts
 // with `prefix`; returns its path.
 std::optional<std::string> create_unique_file(const std::string& folder, const std::string& prefix,
-                                              FileError* error = nullptr);
+                                              Error* error = nullptr);
 
 bool remove_file(const std::string& path);
 
@@ -58,6 +54,7 @@ struct PathInfo {
     PathKind kind = PathKind::kMissing;
     NodeId id;                 // for kFile, kFolder and kOther
     unsigned permissions = 0;  // the permission bits
+    uint64_t size = 0;
 };
 PathInfo path_info(const std::string& path);
 
@@ -75,9 +72,6 @@ std::string absolute_path(const std::string& path);
 
 // What `path` names, with links followed.
 PathKind path_kind(const std::string& path);
-
-// The size of the file at `path`, or nothing.
-std::optional<unsigned long long> file_size(const std::string& path);
 
 }  // namespace vantrel
 

@@ -11,21 +11,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/error.h"
 #include "platform/file_io.h"
+#include "platform/folder_access.h"
 
 namespace vantrel {
 
 // Names left out of both listings and never entered.
 inline constexpr std::string_view kIgnoredNames[] = {"RCS", "CVS",  "tags",   ".git",
                                                      ".hg", ".bzr", "_darcs", "__pycache__"};
-
-// What the listing saw of one side of a common file, links followed.
-struct FileSnapshot {
-    NodeId id;
-    uint64_t size = 0;
-    int64_t modified_ns = 0;  // modification time, nanoseconds since the epoch
-    auto operator<=>(const FileSnapshot&) const = default;
-};
 
 // A name to leave out of one folder's listing (say, a file that the caller
 // is writing into that folder at the time).
@@ -65,17 +59,12 @@ struct FolderListing {
     std::vector<MismatchedName> mismatched;
 };
 
-struct FolderError {
-    std::string path;  // the folder that could not be listed
-    std::string text;  // the system's error text
-};
-
 // Lists `left` and `right` and matches their names (on POSIX: exact bytes),
 // leaving out the ignored names and the entries of `excluded`. Nothing when
-// either folder cannot be opened or read to its end; `error`, if given, then
-// says which and why.
+// either folder cannot be opened or read to its end; the error's path then
+// says which.
 std::optional<FolderListing> list_folder_pair(const std::string& left, const std::string& right,
-                                              FolderError* error = nullptr,
+                                              Error* error = nullptr,
                                               const std::vector<ExcludedName>& excluded = {});
 
 enum class FileVerdict { kEqual, kDiffer, kNotComparable };

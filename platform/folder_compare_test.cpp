@@ -3,11 +3,8 @@
 // files that change after the listing), and folders that cannot be listed.
 #include "platform/folder_compare.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -26,9 +23,7 @@ using Names = std::vector<std::string>;
 constexpr int64_t kBase = 1'600'000'000'000'000'500;  // nanoseconds
 
 void set_mtime(const std::string& path, int64_t ns) {
-    struct timespec times[2] = {{0, UTIME_OMIT},
-                                {static_cast<time_t>(ns / 1'000'000'000), ns % 1'000'000'000}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path << ": " << strerror(errno);
+    ASSERT_TRUE(testing::set_modified_time(path, ns)) << path;
 }
 
 std::string write(const std::string& path, const std::string& content) {
@@ -83,7 +78,7 @@ TEST(FolderCompare, NamesMatchExactlyAndKindsFollowLinks) {
     fs::create_directories(right + "/linked_dir");
     fs::create_symlink("nowhere", left + "/dangling");
     fs::create_symlink("nowhere", right + "/dangling");
-    ASSERT_EQ(::mkfifo((left + "/fifo").c_str(), 0600), 0);
+    ASSERT_TRUE(testing::make_fifo(left + "/fifo"));
     write(right + "/fifo", "x");
 
     std::optional<FolderListing> listing = list_folder_pair(left, right);
@@ -213,13 +208,13 @@ TEST(FolderCompare, ExcludedNamesAreLeftOutOfTheirFolderOnly) {
 }
 
 TEST(FolderCompare, UnreadableFileIsNotComparable) {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+    if (testing::is_superuser()) GTEST_SKIP() << "the superuser reads every file";
     testing::TempDir dir;
     std::string left = dir.file("L"), right = dir.file("R");
     write(left + "/f", "abc");
     write(right + "/f", "abc");
     set_mtime(right + "/f", kBase);
-    ASSERT_EQ(::chmod((left + "/f").c_str(), 0), 0);
+    ASSERT_TRUE(testing::set_mode(left + "/f", 0));
     std::optional<FolderListing> listing = list_folder_pair(left, right);
     ASSERT_TRUE(listing);
     ASSERT_EQ(listing->common_files.size(), 1u);
@@ -242,7 +237,7 @@ TEST(FolderCompare, FolderThatCannotBeListed) {
         {good, file, file, ENOTDIR},
     };
     for (const Case& c : cases) {
-        FolderError error;
+        Error error;
         EXPECT_FALSE(list_folder_pair(c.left, c.right, &error)) << c.failing;
         EXPECT_EQ(error.path, c.failing);
         EXPECT_EQ(error.text, strerror(c.err));

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/fd_io-posix.h"
 #include "platform/locked_file.h"
 
 namespace vantrel {
@@ -46,31 +47,20 @@ LockedFile::LockedFile(LockedFile&& other) noexcept
 }
 
 std::optional<std::string> LockedFile::read_all() {
-    std::string data(size_, '\0');
-    size_t have = 0;
-    while (have < data.size()) {
-        ssize_t n = ::pread(fd_, data.data() + have, data.size() - have, static_cast<off_t>(have));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::nullopt;
-        if (n == 0) break;
-        have += static_cast<size_t>(n);
+    std::string data;
+    if (::lseek(fd_, 0, SEEK_SET) != 0 ||
+        !read_rest(fd_, &data, static_cast<size_t>(-1) / 2, static_cast<size_t>(size_))) {
+        return std::nullopt;
     }
-    data.resize(have);
     return data;
 }
 
 bool LockedFile::append(const std::string& data) {
-    const char* at = data.data();
-    size_t rest = data.size();
-    while (rest > 0) {
-        ssize_t n = ::write(fd_, at, rest);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        at += n;
-        rest -= static_cast<size_t>(n);
-        size_ += static_cast<uint64_t>(n);
-    }
-    return true;
+    bool ok = write_all(fd_, data);
+    // Even a part written before a failure is part of the file's size.
+    off_t now = ::lseek(fd_, 0, SEEK_END);
+    if (now >= 0) size_ = static_cast<uint64_t>(now);
+    return ok;
 }
 
 }  // namespace vantrel

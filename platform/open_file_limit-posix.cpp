@@ -12,4 +12,11 @@ void raise_open_file_limit() {
     ::setrlimit(RLIMIT_NOFILE, &limit);
 }
 
+size_t open_file_limit() {
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1024;
+    if (limit.rlim_cur == RLIM_INFINITY) return static_cast<size_t>(-1);
+    return static_cast<size_t>(limit.rlim_cur);
+}
+
 }  // namespace vantrel

@@ -3,6 +3,13 @@
 
 namespace vantrel {
 
+std::string join_path(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += name;
+    return path;
+}
+
 std::string display_full_path(std::string_view path) { return std::string(path); }
 
 std::string base_name(std::string_view path) {

@@ -1,4 +1,5 @@
-// Path pieces as the report shows them: full paths, base names, folder parts.
+// Path pieces: joining a folder and a name, and what the report shows of a
+// path (full paths, base names, folder parts).
 #ifndef VANTREL_PLATFORM_PATH_DISPLAY_H_
 #define VANTREL_PLATFORM_PATH_DISPLAY_H_
 
@@ -6,6 +7,10 @@
 #include <string_view>
 
 namespace vantrel {
+
+// `folder` and `name` with one separator between them (none added when the
+// folder already ends with one; just `name` when the folder is empty).
+std::string join_path(std::string_view folder, std::string_view name);
 
 // The path with every "/" replaced by the platform's separator.
 std::string display_full_path(std::string_view path);

@@ -2,8 +2,6 @@
 #ifndef VANTREL_PLATFORM_PYTHON_ORACLE_TEST_UTIL_H_
 #define VANTREL_PLATFORM_PYTHON_ORACLE_TEST_UTIL_H_
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,16 +10,18 @@
 #include <system_error>
 #include <vector>
 
+#include "tests/test_support.h"
+
 namespace vantrel::test {
 
 // /usr/bin/python3, else the first python3 on PATH, else empty.
 inline std::string find_python3() {
-    if (access("/usr/bin/python3", X_OK) == 0) return "/usr/bin/python3";
+    if (testing::is_executable("/usr/bin/python3")) return "/usr/bin/python3";
     const char* path = std::getenv("PATH");
     std::istringstream dirs(path ? path : "");
     for (std::string dir; std::getline(dirs, dir, ':');) {
         const std::string candidate = (dir.empty() ? "." : dir) + "/python3";
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        if (testing::is_executable(candidate)) return candidate;
     }
     return "";
 }
@@ -45,8 +45,8 @@ inline OracleAnswer ask_line_oracle(const std::string& mode,
     const std::string python = find_python3();
     if (python.empty()) return answer;
     namespace fs = std::filesystem;
-    const fs::path dir =
-        fs::temp_directory_path() / ("vantrel-oracle-" + std::to_string(getpid()) + "-" + mode);
+    const fs::path dir = fs::temp_directory_path() /
+                         ("vantrel-oracle-" + std::to_string(testing::process_id()) + "-" + mode);
     fs::create_directories(dir);
     const fs::path in = dir / "in.txt", out = dir / "out.txt";
     {

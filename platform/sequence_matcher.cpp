@@ -24,6 +24,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/compiler.h"
+
 namespace vantrel {
 namespace {
 
@@ -32,10 +34,7 @@ using Pos = uint32_t;
 // Multiply-fold mixing as in wyhash. Hand-written because std::hash is the
 // identity for int and, for strings, took about 40% of the time on 10k-line
 // inputs, twice what this needs.
-inline uint64_t fold_multiply(uint64_t a, uint64_t b) {
-    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
-    return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
-}
+inline uint64_t fold_multiply(uint64_t a, uint64_t b) { return multiply_fold(a, b); }
 
 constexpr uint64_t kSeed1 = 0xA0761D6478BD642FULL, kSeed2 = 0xE7037ED1A0B428DBULL;
 
@@ -122,7 +121,7 @@ class Interner {
             const uint64_t hash = hashes[k % kAhead];
             if (k + kAhead < n) {
                 const uint64_t ahead = hashes[k % kAhead] = hash_key(keys[k + kAhead]);
-                __builtin_prefetch(&slots_[ahead >> shift_]);
+                prefetch_for_read(&slots_[ahead >> shift_]);
             }
             visit(k, probe(keys[k], hash), hash);
         }

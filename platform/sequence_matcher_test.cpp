@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/compiler.h"
 #include "platform/python_oracle_test_util.h"
 
 namespace vantrel {
@@ -182,6 +183,28 @@ TEST(MatchLines, AgreesWithDifflib) {
         const auto& [left, right] = cases[n];
         ASSERT_EQ(match(left, right), oracle.lines[n])
             << "case " << n << "\nleft:  " << join(left) << "\nright: " << join(right);
+    }
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST(MultiplyFold, HalvesAgreeWithTheWideProduct) {
+    const uint64_t values[] = {0,
+                               1,
+                               0xFFFFFFFFu,
+                               0x100000000u,
+                               0xA0761D6478BD642FULL,
+                               0xE7037ED1A0B428DBULL,
+                               0x9E3779B97F4A7C15ULL,
+                               ~0ULL};
+    for (uint64_t a : values) {
+        for (uint64_t b : values) {
+            EXPECT_EQ(multiply_fold_by_halves(a, b), multiply_fold(a, b)) << a << " * " << b;
+        }
     }
 }
 

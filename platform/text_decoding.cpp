@@ -2,12 +2,12 @@
 #include "platform/text_decoding.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
 #include "platform/text_decoding_tables.h"
+#include "platform/utf8.h"
 
 namespace vantrel {
 namespace {
@@ -16,56 +16,10 @@ namespace tables = decoding_tables;
 
 using Byte = unsigned char;
 
-// Number of bytes below 0x80 at the start of [p, end), eight at a time.
+// Number of bytes below 0x80 at the start of [p, end).
 size_t ascii_run(const Byte* p, const Byte* end) {
-    const Byte* const start = p;
-    constexpr uint64_t kHighBits = 0x8080808080808080u;
-    while (end - p >= 8) {
-        uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        if (const uint64_t high = word & kHighBits; high != 0) {
-            const int bit = std::endian::native == std::endian::little ? std::countr_zero(high)
-                                                                       : std::countl_zero(high);
-            return static_cast<size_t>(p - start) + static_cast<size_t>(bit / 8);
-        }
-        p += 8;
-    }
-    while (p != end && *p < 0x80) ++p;
-    return static_cast<size_t>(p - start);
-}
-
-// Checks well-formed UTF-8: no overlongs, no surrogates, nothing above U+10FFFF,
-// nothing truncated. Noncharacters and U+FEFF are ordinary characters.
-bool is_valid_utf8(const Byte* p, const Byte* end) {
-    while (p != end) {
-        const Byte lead = *p;
-        if (lead < 0x80) {
-            p += ascii_run(p, end);
-            continue;
-        }
-        // The second byte's range carries every restriction beyond "is 80-BF".
-        Byte low = 0x80, high = 0xBF;
-        ptrdiff_t length;
-        if (lead >= 0xC2 && lead <= 0xDF) {  // C0 and C1 could only be overlong
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;   // overlong below U+0800
-            if (lead == 0xED) high = 0x9F;  // surrogates D800-DFFF
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;   // overlong below U+10000
-            if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
-        } else {
-            return false;
-        }
-        if (end - p < length || p[1] < low || p[1] > high) return false;
-        for (ptrdiff_t k = 2; k < length; ++k) {
-            if ((p[k] & 0xC0) != 0x80) return false;
-        }
-        p += length;
-    }
-    return true;
+    return ascii_prefix_length(
+        std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(end - p)));
 }
 
 // Appends UTF-8 through a raw pointer. Capacity for the expected size is reserved up
@@ -214,11 +168,9 @@ std::string_view encoding_name(Encoding encoding) {
 
 std::optional<std::string> decode_strict(Encoding encoding, std::string_view bytes) {
     switch (encoding) {
-        case Encoding::kUtf8: {
-            const Byte* p = reinterpret_cast<const Byte*>(bytes.data());
-            if (!is_valid_utf8(p, p + bytes.size())) return std::nullopt;
+        case Encoding::kUtf8:
+            if (!is_valid_utf8(bytes)) return std::nullopt;
             return std::string(bytes);
-        }
         case Encoding::kShiftJis:
             return decode_double_byte(bytes, tables::kShiftJisSingle, tables::kShiftJisLeadRow);
         case Encoding::kCp932:

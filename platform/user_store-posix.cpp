@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <thread>
 
+#include "platform/fd_io-posix.h"
 #include "platform/user_store.h"
 
 namespace vantrel {
@@ -21,9 +22,10 @@ constexpr const char* kKeyFolder = "quellan/vantrel";
 constexpr const char* kValueName = "value";
 constexpr const char* kLockName = "value.lock";
 
-void set_error(StoreError& error, int err) {
-    error.not_found = err == ENOENT;
-    error.text = strerror(err);
+void set_error(Error* error, int err) {
+    if (error == nullptr) return;
+    error->not_found = err == ENOENT;
+    error->text = strerror(err);
 }
 
 std::string home_folder() {
@@ -73,21 +75,9 @@ bool make_folders(const std::string& folder) {
     return true;
 }
 
-bool write_all(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
 }  // namespace
 
-std::optional<std::string> read_user_value(StoreError& error) {
+std::optional<std::string> read_user_value(Error* error) {
     std::string folder = key_folder();
     if (folder.empty()) {
         set_error(error, ENOENT);
@@ -99,23 +89,16 @@ std::optional<std::string> read_user_value(StoreError& error) {
         return std::nullopt;
     }
     std::string value;
-    char buffer[4096];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            set_error(error, errno);
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        value.append(buffer, static_cast<size_t>(n));
+    if (!read_rest(fd, &value)) {
+        set_error(error, errno);
+        ::close(fd);
+        return std::nullopt;
     }
     ::close(fd);
     return value;
 }
 
-bool write_user_value(std::string_view value, StoreError& error) {
+bool write_user_value(std::string_view value, Error* error) {
     std::string folder = key_folder();
     if (folder.empty()) {
         set_error(error, ENOENT);

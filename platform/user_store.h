@@ -11,20 +11,18 @@
 #include <string>
 #include <string_view>
 
+#include "platform/error.h"
+
 namespace vantrel {
 
-struct StoreError {
-    bool not_found = false;  // the value, or the key (folder) that would hold it, does not exist
-    std::string text;        // the system's error text
-};
-
-// The stored text, or nothing with `error` filled.
-std::optional<std::string> read_user_value(StoreError& error);
+// The stored text. The error's not_found says that the value, or the key
+// (folder) that would hold it, does not exist.
+std::optional<std::string> read_user_value(Error* error = nullptr);
 
 // Replaces the stored text with `value` as one step (a reader sees the old
 // text or the new one, never part of it), creating the key (folders) on the
-// way. On failure returns false with `error` filled.
-bool write_user_value(std::string_view value, StoreError& error);
+// way.
+bool write_user_value(std::string_view value, Error* error = nullptr);
 
 // Holds the store against other processes for as long as it lives, so that a
 // read and the write after it form one exchange. Waits at most `patience` for

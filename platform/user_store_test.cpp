@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "platform/user_store_test_util.h"
 #include "tests/temp_dir.h"
+#include "tests/test_support.h"
 
 namespace vantrel {
 namespace {
@@ -33,8 +33,8 @@ TEST(UserStore, LivesUnderTheStateFolder) {
     ScopedEnv set_home("HOME", home.c_str());
     for (const Case& c : cases) {
         ScopedEnv set_state("XDG_STATE_HOME", c.xdg_state_home);
-        StoreError error;
-        ASSERT_TRUE(write_user_value("where", error)) << error.text;
+        Error error;
+        ASSERT_TRUE(write_user_value("where", &error)) << error.text;
         EXPECT_EQ(read_all(c.expected), "where") << c.expected;
         std::filesystem::remove(c.expected);
     }
@@ -43,16 +43,16 @@ TEST(UserStore, LivesUnderTheStateFolder) {
 TEST(UserStore, ReplacesTheValueWholeAndLeavesNothingElse) {
     TempDir dir;
     ScopedEnv set_state("XDG_STATE_HOME", dir.path().c_str());
-    StoreError error;
-    std::optional<std::string> missing = read_user_value(error);
+    Error error;
+    std::optional<std::string> missing = read_user_value(&error);
     EXPECT_FALSE(missing);
     EXPECT_TRUE(error.not_found);
 
     const std::string values[] = {"2024-12-01 12:00:00,/w/a,b.txt", "短い", "",
                                   std::string("raw \xff\0 bytes", 11)};
     for (const std::string& value : values) {
-        ASSERT_TRUE(write_user_value(value, error)) << error.text;
-        EXPECT_EQ(read_user_value(error), value);
+        ASSERT_TRUE(write_user_value(value, &error)) << error.text;
+        EXPECT_EQ(read_user_value(&error), value);
     }
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.file("quellan/vantrel"))) {
@@ -75,12 +75,12 @@ TEST(UserStore, FailuresCarryTheSystemText) {
     };
     for (const Case& c : cases) {
         ScopedEnv set_state("XDG_STATE_HOME", c.state.c_str());
-        StoreError read_error;
-        EXPECT_FALSE(read_user_value(read_error)) << c.state;
+        Error read_error;
+        EXPECT_FALSE(read_user_value(&read_error)) << c.state;
         EXPECT_FALSE(read_error.not_found) << c.state;
         EXPECT_EQ(read_error.text, c.text);
-        StoreError write_error;
-        EXPECT_FALSE(write_user_value("x", write_error)) << c.state;
+        Error write_error;
+        EXPECT_FALSE(write_user_value("x", &write_error)) << c.state;
         EXPECT_EQ(write_error.text, c.text);
     }
 }

@@ -1,4 +1,5 @@
-// Small UTF-8 helpers shared by the log and the workbook writer.
+// UTF-8 rules in one place: well-formedness, repair, decoding one character,
+// and the length of an ASCII run.
 #ifndef VANTREL_PLATFORM_UTF8_H_
 #define VANTREL_PLATFORM_UTF8_H_
 
@@ -8,16 +9,28 @@
 
 namespace vantrel {
 
-// True when `text` is well-formed UTF-8 (no surrogates, overlongs or values
-// above U+10FFFF).
+// How many bytes at the start of `text` are below 0x80 (read eight at a time).
+size_t ascii_prefix_length(std::string_view text);
+
+// The length of the well-formed UTF-8 sequence at text[at], or 0 when it is
+// ill-formed (overlong, a surrogate, above U+10FFFF, cut short, a stray
+// continuation byte). Noncharacters and U+FEFF are ordinary characters.
+size_t utf8_sequence_length(std::string_view text, size_t at);
+
+// The character at text[at] as a code point, moving `at` past it. A byte that
+// does not start a well-formed sequence stands for itself as U+DC80..U+DCFF,
+// as Python reads such bytes in file names.
+char32_t next_code_point(std::string_view text, size_t& at);
+
+// True when `text` is well-formed UTF-8.
 bool is_valid_utf8(std::string_view text);
 
 // `text` with every ill-formed sequence replaced by U+FFFD.
 std::string to_valid_utf8(std::string_view text);
 
-// The length of the longest prefix of valid UTF-8 `text` that holds at most
-// `max_units` UTF-16 code units, never splitting a character.
-size_t utf16_prefix_bytes(std::string_view text, size_t max_units);
+// The UTF-16 code units that the character starting with `lead` takes: 2 for
+// a four-byte sequence, else 1.
+inline size_t utf16_units(unsigned char lead) { return lead >= 0xF0 ? 2 : 1; }
 
 }  // namespace vantrel
 

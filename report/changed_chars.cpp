@@ -26,13 +26,8 @@ bool decode(std::string_view text, size_t most, std::vector<int>* points,
             std::vector<size_t>* starts) {
     for (size_t i = 0; i < text.size();) {
         if (points->size() == most) return false;
-        unsigned char b0 = static_cast<unsigned char>(text[i]);
-        size_t n = b0 < 0x80 ? 1 : b0 < 0xE0 ? 2 : b0 < 0xF0 ? 3 : 4;
-        int value = n == 1 ? b0 : b0 & (0x7F >> n);
-        for (size_t k = 1; k < n; ++k) value = (value << 6) | (text[i + k] & 0x3F);
-        points->push_back(value);
         starts->push_back(i);
-        i += n;
+        points->push_back(static_cast<int>(next_code_point(text, i)));
     }
     starts->push_back(text.size());
     return true;

@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
+#include "base/constants.h"
+#include "base/dlog.h"
 #include "platform/file_io.h"
 #include "platform/line_split.h"
 #include "platform/path_display.h"
 #include "platform/text_decoding.h"
 #include "report/changed_chars.h"
-#include "shell/constants.h"
-#include "shell/dlog.h"
 
 namespace vantrel {
 namespace {
@@ -152,7 +152,7 @@ void write_side(Sheet& tws, uint32_t row, uint16_t number_col, bool present, siz
 }  // namespace
 
 std::optional<TextLines> read_text_lines(const std::string& path) {
-    FileError error;
+    Error error;
     std::optional<std::string> bytes = read_file(path, &error);
     if (!bytes) {
         dlog("e, " + error.text + ": " + path);

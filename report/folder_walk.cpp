@@ -9,11 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/dlog.h"
 #include "platform/folder_compare.h"
+#include "platform/path_display.h"
 #include "platform/utf8.h"
-#include "report/report.h"
 #include "report/summary_rows.h"
-#include "shell/dlog.h"
+#include "report/summary_table.h"
 
 namespace vantrel {
 namespace {
@@ -21,39 +22,6 @@ namespace {
 enum class EntryKind { LEFT_ONLY, RIGHT_ONLY, DIFF, SAME, FUNNY, DIR };
 
 using Item = std::pair<std::string, EntryKind>;
-
-// The character of `text` at `at` as a code point, moving `at` past it. A
-// byte that does not start a well-formed UTF-8 sequence stands for itself as
-// U+DC80..U+DCFF, the way Python reads such names, so that every name has
-// its place in the order.
-char32_t next_code_point(std::string_view text, size_t& at) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[at + k]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) {
-        ++at;
-        return lead;
-    }
-    size_t length = 0;
-    char32_t value = 0, least = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, value = lead & 0x1F, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, value = lead & 0x0F, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, value = lead & 0x07, least = 0x10000;
-    }
-    bool whole = length != 0 && at + length <= text.size();
-    for (size_t k = 1; whole && k < length; ++k) {
-        whole = (byte(k) & 0xC0) == 0x80;
-        value = (value << 6) | (byte(k) & 0x3F);
-    }
-    if (whole && value >= least && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF)) {
-        at += length;
-        return value;
-    }
-    ++at;
-    return 0xDC00 + lead;
-}
 
 // Code point order, a name before the longer names it begins. For valid
 // UTF-8 this is plain byte order.
@@ -65,13 +33,6 @@ bool name_less(std::string_view a, std::string_view b) {
         if (x != y) return x < y;
     }
     return i == a.size() && j < b.size();
-}
-
-std::string join(const std::string& folder, const std::string& name) {
-    std::string path = folder;
-    if (!path.empty() && path.back() != '/') path += '/';
-    path += name;
-    return path;
 }
 
 // The warning for a name that is on both sides but cannot be compared.
@@ -106,8 +67,8 @@ std::vector<Item> sorted_items(const FolderListing& listing) {
                 kind = EntryKind::SAME;
                 break;
             case FileVerdict::kDiffer:
-                if (is_text_file(join(listing.left, file.name)) &&
-                    is_text_file(join(listing.right, file.name))) {
+                if (is_text_file(join_path(listing.left, file.name)) &&
+                    is_text_file(join_path(listing.right, file.name))) {
                     kind = EntryKind::DIFF;
                 }
                 break;
@@ -118,7 +79,8 @@ std::vector<Item> sorted_items(const FolderListing& listing) {
     }
     for (const std::string& name : listing.common_folders) items.emplace_back(name, EntryKind::DIR);
     for (const MismatchedName& m : listing.mismatched) {
-        dlog(mismatch_warning(join(listing.left, m.name), join(listing.right, m.name), m));
+        dlog(
+            mismatch_warning(join_path(listing.left, m.name), join_path(listing.right, m.name), m));
         items.emplace_back(m.name, EntryKind::FUNNY);
     }
     std::sort(items.begin(), items.end(),
@@ -128,69 +90,68 @@ std::vector<Item> sorted_items(const FolderListing& listing) {
 
 class FolderWalk {
   public:
-    FolderWalk(Workbook& twb, Sheet& ws, std::vector<ExcludedName> excluded)
-        : twb_(twb), ws_(ws), excluded_(std::move(excluded)) {}
+    FolderWalk(SummaryTable& table, std::vector<ExcludedName> excluded)
+        : table_(table), excluded_(std::move(excluded)) {}
 
-    uint32_t walk(const std::string& dir1, const std::string& dir2, uint32_t idx) {
-        if (stopped(idx, dir1)) return idx;
+    void walk(const std::string& dir1, const std::string& dir2) {
+        if (stopped(dir1)) return;
         std::vector<Item> items;
         {
-            FolderError error;
+            Error error;
             std::optional<FolderListing> listing = list_folder_pair(dir1, dir2, &error, excluded_);
             if (!listing) {
                 dlog("e, Could not list the folder " + to_valid_utf8(error.path) + ": " +
                      error.text);
-                cr_ws_aft2(ws_, idx, "-", dir1, dir2, false, "比較失敗");
-                return idx + 1;
+                table_.cr_ws_aft2("-", dir1, dir2, false, "比較失敗");
+                return;
             }
             // Links can lead to a pair of folders more than once (back up the
             // tree, or many links to one place): each pair is walked once.
             if (!visited_.insert({listing->left_id, listing->right_id}).second) {
                 dlog("w, Not entering " + to_valid_utf8(dir1) + " and " + to_valid_utf8(dir2) +
                      ": links lead to folders compared already");
-                return idx;
+                return;
             }
             items = sorted_items(*listing);
         }
         for (const auto& [name, kind] : items) {
-            std::string fname1 = join(dir1, name);
-            if (stopped(idx, fname1)) break;
-            std::string fname2 = join(dir2, name);
+            std::string fname1 = join_path(dir1, name);
+            if (stopped(fname1)) break;
+            std::string fname2 = join_path(dir2, name);
             switch (kind) {
                 case EntryKind::LEFT_ONLY:
-                    cr_ws_aft2(ws_, idx++, "-", fname1, "存在しない", false, "-");
+                    table_.cr_ws_aft2("-", fname1, std::nullopt, false, "-");
                     break;
                 case EntryKind::RIGHT_ONLY:
-                    cr_ws_aft2(ws_, idx++, "-", "存在しない", fname2, false, "-");
+                    table_.cr_ws_aft2("-", std::nullopt, fname2, false, "-");
                     break;
                 case EntryKind::DIFF:
-                    write_text_pair(twb_, ws_, idx++, fname1, fname2, false);
+                    table_.add_text_pair(fname1, fname2, false);
                     break;
                 case EntryKind::SAME:
-                    cr_ws_aft2(ws_, idx++, "-", fname1, fname2, false, "なし");
+                    table_.cr_ws_aft2("-", fname1, fname2, false, "なし");
                     break;
                 case EntryKind::FUNNY:
-                    cr_ws_aft2(ws_, idx++, "-", fname1, fname2, false, "比較失敗");
+                    table_.cr_ws_aft2("-", fname1, fname2, false, "比較失敗");
                     break;
                 case EntryKind::DIR:
-                    idx = walk(fname1, fname2, idx);
+                    walk(fname1, fname2);
                     break;
             }
         }
-        return idx;
     }
 
   private:
     // True once nothing more can go into the report: the summary table has
     // reached the sheet's last row, or the workbook took no more sheets. The
     // first time, the log says where the walk stopped.
-    bool stopped(uint32_t idx, const std::string& next) {
+    bool stopped(const std::string& next) {
         if (stopped_) return true;
-        if (idx > kMaxRows) {
+        if (table_.idx() > kMaxRows) {
             dlog("w, The summary table is full; the folder walk stops before " +
                  to_valid_utf8(next));
             stopped_ = true;
-        } else if (twb_.broken()) {
+        } else if (table_.workbook().broken()) {
             dlog("e, The workbook takes no more sheets; the folder walk stops before " +
                  to_valid_utf8(next));
             stopped_ = true;
@@ -198,8 +159,7 @@ class FolderWalk {
         return stopped_;
     }
 
-    Workbook& twb_;
-    Sheet& ws_;
+    SummaryTable& table_;
     std::vector<ExcludedName> excluded_;           // the report's own files
     std::set<std::pair<NodeId, NodeId>> visited_;  // folder pairs walked so far
     bool stopped_ = false;
@@ -207,15 +167,15 @@ class FolderWalk {
 
 }  // namespace
 
-uint32_t compare_dirs(const std::string& dir1, const std::string& dir2, Workbook& twb, Sheet& ws,
-                      uint32_t idx) {
+uint32_t compare_dirs(const std::string& dir1, const std::string& dir2, SummaryTable& table) {
     // The report may be written into one of the compared folders: its claimed
     // name and its temporary file are not part of the comparison.
     std::vector<ExcludedName> excluded;
-    for (const std::string& path : twb.own_paths()) {
+    for (const std::string& path : table.workbook().own_paths()) {
         if (std::optional<ExcludedName> name = excluded_name_of(path)) excluded.push_back(*name);
     }
-    return FolderWalk(twb, ws, std::move(excluded)).walk(dir1, dir2, idx);
+    FolderWalk(table, std::move(excluded)).walk(dir1, dir2);
+    return table.idx();
 }
 
 }  // namespace vantrel

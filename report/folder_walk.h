@@ -6,16 +6,15 @@
 #include <cstdint>
 #include <string>
 
-#include "report/workbook.h"
+#include "report/summary_table.h"
 
 namespace vantrel {
 
 // Writes the rows for folders `dir1` (left) and `dir2` (right) and everything
-// below them to summary sheet `ws` from row `idx` on, each showing full
-// paths, with a detail sheet added to `twb` for each pair of differing text
-// files. Returns the first row left free.
-uint32_t compare_dirs(const std::string& dir1, const std::string& dir2, Workbook& twb, Sheet& ws,
-                      uint32_t idx);
+// below them to `table` from its next row on, each showing full paths, with a
+// detail sheet for each pair of differing text files. Returns the first row
+// left free.
+uint32_t compare_dirs(const std::string& dir1, const std::string& dir2, SummaryTable& table);
 
 }  // namespace vantrel
 

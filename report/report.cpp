@@ -5,19 +5,21 @@
 #include <chrono>
 #include <optional>
 
+#include "base/constants.h"
+#include "base/dlog.h"
 #include "platform/file_io.h"
 #include "platform/path_display.h"
 #include "platform/utf8.h"
 #include "report/detail_sheet.h"
 #include "report/folder_walk.h"
 #include "report/summary_rows.h"
-#include "shell/constants.h"
-#include "shell/dlog.h"
+#include "report/summary_table.h"
 
 namespace vantrel {
 namespace {
 
 constexpr uint32_t tidx1 = 21;
+constexpr std::string_view kNotSaved = "e: 指定されたファイルに保存できませんでした";
 
 void write_fixed_part(Sheet& ws, const std::string& fname1, const std::string& fname2) {
     static constexpr std::pair<uint16_t, double> kWidths[] = {{1, 3},  {2, 3},  {3, 12}, {4, 20},
@@ -148,49 +150,36 @@ std::optional<std::string> refusal_of_target(const std::string& sname, const std
 
 }  // namespace
 
-void write_text_pair(Workbook& twb, Sheet& tws, uint32_t idx, const std::string& fname1,
-                     const std::string& fname2, bool flg) {
-    std::optional<TextComparison> comparison = compare_text_files(fname1, fname2);
-    if (!comparison) {
-        cr_ws_aft2(tws, idx, "-", fname1, fname2, flg, "比較失敗");
-        return;
-    }
-    Sheet& ws = twb.add_sheet(repchar("sh"), SheetMode::kStreamed);
-    cr_ws(ws, fname1, fname2, *comparison);
-    cr_ws_aft(tws, idx, ws, fname1, fname2, flg);
-}
-
 ReportOutcome kv_text_diff(const std::string& sname, const std::string& fname1,
                            const std::string& fname2) {
     if (std::optional<std::string> why = refusal_of_target(sname, fname1, fname2)) {
         dlog("e, Not saving the report to " + to_valid_utf8(sname) + ": " + *why);
         dlog("e, 指定されたファイル（" + sname + "）に保存できませんでした");
-        return {false, "e: 指定されたファイルに保存できませんでした", sname, *why};
+        return {false, sname, std::string(kNotSaved), *why};
     }
-    tno = 0;
     auto start = std::chrono::steady_clock::now();
     Workbook twb(sname);
     Sheet& ws = twb.add_sheet(toolname, SheetMode::kBuffered);
     write_fixed_part(ws, fname1, fname2);
     write_table_header(ws);
 
-    uint32_t idx = tidx1 + 1;
+    // The detail sheets of every report are numbered from 1.
+    SummaryTable table(twb, ws, tidx1 + 1);
     PathKind left = path_kind(fname1);
     PathKind right = path_kind(fname2);
     if (left == PathKind::kFile && right == PathKind::kFile) {
         if (is_text_file(fname1) && is_text_file(fname2)) {
-            write_text_pair(twb, ws, idx, fname1, fname2, true);
+            table.add_text_pair(fname1, fname2, true);
         } else {
-            cr_ws_aft2(ws, idx, "-", fname1, fname2, true, "比較失敗");
+            table.cr_ws_aft2("-", fname1, fname2, true, "比較失敗");
         }
-        ++idx;
     } else if (left == PathKind::kFolder && right == PathKind::kFolder) {
-        idx = compare_dirs(fname1, fname2, twb, ws, idx);
+        compare_dirs(fname1, fname2, table);
     } else {
         log_uncomparable(fname1, left, fname2, right);
-        cr_ws_aft2(ws, idx, "-", fname1, fname2, true, "比較失敗");
-        ++idx;
+        table.cr_ws_aft2("-", fname1, fname2, true, "比較失敗");
     }
+    uint32_t idx = table.idx();
     uint32_t tidx2 = idx;
     uint32_t last = tidx2 - 1;
     if (last + 13 > kMaxRows) {
@@ -222,10 +211,10 @@ ReportOutcome kv_text_diff(const std::string& sname, const std::string& fname1,
     twb.set_creator(toolname);
     if (twb.save()) {
         dlog("-, " + sname + " に保存しました");
-        return {true, sname, sname, ""};
+        return {true, sname, "", ""};
     }
     dlog("e, 指定されたファイル（" + sname + "）に保存できませんでした");
-    return {false, "e: 指定されたファイルに保存できませんでした", sname, ""};
+    return {false, sname, std::string(kNotSaved), ""};
 }
 
 }  // namespace vantrel

@@ -5,9 +5,4 @@ namespace vantrel {
 
 BorderSide thin(std::optional<uint32_t> color) { return BorderSide{LineStyle::kThin, color}; }
 
-Style with_box(Style style, BorderSide side) {
-    style.left = style.right = style.top = style.bottom = side;
-    return style;
-}
-
 }  // namespace vantrel

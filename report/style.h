@@ -38,7 +38,6 @@ struct Style {
 
 // A thin border on all four sides in `color`.
 BorderSide thin(std::optional<uint32_t> color);
-Style with_box(Style style, BorderSide side);
 
 }  // namespace vantrel
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "report/summary_table.h"
 #include "tests/temp_dir.h"
 
 using namespace std::string_literals;
@@ -13,18 +14,24 @@ namespace {
 TEST(SummaryHelpers, SheetTitles) {
     EXPECT_EQ(repchar_old("a b-c(d)"), "a_b_c_d_");
     EXPECT_EQ(repchar_old("*:\\/?[]\"-() \xEF\xBD\xA5ok"), "_____________ok");
-    tno = 0;
-    EXPECT_EQ(repchar("sh"), "sh001");
-    tno = 41;
-    EXPECT_EQ(repchar("sh"), "sh042");
-    tno = 999;
-    EXPECT_EQ(repchar("sh"), "sh1000");
+    // Each table counts its own sheets from 1: the 42nd is "sh042", the
+    // 1000th "sh1000".
+    testing::TempDir dir;
+    Workbook book(dir.file("r.xlsx"));
+    Sheet& summary = book.add_sheet("vantrel", SheetMode::kBuffered);
+    SummaryTable table(book, summary, 22);
+    EXPECT_EQ(table.repchar("sh"), "sh001");
+    for (int n = 2; n < 42; ++n) table.repchar("sh");
+    EXPECT_EQ(table.repchar("s h"), "s_h042");
+    for (int n = 43; n < 1000; ++n) table.repchar("sh");
+    EXPECT_EQ(table.repchar("sh"), "sh1000");
+    EXPECT_EQ(SummaryTable(book, summary, 22).repchar("sh"), "sh001");
 }
 
 TEST(SummaryHelpers, ElapsedTime) {
-    const std::pair<double, const char*> cases[] = {
-        {5.25, "0:00:05.25"}, {3725.5, "1:02:05.50"}, {0.004, "0:00:00.00"},
-        {0, "0:00:00.00"},    {59.5, "0:00:59.50"},   {36000, "10:00:00.00"}};
+    const std::pair<double, const char*> cases[] = {{5.25, "0:00:05.25"},  {3725.5, "1:02:05.50"},
+                                                    {0.004, "0:00:00.00"}, {0, "0:00:00.00"},
+                                                    {59.5, "0:00:59.50"},  {36000, "10:00:00.00"}};
     for (auto [seconds, text] : cases) EXPECT_EQ(format_time(seconds), text) << seconds;
 }
 
@@ -32,12 +39,9 @@ TEST(SummaryHelpers, TextFileTest) {
     testing::TempDir dir;
     std::string late_nul = std::string(512, 'a') + '\0';
     const std::pair<std::string, bool> cases[] = {
-        {dir.write("plain.txt", "hello\n"), true},
-        {dir.write("empty.txt", ""), true},
-        {dir.write("nul.bin", "he\0llo"s), false},
-        {dir.write("late.txt", late_nul), true},
-        {dir.file("missing.txt"), false},
-        {dir.path(), false},
+        {dir.write("plain.txt", "hello\n"), true}, {dir.write("empty.txt", ""), true},
+        {dir.write("nul.bin", "he\0llo"s), false}, {dir.write("late.txt", late_nul), true},
+        {dir.file("missing.txt"), false},          {dir.path(), false},
     };
     for (const auto& [path, text] : cases) EXPECT_EQ(is_text_file(path), text) << path;
 }

@@ -11,12 +11,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/dlog.h"
 #include "platform/file_io.h"
+#include "platform/open_file_limit.h"
 #include "platform/path_display.h"
 #include "platform/quiet_stderr.h"
 #include "platform/temp_folder.h"
 #include "platform/utf8.h"
-#include "shell/dlog.h"
 
 namespace vantrel {
 namespace {
@@ -50,7 +51,7 @@ bool is_plain_ascii(std::string_view text) {
 [[gnu::always_inline]] inline std::string_view library_piece(std::string_view in, size_t i,
                                                              size_t* length, bool* escaped) {
     unsigned char b0 = static_cast<unsigned char>(in[i]);
-    size_t n = b0 < 0x80 ? 1 : b0 < 0xE0 ? 2 : b0 < 0xF0 ? 3 : 4;
+    size_t n = utf8_sequence_length(in, i);  // never 0: `in` is valid
     std::string_view piece = in.substr(i, n);
     *length = n;
     *escaped = true;
@@ -83,7 +84,7 @@ WriteStatus prepare_text(std::string_view in, std::string* out) {
         bool escaped;
         std::string_view piece = library_piece(in, i, &n, &escaped);
         size_t piece_points = escaped ? piece.size() : 1;
-        size_t piece_units = n == 4 ? 2 : 1;
+        size_t piece_units = utf16_units(static_cast<unsigned char>(in[i]));
         if (units + piece_units > kMaxCellUnits || code_points + piece_points > kMaxCellUnits) {
             return WriteStatus::kTruncated;
         }
@@ -466,14 +467,18 @@ Workbook::~Workbook() {
 Sheet& Workbook::add_sheet(std::string_view title, SheetMode mode) {
     std::string name(title);
     lxw_worksheet* sheet = nullptr;
-    if (book_ != nullptr) {
+    // Each sheet holds a spill file open until the save; the log, the
+    // inputs and the save itself need files too.
+    constexpr size_t kFilesKeptFree = 64;
+    if (book_ != nullptr && !broken_ && sheets_.size() + kFilesKeptFree >= open_file_limit()) {
+        dlog("e, Could not add the sheet " + name + " to the workbook: no more than " +
+             std::to_string(open_file_limit()) + " files may be open at once");
+    } else if (book_ != nullptr && !broken_) {
         sheet = workbook_add_worksheet(book_, name.c_str());
         // Most often the temporary folder refused the sheet's spill file.
-        if (sheet == nullptr && !broken_) {
-            dlog("e, Could not add the sheet " + name +
-                 " to the workbook (no room for its "
-                 "temporary file in " +
-                 to_valid_utf8(temp_folder()) + "?)");
+        if (sheet == nullptr) {
+            dlog("e, Could not add the sheet " + name + " to the workbook (no room for its " +
+                 "temporary file in " + to_valid_utf8(temp_folder()) + "?)");
         }
     }
     if (sheet == nullptr) broken_ = true;

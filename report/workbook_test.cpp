@@ -32,6 +32,15 @@ void fill(Workbook& book) {
     for (uint32_t row = 1; row <= 3; ++row) detail.number(row, 1, row);
 }
 
+// A report of the two sheets of fill(), saved in `dir`.
+std::string saved_report(const TempDir& dir) {
+    std::string target = dir.file("report.xlsx");
+    Workbook book(target);
+    fill(book);
+    EXPECT_TRUE(book.save());
+    return target;
+}
+
 TEST(Workbook, SavesAWholeFileAndNothingElse) {
     TempDir dir;
     std::string target = dir.file("report.xlsx");
@@ -64,12 +73,7 @@ TEST(Workbook, FailedSaveLeavesTheTargetAlone) {
 
 TEST(Workbook, VerifyRejectsDamagedFiles) {
     TempDir dir;
-    std::string target = dir.file("report.xlsx");
-    {
-        Workbook book(target);
-        fill(book);
-        ASSERT_TRUE(book.save());
-    }
+    std::string target = saved_report(dir);
     std::string bytes = testing::read_all(target);
     EXPECT_FALSE(verify_workbook_file(target, {2, 3, 1}));  // a sheet missing
     EXPECT_FALSE(verify_workbook_file(target, {2, 4}));     // a row missing
@@ -112,12 +116,7 @@ void rewrite_zip(const std::string& from, const std::string& to,
 TEST(Workbook, VerifyParsesEveryPartAndCountsRows) {
     // Damage that keeps every checksum sound: only reading the XML finds it.
     TempDir dir;
-    std::string target = dir.file("report.xlsx");
-    {
-        Workbook book(target);
-        fill(book);
-        ASSERT_TRUE(book.save());
-    }
+    std::string target = saved_report(dir);
     const std::string detail = "xl/worksheets/sheet2.xml";
     struct Case {
         const char* name;

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "shell/constants.h"
+#include "base/constants.h"
 
 namespace vantrel {
 namespace {
@@ -17,7 +17,7 @@ std::string description() { return std::string(toolname) + " <path(1st)> <path(2
 
 // The three ways in, whatever the parser at hand accepts.
 class ModesFormatter : public CLI::Formatter {
-public:
+  public:
     std::string make_usage(const CLI::App*, std::string name) const override {
         return "Usage: " + name + " [OPTIONS] path1 path2\n" +  //
                "       " + name + " path1\n" +                  //
@@ -29,12 +29,16 @@ std::string modes_text() {
     const std::string name(toolname);
     return "Two paths: compares path1 (left) with path2 (right), two text files or two\n"
            "folders, and writes the review workbook next to path1, named after the\n"
-           "local time (YYMMDDhhmmss_" + name + "_result.xlsx), or exactly to the\n"
+           "local time (YYMMDDhhmmss_" +
+           name +
+           "_result.xlsx), or exactly to the\n"
            "path given with -o.\n"
            "One path: path1 waits 30 seconds for a second one-path launch, which\n"
            "compares the waiting path (left) with its own (right) and writes the\n"
            "workbook next to the waiting path; opening two files one after the other\n"
-           "with " + name + " from a file manager does this.\n"
+           "with " +
+           name +
+           " from a file manager does this.\n"
            "No arguments: opens a window with two path fields, Browse buttons and\n"
            "Submit, which asks where to save the workbook.";
 }

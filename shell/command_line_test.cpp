@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "shell/constants.h"
+#include "base/constants.h"
 
 namespace vantrel {
 namespace {
@@ -50,44 +50,39 @@ TEST(CommandLine, TwoPathWords) {
     }
 }
 
+// Parses `words` as the program would (one word: the one-path parser) and
+// expects `printed` on standard output, nothing else, and exit status 0.
+void expect_printed_and_done(const std::vector<std::string>& words, const std::string& printed) {
+    std::ostringstream out, err;
+    ParseResult result = words.size() == 1 ? parse_one_path_words(words, out, err)
+                                           : parse_two_path_words(words, out, err);
+    std::string shown = ::testing::PrintToString(words);
+    EXPECT_FALSE(result.args) << shown;
+    EXPECT_EQ(result.exit_status, 0) << shown;
+    EXPECT_EQ(out.str(), printed) << shown;
+    EXPECT_EQ(err.str(), "") << shown;
+}
+
 TEST(CommandLine, OneHelpTextForEveryMode) {
     std::string help = help_text();
     for (const char* text : {"vantrel <path(1st)> <path(2nd)>", "path1", "path2", "-o,--output",
                              "Required string argument of file path(1st)",
                              "Required string argument of file path(2nd)", "Output file path",
                              "--version", "Usage: vantrel [OPTIONS] path1 path2\n",
-                             "\n       vantrel path1\n", "\n       vantrel\n", "Two paths:",
-                             "One path:", "30 seconds", "No arguments:", "window"}) {
+                             "\n       vantrel path1\n", "\n       vantrel\n",
+                             "Two paths:", "One path:", "30 seconds", "No arguments:", "window"}) {
         EXPECT_NE(help.find(text), std::string::npos) << text << "\n" << help;
     }
-    const std::vector<std::string> requests[] = {{"-h"}, {"--help"}, {"a", "-h"},
-                                                 {"-o", "r.xlsx", "--help"}};
-    for (const auto& words : requests) {
-        std::ostringstream out, err;
-        ParseResult result = words.size() == 1 ? parse_one_path_words(words, out, err)
-                                               : parse_two_path_words(words, out, err);
-        std::string shown = ::testing::PrintToString(words);
-        EXPECT_FALSE(result.args) << shown;
-        EXPECT_EQ(result.exit_status, 0) << shown;
-        EXPECT_EQ(out.str(), help) << shown;
-        EXPECT_EQ(err.str(), "") << shown;
-    }
+    const std::vector<std::string> requests[] = {
+        {"-h"}, {"--help"}, {"a", "-h"}, {"-o", "r.xlsx", "--help"}};
+    for (const auto& words : requests) expect_printed_and_done(words, help);
 }
 
 TEST(CommandLine, VersionInEveryMode) {
     const std::string expected = "vantrel " + std::string(version) + "\n";
-    const std::vector<std::string> requests[] = {{"--version"}, {"a", "--version"},
-                                                 {"a", "b", "--version"}};
-    for (const auto& words : requests) {
-        std::ostringstream out, err;
-        ParseResult result = words.size() == 1 ? parse_one_path_words(words, out, err)
-                                               : parse_two_path_words(words, out, err);
-        std::string shown = ::testing::PrintToString(words);
-        EXPECT_FALSE(result.args) << shown;
-        EXPECT_EQ(result.exit_status, 0) << shown;
-        EXPECT_EQ(out.str(), expected) << shown;
-        EXPECT_EQ(err.str(), "") << shown;
-    }
+    const std::vector<std::string> requests[] = {
+        {"--version"}, {"a", "--version"}, {"a", "b", "--version"}};
+    for (const auto& words : requests) expect_printed_and_done(words, expected);
 }
 
 TEST(CommandLine, OnePathUsageErrors) {

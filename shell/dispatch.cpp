@@ -3,12 +3,12 @@
 
 #include <iostream>
 
+#include "base/dlog.h"
 #include "pairing/pairing.h"
 #include "platform/clock.h"
 #include "report/report.h"
+#include "report/report_path.h"
 #include "shell/command_line.h"
-#include "shell/dlog.h"
-#include "shell/report_path.h"
 #include "ui/main_window.h"
 
 namespace vantrel {
@@ -29,9 +29,12 @@ int run_program(const std::vector<std::string>& words) {
     switch (words.size()) {
         case 0:
             dlog("-, --- start");
-            return kv_text_diff_gui();
-        case 1:
-            return run_one_path_mode(words);
+            return kv_text_diff_gui(kv_text_diff);
+        case 1: {
+            ParseResult parsed = parse_one_path_words(words, std::cout, std::cerr);
+            if (!parsed.args) return parsed.exit_status;
+            return run_one_path_mode(parsed.args->path1);
+        }
         default:
             return run_two_path_mode(words);
     }

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/test_support.h"
+
 namespace vantrel::testing {
 
 class TempDir {

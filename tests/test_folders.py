@@ -273,6 +273,30 @@ class FolderTest(unittest.TestCase):
         self.assertEqual(book.sheetnames[-1], "sh%d" % count)
         book.close()
 
+    def test_more_sheets_than_the_system_lets_the_program_open(self):
+        # With a hard limit of 200 open files, 300 detail sheets cannot all
+        # be held open: the walk stops, the save fails and says so, and
+        # nothing of the library's own reports reaches the terminal.
+        for n in range(300):
+            self.tree("L", {"f%03d.txt" % n: b"left\n"})
+            self.tree("R", {"f%03d.txt" % n: b"right\n"})
+        out = os.path.join(self.dir, "too_many.xlsx")
+
+        def low_limit():
+            resource.setrlimit(resource.RLIMIT_NOFILE, (200, 200))
+        result = subprocess.run([wr.BIN, self.left, self.right, "-o", out],
+                                env=dict(os.environ, TMPDIR=self.tmp), preexec_fn=low_limit,
+                                capture_output=True, timeout=600)
+        self.assertEqual((result.returncode, result.stdout), (1, b""))
+        self.assertEqual(result.stderr.decode(),
+                         "e: 指定されたファイルに保存できませんでした: %s\n" % out)
+        self.assertFalse(os.path.exists(out))
+        errors = [m for m in wr.messages(self.tmp) if m.startswith("e, ")]
+        self.assertRegex(errors[0], r"^e, Could not add the sheet sh\d+ to the workbook")
+        self.assertRegex(errors[1], r"^e, The workbook takes no more sheets; the folder walk "
+                                    r"stops before ")
+        self.assertEqual(errors[-1], "e, 指定されたファイル（%s）に保存できませんでした" % out)
+
     def unprivileged_runner(self):
         """Runs the binary where permissions hold: as an ordinary user, or
         through setpriv as nobody when the tests run as the superuser."""

@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
+#include "base/constants.h"
+#include "base/dlog.h"
 #include "platform/interrupt_cleanup.h"
-#include "shell/constants.h"
-#include "shell/dlog.h"
-#include "shell/report_path.h"
+#include "platform/program_folder.h"
+#include "report/report_path.h"
 
 namespace vantrel {
 namespace {
@@ -28,17 +30,18 @@ std::string get_resource_path(std::string_view relative) {
     namespace fs = std::filesystem;
     std::error_code error;
     fs::path folder;
-    fs::path program = fs::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        fs::path installed = program.parent_path().parent_path() / "share" / "vantrel";
-        if (folder_exists(installed)) folder = installed;
+    if (std::optional<std::string> program = program_folder()) {
+        const fs::path bin = *program;
+        // Installed: bin/vantrel and share/vantrel/; built: resources/ is
+        // copied beside the program.
+        for (const fs::path& candidate :
+             {bin.parent_path() / "share" / "vantrel", bin / "resources"}) {
+            if (folder_exists(candidate)) {
+                folder = candidate;
+                break;
+            }
+        }
     }
-#ifdef VANTREL_SOURCE_DIR
-    if (folder.empty()) {
-        fs::path source = fs::path(VANTREL_SOURCE_DIR) / "resources";
-        if (folder_exists(source)) folder = source;
-    }
-#endif
     if (folder.empty()) {
         folder = fs::current_path(error);
         if (error) folder = ".";
@@ -119,7 +122,7 @@ std::string MainWindow::build_report(const std::string& sname, const std::string
                                      const std::string& fname2) {
     try {
         ReportOutcome outcome = report_(sname, fname1, fname2);
-        return outcome.saved ? outcome.text + std::string(kSavedSuffix) : outcome.text;
+        return outcome.saved ? outcome.path + std::string(kSavedSuffix) : outcome.error;
     } catch (const std::exception& e) {
         // Anything but a failed save: the box tells what went wrong instead.
         dlog(std::string("e, report failed: ") + e.what());

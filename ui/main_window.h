@@ -16,12 +16,9 @@
 
 namespace vantrel {
 
-// Builds the window and runs its event loop; the process ends when the
-// window is closed. Returns (with status 1) only when no window could be made.
-int kv_text_diff_gui();
-
 // `relative` joined to the resource folder: the installed program's
-// share/vantrel, else the source tree's resources/, else the current folder.
+// share/vantrel, else the build tree's resources/ beside the program, else
+// the current folder.
 std::string get_resource_path(std::string_view relative);
 
 // The text that a drop with data text `data` puts into a path field: one
@@ -35,6 +32,11 @@ inline constexpr std::array<Control, 6> window_controls = {Control::entry1,   Co
 
 using ReportFunction = std::function<ReportOutcome(
     const std::string& sname, const std::string& fname1, const std::string& fname2)>;
+
+// Builds the window, whose Submit runs `report`, and runs its event loop; the
+// process ends when the window is closed. Returns (with status 1) only when
+// no window could be made.
+int kv_text_diff_gui(ReportFunction report);
 
 class MainWindow {
   public:

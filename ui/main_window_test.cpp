@@ -125,7 +125,7 @@ struct Fixture {
     FakeToolkit toolkit;
     FixedClock clock{local("2024-03-05 14:07:09")};
     std::function<ReportOutcome(const std::string&)> report_result = [](const std::string& s) {
-        return ReportOutcome{true, s, s, ""};
+        return ReportOutcome{true, s, "", ""};
     };
     MainWindow window{
         toolkit, clock,
@@ -226,7 +226,7 @@ TEST(MainWindow, RunsInAFixedOrderAndAlwaysGivesTheControlsBack) {
          "/b",
          "/out/r.xlsx",
          [](const std::string& s) {
-             return ReportOutcome{false, "e: 指定されたファイルに保存できませんでした", s, ""};
+             return ReportOutcome{false, s, "e: 指定されたファイルに保存できませんでした", ""};
          },
          {save_as, "report /out/r.xlsx | /a | /b",
           "info vantrel: e: 指定されたファイルに保存できませんでした"}},
@@ -308,7 +308,7 @@ TEST(MainWindowDeathTest, CloseEndsTheProcessWithStatusZeroWhileARunIsUnderWay) 
             }
             in_report.notify_all();
             for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
-            return ReportOutcome{true, s, s, ""};
+            return ReportOutcome{true, s, "", ""};
         };
         f.toolkit.fields[Control::entry1] = "/a";
         f.toolkit.fields[Control::entry2] = "/b";
@@ -323,8 +323,8 @@ TEST(MainWindowDeathTest, CloseEndsTheProcessWithStatusZeroWhileARunIsUnderWay) 
     EXPECT_EXIT(close_during_report(), ::testing::ExitedWithCode(0), "window destroyed");
 }
 
-TEST(ResourcePath, IsTheSourceTreesResourcesWhenRunFromTheBuildTree) {
-    EXPECT_EQ(get_resource_path("icon.ico"), VANTREL_SOURCE_DIR "/resources/icon.ico");
+TEST(ResourcePath, IsTheResourcesFolderBesideTheProgramInTheBuildTree) {
+    EXPECT_EQ(get_resource_path("icon.ico"), VANTREL_BINARY_DIR "/resources/icon.ico");
 }
 
 }  // namespace

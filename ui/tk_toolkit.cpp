@@ -10,11 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include "base/constants.h"
+#include "base/dlog.h"
 #include "platform/file_io.h"
 #include "platform/utf8.h"
-#include "report/report.h"
-#include "shell/constants.h"
-#include "shell/dlog.h"
 #include "ui/ico_image.h"
 
 namespace vantrel {
@@ -236,7 +235,7 @@ void TkToolkit::load_drag_and_drop() {
 }
 
 void TkToolkit::set_icon(const std::string& path) {
-    FileError error;
+    Error error;
     std::optional<std::string> data = read_file(path, &error);
     std::string reason;
     std::optional<IcoContents> icon;
@@ -340,7 +339,7 @@ void TkToolkit::build(MainWindow& window) {
           "-width", std::to_string(width - 4)});
 }
 
-int kv_text_diff_gui() {
+int kv_text_diff_gui(ReportFunction report) {
     Tcl_FindExecutable(nullptr);
     Tcl_Interp* interp = Tcl_CreateInterp();
     // Tk names the application and its window class after argv0.
@@ -356,7 +355,7 @@ int kv_text_diff_gui() {
     // Both live until the process ends in on_close: never destroyed, so that
     // a worker still running then never meets a dead window.
     auto* toolkit = new TkToolkit(interp);
-    auto* window = new MainWindow(*toolkit, system_clock(), kv_text_diff);
+    auto* window = new MainWindow(*toolkit, system_clock(), std::move(report));
     try {
         toolkit->build(*window);
     } catch (const std::exception& e) {

@@ -1,13 +1,14 @@
 // The diagnostic log: open, append one line, close; rotation by line count.
-#include "shell/dlog.h"
+#include "base/dlog.h"
 
 #include <cstdio>
 
+#include "base/constants.h"
 #include "platform/file_io.h"
 #include "platform/locked_file.h"
+#include "platform/path_display.h"
 #include "platform/temp_folder.h"
 #include "platform/utf8.h"
-#include "shell/constants.h"
 
 namespace vantrel {
 namespace {
@@ -28,13 +29,6 @@ long count_lines(const std::string& text) {
     return lines;
 }
 
-std::string join(const std::string& folder, std::string_view name) {
-    std::string path = folder;
-    if (!path.empty() && path.back() != '/') path += '/';
-    path += name;
-    return path;
-}
-
 }  // namespace
 
 DiagnosticLog::DiagnosticLog(const Clock& clock, std::string temp_folder)
@@ -43,8 +37,8 @@ DiagnosticLog::DiagnosticLog(const Clock& clock, std::string temp_folder)
 void DiagnosticLog::first_use() {
     llines_ = 0;
     std::string folder = folder_.empty() ? temp_folder() : folder_;
-    lfname1_ = join(folder, std::string(toolname) + ".log");
-    lfname2_ = join(folder, std::string(toolname) + "_old.log");
+    lfname1_ = join_path(folder, std::string(toolname) + ".log");
+    lfname2_ = join_path(folder, std::string(toolname) + "_old.log");
 }
 
 void DiagnosticLog::write(std::string_view message, unsigned line) {

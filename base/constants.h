@@ -1,6 +1,6 @@
 // The program's fixed values: name, version, reviewer labels and colours.
-#ifndef VANTREL_SHELL_CONSTANTS_H_
-#define VANTREL_SHELL_CONSTANTS_H_
+#ifndef VANTREL_BASE_CONSTANTS_H_
+#define VANTREL_BASE_CONSTANTS_H_
 
 #include <cstdint>
 #include <string_view>
@@ -23,4 +23,4 @@ inline constexpr std::string_view credit_url = "https://vantrel.example.org/";
 
 }  // namespace vantrel
 
-#endif  // VANTREL_SHELL_CONSTANTS_H_
+#endif  // VANTREL_BASE_CONSTANTS_H_

@@ -1,5 +1,5 @@
 // Tests of default report paths: the folder-part rule and claiming a free name.
-#include "shell/report_path.h"
+#include "report/report_path.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Where a report goes when the user did not choose: next to the left path,
 // named after the local time, never over an existing file.
-#ifndef VANTREL_SHELL_REPORT_PATH_H_
-#define VANTREL_SHELL_REPORT_PATH_H_
+#ifndef VANTREL_REPORT_REPORT_PATH_H_
+#define VANTREL_REPORT_REPORT_PATH_H_
 
 #include <string>
 #include <string_view>
@@ -42,4 +42,4 @@ int exit_status_for(const ReportOutcome& outcome);
 
 }  // namespace vantrel
 
-#endif  // VANTREL_SHELL_REPORT_PATH_H_
+#endif  // VANTREL_REPORT_REPORT_PATH_H_

@@ -1,5 +1,5 @@
 // Tests of the diagnostic log: line format, counting, rotation and failures.
-#include "shell/dlog.h"
+#include "base/dlog.h"
 
 #include <gtest/gtest.h>
 
@@ -42,9 +42,7 @@ TEST(DiagnosticLog, WritesTheLineFormatWithPaddedSourceLines) {
 TEST(DiagnosticLog, CallSiteLineComesFromSourceLocation) {
     // The process log finds its folder at its first call and keeps it.
     const std::string log = testing::process_log_folder() + "/vantrel.log";
-    const char* saved = getenv("TMPDIR");
-    std::string restore = saved ? saved : "";
-    setenv("TMPDIR", testing::process_log_folder().c_str(), 1);
+    testing::ScopedEnv temp("TMPDIR", testing::process_log_folder().c_str());
     unsigned expected = __LINE__ + 1;
     dlog("-, from the test");
     EXPECT_EQ(process_log().lfname1(), log);
@@ -52,11 +50,6 @@ TEST(DiagnosticLog, CallSiteLineComesFromSourceLocation) {
     char number[64];
     snprintf(number, sizeof number, ", %04u, -, from the test\n", expected);
     EXPECT_TRUE(text.ends_with(number)) << text;
-    if (saved) {
-        setenv("TMPDIR", restore.c_str(), 1);
-    } else {
-        unsetenv("TMPDIR");
-    }
 }
 
 TEST(DiagnosticLog, RotatesRightAfterTheLineThatPassesTheLimit) {

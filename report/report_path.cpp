@@ -1,14 +1,13 @@
 // Default report names and paths, and claiming a free one atomically.
-#include "shell/report_path.h"
+#include "report/report_path.h"
 
-#include <cerrno>
 #include <iostream>
 
+#include "base/constants.h"
 #include "platform/file_io.h"
 #include "platform/interrupt_cleanup.h"
 #include "platform/path_display.h"
 #include "report/report.h"
-#include "shell/constants.h"
 
 namespace vantrel {
 
@@ -32,16 +31,17 @@ ClaimedPath claim_report_path(const std::string& path) {
     for (int n = 1; n < 10000; ++n) {
         std::string candidate =
             n == 1 ? path : stem + "_" + std::to_string(n) + std::string(kExtension);
-        if (create_exclusive(candidate)) return {candidate, true};
-        if (errno != EEXIST) break;
+        CreateOutcome created = create_exclusive(candidate);
+        if (created == CreateOutcome::kCreated) return {candidate, true};
+        if (created == CreateOutcome::kFailed) break;
     }
     return {path, false};
 }
 
 void release_report_path(const ClaimedPath& claim) {
     if (!claim.claimed) return;
-    std::optional<unsigned long long> size = file_size(claim.path);
-    if (size && *size == 0) remove_file(claim.path);
+    PathInfo info = path_info(claim.path);
+    if (info.kind == PathKind::kFile && info.size == 0) remove_file(claim.path);
 }
 
 ReportOutcome report_next_to_left(const std::string& left, const std::string& right,
@@ -57,7 +57,7 @@ ReportOutcome report_next_to_left(const std::string& left, const std::string& ri
 
 int exit_status_for(const ReportOutcome& outcome) {
     if (outcome.saved) return 0;
-    std::cerr << outcome.text << ": " << outcome.path;
+    std::cerr << outcome.error << ": " << outcome.path;
     if (!outcome.why.empty()) std::cerr << " (" << outcome.why << ")";
     std::cerr << std::endl;
     return 1;

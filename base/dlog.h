@@ -2,8 +2,8 @@
 // temporary folder and rotated to a previous-log file after 1,000 lines.
 // Launches share the file under its lock; within a process, at most one
 // thread logs at a time.
-#ifndef VANTREL_SHELL_DLOG_H_
-#define VANTREL_SHELL_DLOG_H_
+#ifndef VANTREL_BASE_DLOG_H_
+#define VANTREL_BASE_DLOG_H_
 
 #include <cstdint>
 #include <optional>
@@ -58,4 +58,4 @@ void dlog(std::string_view message,
 
 }  // namespace vantrel
 
-#endif  // VANTREL_SHELL_DLOG_H_
+#endif  // VANTREL_BASE_DLOG_H_

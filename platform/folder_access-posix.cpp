@@ -1,0 +1,95 @@
+// Folder access on POSIX: names match byte for byte; kinds, sizes and times
+// come from fstatat with links followed, contents from plain reads.
+#include <dirent.h>
+#include <fcntl.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/fd_io-posix.h"
+#include "platform/folder_access.h"
+
+namespace vantrel {
+namespace {
+
+NodeId node_id(const struct stat& st) {
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+FileSnapshot snapshot(const struct stat& st) {
+    return {node_id(st), static_cast<uint64_t>(st.st_size),
+            static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
+}  // namespace
+
+int compare_names(std::string_view a, std::string_view b) { return a.compare(b); }
+
+struct OpenFolder::Handle {
+    DIR* dir;
+    ~Handle() { ::closedir(dir); }
+};
+
+OpenFolder::~OpenFolder() = default;
+OpenFolder::OpenFolder(OpenFolder&&) noexcept = default;
+OpenFolder& OpenFolder::operator=(OpenFolder&&) noexcept = default;
+
+std::optional<OpenFolder> OpenFolder::open(const std::string& path, Error* error) {
+    auto fail = [&](int err) -> std::optional<OpenFolder> {
+        if (error != nullptr) *error = {err == ENOENT || err == ENOTDIR, strerror(err), path};
+        return std::nullopt;
+    };
+    DIR* dir = ::opendir(path.c_str());
+    if (dir == nullptr) return fail(errno);
+    OpenFolder folder;
+    folder.handle_.reset(new Handle{dir});
+    struct stat st {};
+    if (::fstat(::dirfd(dir), &st) != 0) return fail(errno);
+    folder.id_ = node_id(st);
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (entry == nullptr) {
+            if (errno != 0) return fail(errno);
+            break;
+        }
+        std::string_view name = entry->d_name;
+        if (name != "." && name != "..") folder.names_.emplace_back(name);
+    }
+    std::sort(folder.names_.begin(), folder.names_.end());
+    return folder;
+}
+
+PathKind OpenFolder::kind_of(const std::string& name, FileSnapshot* seen) const {
+    struct stat st {};
+    if (::fstatat(::dirfd(handle_->dir), name.c_str(), &st, 0) != 0) return PathKind::kMissing;
+    if (S_ISDIR(st.st_mode)) return PathKind::kFolder;
+    if (!S_ISREG(st.st_mode)) return PathKind::kOther;
+    *seen = snapshot(st);
+    return PathKind::kFile;
+}
+
+ListedFileReader::ListedFileReader(const std::string& path, const FileSnapshot& seen) {
+    // Non-blocking: a FIFO put where a file was must not stall the walk.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || snapshot(st) != seen) {
+        ::close(fd);
+        return;
+    }
+    fd_ = fd;
+}
+
+ListedFileReader::~ListedFileReader() {
+    if (fd_ >= 0) ::close(static_cast<int>(fd_));
+}
+
+int64_t ListedFileReader::read(char* data, size_t size) {
+    return read_full(static_cast<int>(fd_), data, size);
+}
+
+}  // namespace vantrel

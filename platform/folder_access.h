@@ -1,0 +1,77 @@
+// What the folder comparison needs of the file system, one implementation per
+// platform: a folder's names read once, what a name leads to, the platform's
+// name order, and reading a file that must still be as it was listed.
+#ifndef VANTREL_PLATFORM_FOLDER_ACCESS_H_
+#define VANTREL_PLATFORM_FOLDER_ACCESS_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/error.h"
+#include "platform/file_io.h"
+
+namespace vantrel {
+
+// What the listing saw of one side of a common file, links followed.
+struct FileSnapshot {
+    NodeId id;
+    uint64_t size = 0;
+    int64_t modified_ns = 0;  // modification time, nanoseconds since the epoch
+    auto operator<=>(const FileSnapshot&) const = default;
+};
+
+// Orders two names by the platform's rule for file names (on POSIX: bytes;
+// on Windows: letter case ignored); 0 means the same name.
+int compare_names(std::string_view a, std::string_view b);
+
+// A folder held open while its entries are looked at.
+class OpenFolder {
+  public:
+    // Opens `path` and reads all its names but "." and "..", in the order of
+    // compare_names. Nothing when it cannot be opened or read to its end.
+    static std::optional<OpenFolder> open(const std::string& path, Error* error);
+
+    ~OpenFolder();
+    OpenFolder(OpenFolder&&) noexcept;
+    OpenFolder& operator=(OpenFolder&&) noexcept;
+
+    NodeId id() const { return id_; }
+    std::vector<std::string>& names() { return names_; }
+
+    // What `name` leads to, links followed (kMissing when that cannot be
+    // read); a regular file's snapshot goes to `seen`.
+    PathKind kind_of(const std::string& name, FileSnapshot* seen) const;
+
+  private:
+    struct Handle;
+    OpenFolder() = default;
+    std::unique_ptr<Handle> handle_;
+    NodeId id_;
+    std::vector<std::string> names_;
+};
+
+// A file opened for reading only while it is still the regular file that a
+// listing saw (never waiting on anything else).
+class ListedFileReader {
+  public:
+    ListedFileReader(const std::string& path, const FileSnapshot& seen);
+    ~ListedFileReader();
+    ListedFileReader(const ListedFileReader&) = delete;
+    ListedFileReader& operator=(const ListedFileReader&) = delete;
+
+    bool is_open() const { return fd_ >= 0; }
+    // Reads until `size` bytes or the end; how many were read, -1 on a failure.
+    int64_t read(char* data, size_t size);
+
+  private:
+    intptr_t fd_ = -1;  // the platform's handle
+};
+
+}  // namespace vantrel
+
+#endif  // VANTREL_PLATFORM_FOLDER_ACCESS_H_

@@ -1,0 +1,117 @@
+// Two folders compared one level deep over the platform's folder access:
+// ignored and excluded names dropped, names matched, kinds sorted, and
+// common files compared by size, then by their bytes.
+#include "platform/folder_compare.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <memory>
+
+#include "platform/path_display.h"
+
+namespace vantrel {
+namespace {
+
+constexpr size_t kChunk = 128 * 1024;
+
+bool is_ignored(std::string_view name) {
+    return std::find(std::begin(kIgnoredNames), std::end(kIgnoredNames), name) !=
+           std::end(kIgnoredNames);
+}
+
+std::optional<OpenFolder> open_side(const std::string& path,
+                                    const std::vector<ExcludedName>& excluded, Error* error) {
+    std::optional<OpenFolder> folder = OpenFolder::open(path, error);
+    if (!folder) return std::nullopt;
+    std::erase_if(folder->names(), [&](const std::string& name) {
+        return is_ignored(name) ||
+               std::any_of(excluded.begin(), excluded.end(), [&](const ExcludedName& e) {
+                   return e.folder == folder->id() && compare_names(e.name, name) == 0;
+               });
+    });
+    return folder;
+}
+
+}  // namespace
+
+std::optional<ExcludedName> excluded_name_of(const std::string& path) {
+    const std::string folder = folder_part(path);
+    PathInfo info = path_info(folder.empty() ? "." : folder);
+    if (info.kind != PathKind::kFolder) return std::nullopt;
+    return ExcludedName{info.id, base_name(path)};
+}
+
+std::optional<FolderListing> list_folder_pair(const std::string& left, const std::string& right,
+                                              Error* error,
+                                              const std::vector<ExcludedName>& excluded) {
+    std::optional<OpenFolder> l = open_side(left, excluded, error);
+    if (!l) return std::nullopt;
+    std::optional<OpenFolder> r = open_side(right, excluded, error);
+    if (!r) return std::nullopt;
+
+    FolderListing listing;
+    listing.left = left;
+    listing.right = right;
+    listing.left_id = l->id();
+    listing.right_id = r->id();
+    std::vector<std::string>& ln = l->names();
+    std::vector<std::string>& rn = r->names();
+    size_t i = 0, j = 0;
+    while (i < ln.size() || j < rn.size()) {
+        int order = i == ln.size() ? 1 : j == rn.size() ? -1 : compare_names(ln[i], rn[j]);
+        if (order < 0) {
+            listing.left_only.push_back(std::move(ln[i++]));
+        } else if (order > 0) {
+            listing.right_only.push_back(std::move(rn[j++]));
+        } else {
+            // A common name as written in the left folder, on both sides.
+            std::string& name = ln[i];
+            FileSnapshot ls, rs;
+            PathKind lk = l->kind_of(name, &ls);
+            PathKind rk = r->kind_of(name, &rs);
+            if (lk == PathKind::kFile && rk == PathKind::kFile) {
+                listing.common_files.push_back({std::move(name), ls, rs});
+            } else if (lk == PathKind::kFolder && rk == PathKind::kFolder) {
+                listing.common_folders.push_back(std::move(name));
+            } else {
+                listing.mismatched.push_back({std::move(name), lk, rk});
+            }
+            ++i;
+            ++j;
+        }
+    }
+    return listing;
+}
+
+FileVerdict compare_listed_file(const FolderListing& listing, const CommonFile& file) {
+    if (file.left.size != file.right.size) return FileVerdict::kDiffer;
+    // One file reached from both sides (links, or a folder compared with
+    // itself) is equal to itself.
+    if (file.left.id == file.right.id) return FileVerdict::kEqual;
+
+    ListedFileReader a(join_path(listing.left, file.name), file.left);
+    ListedFileReader b(join_path(listing.right, file.name), file.right);
+    if (!a.is_open() || !b.is_open()) return FileVerdict::kNotComparable;
+    // Sized to the file and left uninitialised: most files are small, and
+    // clearing a full chunk per pair would cost more than reading them.
+    const size_t chunk = static_cast<size_t>(std::min<uint64_t>(file.left.size, kChunk)) + 1;
+    auto buffer = std::make_unique_for_overwrite<char[]>(2 * chunk);
+    char* da = buffer.get();
+    char* db = da + chunk;
+    for (uint64_t rest = file.left.size; rest > 0;) {
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(rest, kChunk));
+        // A short read means the file shrank since it was listed.
+        if (a.read(da, want) != static_cast<int64_t>(want) ||
+            b.read(db, want) != static_cast<int64_t>(want)) {
+            return FileVerdict::kNotComparable;
+        }
+        if (std::memcmp(da, db, want) != 0) return FileVerdict::kDiffer;
+        rest -= want;
+    }
+    // Anything past the listed size means the file grew meanwhile.
+    if (a.read(da, 1) != 0 || b.read(db, 1) != 0) return FileVerdict::kNotComparable;
+    return FileVerdict::kEqual;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,45 @@
+#!/bin/sh
+# Checks the code's seams: operating-system calls only in the platform's
+# -posix/-win32 files (and the tests' own -posix helper), and every folder
+# including only the layers below it:
+#   platform <- base <- report <- pairing, ui <- shell
+# Benchmarks and fuzz targets are Linux-only tools and not checked.
+set -u
+cd "$(dirname "$0")/.."
+status=0
+
+os_calls='#include <(unistd|fcntl|dirent|pwd)\.h>|#include <sys/|/proc/|/dev/null|flock|fsync|dup2|getenv\("HOME"\)'
+found=$(grep -nE "$os_calls" platform/*.cpp platform/*.h base/* report/* pairing/* ui/* shell/* \
+            tests/*.h tests/*.cpp 2>/dev/null | grep -vE '^[^:]*-(posix|win32)\.(cpp|h):')
+if [ -n "$found" ]; then
+    echo "operating-system calls outside the platform files:"
+    echo "$found"
+    status=1
+fi
+
+# The folders a folder's code may include, itself among them.
+allowed() {
+    case $1 in
+        platform) echo "platform" ;;
+        base) echo "platform base" ;;
+        report) echo "platform base report" ;;
+        pairing) echo "platform base report pairing" ;;
+        ui) echo "platform base report ui" ;;
+        shell) echo "platform base report pairing ui shell" ;;
+    esac
+}
+for folder in platform base report pairing ui shell; do
+    ok=$(allowed "$folder")
+    for file in "$folder"/*.cpp "$folder"/*.h; do
+        case $file in *_test.cpp | *_test_util.h) continue ;; esac
+        for used in $(sed -n 's|^#include "\([a-z]*\)/.*|\1|p' "$file" | sort -u); do
+            case " $ok " in
+                *" $used "*) ;;
+                *) echo "$file includes $used/, a layer above or beside $folder/"; status=1 ;;
+            esac
+        done
+    done
+done
+
+[ $status -eq 0 ] && echo "seams: whole"
+exit $status
