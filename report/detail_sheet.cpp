@@ -24,7 +24,7 @@ constexpr uint16_t A = 1, B = 2, C = 3, D = 4, E = 5, F = 6, G = 7, H = 8, I = 9
 
 constexpr uint32_t kFirstDataRow = 3;
 
-// Dark red: apart from the text's black on the purple fill of a differing line.
+// Dark red: stands out from black text on the purple fill of a differing line.
 constexpr uint32_t kChangedCharColor = 0xC00000;
 
 // The looks of a detail sheet's cells, made once per sheet.

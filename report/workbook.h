@@ -47,8 +47,8 @@ struct TextRun {
 // How a sheet prints: always on A4 paper.
 struct PageLayout {
     bool landscape = false;
-    uint16_t pages_wide =
-        0;  // scaled to fit this many pages across, any number down; 0: not scaled
+    // Scaled to fit this many pages across, as many down as needed; 0: not scaled.
+    uint16_t pages_wide = 0;
     uint32_t repeat_first_row = 0;  // rows printed atop every page; 0: none
     uint32_t repeat_last_row = 0;
     bool numbered_footer = false;  // the sheet's title and "page / pages" at the foot of each page
