@@ -7,8 +7,8 @@
 #include "platform/file_io.h"
 #include "platform/locked_file.h"
 #include "platform/path_display.h"
+#include "platform/system_text.h"
 #include "platform/temp_folder.h"
-#include "platform/utf8.h"
 
 namespace vantrel {
 namespace {
@@ -43,7 +43,6 @@ void DiagnosticLog::first_use() {
 
 void DiagnosticLog::write(std::string_view message, unsigned line) {
     if (llines_ == -1) first_use();
-    if (!is_valid_utf8(message)) return;  // not representable in the log's encoding
     char number[16];
     std::snprintf(number, sizeof number, "%04u", line);
     std::string text = format_local_time(clock_.now(), "%y/%m/%d %H:%M:%S");
@@ -51,7 +50,10 @@ void DiagnosticLog::write(std::string_view message, unsigned line) {
     text += number;
     text += ", ";
     text += message;
-    text += '\n';
+    // A line that the log's encoding cannot hold is left out.
+    std::optional<std::string> line_text = to_system_text(text);
+    if (!line_text) return;
+    *line_text += system_line_end();
     // Other launches log into the same file: counting, appending and
     // rotating happen under its lock, so that no line is lost and the log
     // rotates once. The count is taken again whenever the file is not as
@@ -60,10 +62,10 @@ void DiagnosticLog::write(std::string_view message, unsigned line) {
     if (!log) return;
     if (!(seen_ && log->id() == seen_->id && log->size() == seen_->size)) {
         std::optional<std::string> existing = log->read_all();
-        // The platform's text encoding here is UTF-8: anything else is unreadable.
-        llines_ = existing && is_valid_utf8(*existing) ? count_lines(*existing) : lmax + 1;
+        // A file that the platform's text encoding cannot read is rotated away.
+        llines_ = existing && is_system_text(*existing) ? count_lines(*existing) : lmax + 1;
     }
-    if (!log->append(text)) {
+    if (!log->append(*line_text)) {
         seen_.reset();
         return;
     }

@@ -1,7 +1,7 @@
 // The temporary folder on POSIX systems.
-#include "platform/temp_folder.h"
-
 #include <cstdlib>
+
+#include "platform/temp_folder.h"
 
 namespace vantrel {
 
@@ -10,5 +10,7 @@ std::string temp_folder() {
     if (dir != nullptr && *dir != '\0') return dir;
     return "/tmp";
 }
+
+std::string temp_folder_for_narrow_calls() { return temp_folder(); }
 
 }  // namespace vantrel

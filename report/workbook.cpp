@@ -451,7 +451,7 @@ Workbook::Workbook(std::string target_path)
         temp_created_ = true;
         temp_guard_ = RemoveOnInterrupt(temp_path_, false);
     }
-    std::string spill = temp_folder();
+    std::string spill = temp_folder_for_narrow_calls();
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = spill.data();

@@ -2,13 +2,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_line_words.h"
+#include "platform/console_output.h"
 #include "platform/interrupt_cleanup.h"
 #include "platform/open_file_limit.h"
 #include "shell/dispatch.h"
 
 int main(int argc, char** argv) {
+    vantrel::connect_console_output();
     vantrel::raise_open_file_limit();
     vantrel::install_interrupt_cleanup();
-    std::vector<std::string> words(argv + 1, argv + argc);
+    std::vector<std::string> words = vantrel::command_line_words(argc, argv);
     return vantrel::run_program(words);
 }

@@ -12,11 +12,7 @@ namespace vantrel::testing {
 
 class TempDir {
   public:
-    TempDir() {
-        std::string templ =
-            (std::filesystem::temp_directory_path() / "vantrel-test-XXXXXX").string();
-        path_ = ::mkdtemp(templ.data());
-    }
+    TempDir() { path_ = make_temp_folder("vantrel-test-"); }
     ~TempDir() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);

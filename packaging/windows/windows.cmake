@@ -1,0 +1,68 @@
+# The Windows build's tests, run under wine (CMAKE_CROSSCOMPILING_EMULATOR) in
+# a fresh prefix that plays a Japanese Windows, and the zip's layout.
+install(TARGETS vantrel RUNTIME DESTINATION bin)
+install(FILES resources/icon.ico DESTINATION share/vantrel)
+
+# The zip's folder, refreshed with every build of the program: the stripped
+# program, Tcl's and Tk's script libraries where Tcl looks for them
+# (<program folder>/../lib) and the window's icon.
+set(VANTREL_STAGE ${CMAKE_BINARY_DIR}/zip/vantrel)
+find_program(VANTREL_STRIP x86_64-w64-mingw32-strip REQUIRED)
+add_custom_command(TARGET vantrel POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${VANTREL_STAGE}/bin ${VANTREL_STAGE}/share/vantrel
+  COMMAND ${VANTREL_STRIP} -o ${VANTREL_STAGE}/bin/vantrel.exe $<TARGET_FILE:vantrel>
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${VANTREL_WIN_PREFIX}/lib/tcl8.6
+          ${VANTREL_STAGE}/lib/tcl8.6
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${VANTREL_WIN_PREFIX}/lib/tk8.6
+          ${VANTREL_STAGE}/lib/tk8.6
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${VANTREL_STAGE}/lib/tk8.6/demos
+          ${VANTREL_STAGE}/lib/tk8.6/images
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/resources/icon.ico
+          ${VANTREL_STAGE}/share/vantrel/icon.ico
+  COMMENT "Staging the zip's folder"
+  VERBATIM)
+
+if(NOT VANTREL_TESTS)
+  return()
+endif()
+enable_testing()
+set(VANTREL_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+set(VANTREL_WINE_ENV "WINEPREFIX=${VANTREL_WINE_PREFIX};WINEDEBUG=-all;LANG=ja_JP.UTF-8;DISPLAY=")
+
+add_library(vantrel_test_support STATIC tests/test_support-win32.cpp)
+target_include_directories(vantrel_test_support PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(vantrel_test_support PUBLIC vantrel_platform)
+
+# The Windows rules of the platform layer, each in a small table.
+add_executable(vantrel_win32_tests
+  platform/path_display-win32_test.cpp
+  platform/folder_access-win32_test.cpp
+  platform/user_store-win32_test.cpp
+  platform/system_text-win32_test.cpp
+  platform/text_decoding_test.cpp
+)
+target_link_libraries(vantrel_win32_tests PRIVATE vantrel_report vantrel_test_support
+                                                  GTest::gtest_main)
+
+add_test(NAME wine_prefix
+  COMMAND sh ${CMAKE_SOURCE_DIR}/scripts/fresh-wine-prefix.sh ${VANTREL_WINE_PREFIX})
+set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
+
+add_test(NAME win32_unit COMMAND vantrel_win32_tests)
+# Both the unit tests and the end-to-end tests use the registry key.
+set_tests_properties(win32_unit PROPERTIES
+  FIXTURES_REQUIRED wine RESOURCE_LOCK wine_registry ENVIRONMENT "${VANTREL_WINE_ENV}" TIMEOUT 300)
+
+add_test(NAME seams COMMAND sh ${CMAKE_SOURCE_DIR}/scripts/check-seams.sh)
+
+# End to end under wine: the unpacked zip's program on Japanese names, the
+# registry, the log's code page and a locked target, read back with openpyxl.
+add_executable(hold_file tests/hold_file-win32.cpp)
+target_link_options(hold_file PRIVATE -municode)
+find_program(SYSTEM_PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+add_test(NAME win32_e2e
+  COMMAND ${SYSTEM_PYTHON3} -m unittest -v test_windows
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
+set_tests_properties(win32_e2e PROPERTIES
+  FIXTURES_REQUIRED wine RESOURCE_LOCK wine_registry TIMEOUT 600
+  ENVIRONMENT "${VANTREL_WINE_ENV};VANTREL_WIN_DIR=${CMAKE_BINARY_DIR}/zip/vantrel;VANTREL_HOLD_FILE=$<TARGET_FILE:hold_file>")

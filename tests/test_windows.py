@@ -1,0 +1,205 @@
+"""End-to-end tests of the Windows program under wine: the unpacked zip's
+vantrel.exe on Japanese names, case-insensitive folder matching, pairing
+through the registry, the log in code page 932 with CR LF, and a save to a
+target that another program holds open. The environment names a prepared
+wine prefix (WINEPREFIX, with LANG=ja_JP.UTF-8) and the unpacked program
+(VANTREL_WIN_DIR)."""
+
+import glob
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+import openpyxl
+
+WIN_DIR = os.environ.get("VANTREL_WIN_DIR", "")
+EXE = os.path.join(WIN_DIR, "bin", "vantrel.exe")
+HOLD_FILE = os.environ.get("VANTREL_HOLD_FILE", "")
+ENV = dict(os.environ, WINEDEBUG="-all", LANG="ja_JP.UTF-8")
+ENV.pop("DISPLAY", None)
+
+
+def wine(*args, cwd=None, **kwargs):
+    return subprocess.run(["wine"] + list(args), env=ENV, cwd=cwd, capture_output=True,
+                          timeout=120, **kwargs)
+
+
+def win(path):
+    """A Unix path as the program sees it: on drive Z:, with backslashes."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def temp_folder():
+    """The Windows temporary folder of the prefix, as a Unix path."""
+    out = wine("cmd", "/c", "echo %TEMP%").stdout.decode("ascii", "replace").strip()
+    unix = subprocess.run(["winepath", "-u", out], env=ENV, capture_output=True, timeout=60)
+    return unix.stdout.decode("utf-8").strip()
+
+
+def reports(folder):
+    return sorted(glob.glob(os.path.join(folder, "*_vantrel_result.xlsx")))
+
+
+def reg_value():
+    """The pairing value as `reg query` shows it, or None."""
+    out = wine("reg", "query", r"HKCU\Software\quellan\vantrel", "/v", "value")
+    if out.returncode != 0:
+        return None
+    # reg writes to a pipe in the console's code page: 932 here.
+    for line in out.stdout.decode("cp932").splitlines():
+        parts = line.strip().split(None, 2)
+        if parts and parts[0] == "value" and len(parts) >= 2 and parts[1] == "REG_SZ":
+            return parts[2] if len(parts) == 3 else ""
+    return None
+
+
+class WindowsProgram(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        if not os.path.isfile(EXE):
+            raise RuntimeError("no Windows program at " + EXE + " (set VANTREL_WIN_DIR)")
+        cls.log = os.path.join(temp_folder(), "vantrel.log")
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="vantrel-win-")
+        # Each test reads only the log lines it caused.
+        for name in ("vantrel.log", "vantrel_old.log"):
+            path = os.path.join(os.path.dirname(self.log), name)
+            if os.path.exists(path):
+                os.remove(path)
+
+    def tearDown(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def write(self, relative, data):
+        path = os.path.join(self.dir, relative)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    def run_exe(self, *words):
+        return wine(EXE, *words, cwd=self.dir)
+
+    def log_bytes(self):
+        with open(self.log, "rb") as f:
+            return f.read()
+
+    def test_help_exits_0_and_a_usage_error_exits_2(self):
+        self.assertEqual(self.run_exe("-h").returncode, 0)
+        self.assertEqual(self.run_exe("a", "b", "c").returncode, 2)
+        self.assertEqual(self.run_exe("a", "b", "--bogus").returncode, 2)
+        self.assertEqual(reports(self.dir), [])
+
+    def test_two_files_with_japanese_names(self):
+        left = self.write("比較/左の版.txt", "一行目\n二行目\n".encode("utf-8"))
+        right = self.write("比較/右の版.txt", "一行目\n二行目を変更\n".encode("cp932"))
+        done = self.run_exe(win(left), win(right))
+        self.assertEqual(done.returncode, 0, done.stderr)
+        [report] = reports(os.path.dirname(left))
+        book = openpyxl.load_workbook(report)
+        self.assertEqual(book.sheetnames, ["vantrel", "sh001"])
+        summary = book["vantrel"]
+        self.assertEqual(summary["D5"].value, win(left))
+        self.assertEqual(summary["D6"].value, win(right))
+        self.assertEqual(summary["D22"].value, "左の版.txt")
+        detail = book["sh001"]
+        texts = [detail.cell(row, col).value for row in range(1, 12) for col in range(1, 16)]
+        self.assertIn("二行目を変更", texts)
+
+    def test_report_path_outside_code_page_932(self):
+        left = self.write("ü/Müller.txt", b"a\n")
+        right = self.write("ü/한글.txt", b"b\n")
+        target = os.path.join(self.dir, "ü", "Bericht-한.xlsx")
+        done = self.run_exe(win(left), win(right), "-o", win(target))
+        self.assertEqual(done.returncode, 0, done.stderr)
+        summary = openpyxl.load_workbook(target)["vantrel"]
+        self.assertEqual(summary["D5"].value, win(left))
+        self.assertEqual(summary["D6"].value, win(right))
+        self.assertEqual(sorted(os.listdir(os.path.dirname(target))),
+                         ["Bericht-한.xlsx", "Müller.txt", "한글.txt"])
+
+    def test_folders_match_names_ignoring_letter_case(self):
+        self.write("左/Readme.TXT", b"one\n")
+        self.write("右/readme.txt", b"two\n")
+        self.write("左/Sub/日本.txt", b"same\n")
+        self.write("右/SUB/日本.txt", b"same\n")
+        self.write("左/only-left.txt", b"")
+        done = self.run_exe(win(os.path.join(self.dir, "左")), win(os.path.join(self.dir, "右")))
+        self.assertEqual(done.returncode, 0, done.stderr)
+        [report] = reports(self.dir)
+        summary = openpyxl.load_workbook(report)["vantrel"]
+        rows = {}
+        for row in range(22, summary.max_row + 1):
+            left, right = summary.cell(row, 4).value, summary.cell(row, 5).value
+            if left or right:
+                rows[left or right] = right
+        left_dir, right_dir = win(os.path.join(self.dir, "左")), win(os.path.join(self.dir, "右"))
+        # One common file each, its right path in the left folder's spelling.
+        self.assertEqual(rows[left_dir + "\\Readme.TXT"], right_dir + "\\Readme.TXT")
+        self.assertEqual(rows[left_dir + "\\Sub\\日本.txt"], right_dir + "\\Sub\\日本.txt")
+        self.assertIn(left_dir + "\\only-left.txt", rows)
+        self.assertEqual(len(rows), 3)
+
+    def test_two_one_path_launches_pair_through_the_registry(self):
+        first = self.write("一つ目.txt", b"x\n")
+        second = self.write("二つ目.txt", b"y\n")
+        self.assertEqual(self.run_exe(win(first)).returncode, 0)
+        waiting = reg_value()
+        self.assertIsNotNone(waiting)
+        self.assertTrue(waiting.endswith("," + win(first)), waiting)
+        self.assertEqual(reports(self.dir), [])
+        self.assertEqual(self.run_exe(win(second)).returncode, 0)
+        [report] = reports(self.dir)
+        summary = openpyxl.load_workbook(report)["vantrel"]
+        self.assertEqual(summary["D5"].value, win(first))
+        self.assertEqual(summary["D6"].value, win(second))
+        self.assertTrue(reg_value().endswith(","), reg_value())  # nothing waits
+
+    def test_log_is_code_page_932_with_cr_lf(self):
+        left = self.write("ログ/左.txt", b"a\n")
+        self.write("ログ/右.txt", b"b\n")
+        self.assertEqual(self.run_exe(win(left), win(os.path.join(self.dir, "ログ", "右.txt"))).returncode, 0)
+        # A line that code page 932 cannot hold (ü) is left out.
+        other = self.write("ü/a.txt", b"a\n")
+        self.assertEqual(self.run_exe(win(other), win(other)).returncode, 0)
+        data = self.log_bytes()
+        self.assertTrue(data.endswith(b"\r\n"))
+        self.assertEqual(data.count(b"\n"), data.count(b"\r\n"))
+        text = data.decode("cp932")
+        self.assertIn(win(os.path.dirname(left)) + "/", text)
+        self.assertIn("に保存しました", text)
+        self.assertNotIn("ü", text)
+        self.assertEqual(text.count("に保存しました"), 1)
+        self.assertEqual(text.count("-, --- start"), 2)
+
+    def test_a_target_held_open_is_a_failed_save(self):
+        left = self.write("a.txt", b"a\n")
+        right = self.write("b.txt", b"b\n")
+        target = self.write("開いている.xlsx", b"the workbook a spreadsheet has open")
+        holder = subprocess.Popen(["wine", HOLD_FILE, win(target)], env=ENV,
+                                  stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+        try:
+            deadline = time.time() + 60
+            while not os.path.exists(target + ".held") and time.time() < deadline:
+                time.sleep(0.1)
+            self.assertTrue(os.path.exists(target + ".held"))
+            done = self.run_exe(win(left), win(right), "-o", win(target))
+        finally:
+            holder.stdin.close()
+            holder.wait(timeout=60)
+        self.assertEqual(done.returncode, 1)
+        with open(target, "rb") as f:
+            self.assertEqual(f.read(), b"the workbook a spreadsheet has open")
+        self.assertEqual(sorted(os.listdir(self.dir)),
+                         ["a.txt", "b.txt", "開いている.xlsx", "開いている.xlsx.held"])
+        text = self.log_bytes().decode("cp932")
+        self.assertIn("e, 指定されたファイル（" + win(target) + "）に保存できませんでした", text)
+
+
+if __name__ == "__main__":
+    unittest.main()
