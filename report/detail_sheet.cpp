@@ -9,6 +9,7 @@
 #include "platform/line_split.h"
 #include "platform/path_display.h"
 #include "platform/text_decoding.h"
+#include "report/changed_chars.h"
 
 namespace vantrel {
 namespace {
@@ -23,6 +24,9 @@ constexpr uint16_t A = 1, B = 2, C = 3, D = 4, E = 5, F = 6, G = 7, H = 8, I = 9
 
 constexpr uint32_t kFirstDataRow = 3;
 
+// Dark red: stands out from black text on the purple fill of a differing line.
+constexpr uint32_t kChangedCharColor = 0xC00000;
+
 // The looks of a detail sheet's cells, made once per sheet.
 struct DetailStyles {
     Style band;          // grey band
@@ -31,6 +35,7 @@ struct DetailStyles {
     Style number[2];     // H and J: [equal row, difference row], banded
     Style text_fill[2];  // I and K on a difference row: [present side, missing side]
     Style link;
+    Style changed;  // the changed characters of a line
 
     DetailStyles() {
         band.fill = gcolor;
@@ -46,7 +51,16 @@ struct DetailStyles {
         text_fill[0].fill = ccolor;
         text_fill[1].fill = bcolor;
         link.hyperlink = true;
+        changed.font_color = kChangedCharColor;
+        changed.bold = true;
+        changed.underline = true;
     }
+};
+
+// Room for a line as shown, reused from row to row.
+struct LineScratch {
+    std::string shown;
+    std::vector<TextRun> runs;
 };
 
 void write_header(Sheet& tws, std::string_view fname1, std::string_view fname2,
@@ -75,10 +89,40 @@ void write_header(Sheet& tws, std::string_view fname1, std::string_view fname2,
     tws.blank(2, col::L, s.band);
 }
 
-// One side of a comparison row: H/I or J/K.
+// The line as a cell shows it, every TAB as two blanks, into `shown`; with
+// `changed`, the runs that mark the changed characters (a changed TAB is two
+// marked blanks) into `runs`.
+void show_line(std::string_view text, const std::vector<ByteSpan>* changed, std::string* shown,
+               std::vector<TextRun>* runs) {
+    shown->clear();
+    runs->clear();
+    size_t at = 0;
+    auto copy_to = [&](size_t end) {
+        for (; at < end; ++at) {
+            if (text[at] == '\t') {
+                shown->append("  ");
+            } else {
+                shown->push_back(text[at]);
+            }
+        }
+    };
+    if (changed != nullptr) {
+        for (const ByteSpan& span : *changed) {
+            copy_to(span.begin);
+            runs->push_back({shown->size(), false});
+            copy_to(span.end);
+            runs->push_back({shown->size(), true});
+        }
+    }
+    copy_to(text.size());
+    runs->push_back({shown->size(), false});
+}
+
+// One side of a comparison row: H/I or J/K. `changed`, when given, holds the
+// line's changed characters.
 void write_side(Sheet& tws, uint32_t row, uint16_t number_col, bool present, size_t line_index,
-                std::string_view text, bool diff, const DetailStyles& s, std::string* scratch,
-                std::string_view fname) {
+                std::string_view text, bool diff, const DetailStyles& s, LineScratch* scratch,
+                std::string_view fname, const std::vector<ByteSpan>* changed) {
     if (present) {
         tws.number(row, number_col, static_cast<double>(line_index + 1), s.number[diff]);
     } else {
@@ -90,21 +134,16 @@ void write_side(Sheet& tws, uint32_t row, uint16_t number_col, bool present, siz
         tws.blank(row, number_col + 1, fill);
         return;
     }
-    const std::string_view* shown = &text;
-    std::string_view replaced;
-    if (text.find('\t') != std::string_view::npos) {
-        scratch->clear();
-        for (char ch : text) {
-            if (ch == '\t') {
-                scratch->append("  ");
-            } else {
-                scratch->push_back(ch);
-            }
-        }
-        replaced = *scratch;
-        shown = &replaced;
+    WriteStatus status;
+    if (changed == nullptr && text.find('\t') == std::string_view::npos) {
+        status = tws.text(row, number_col + 1, text, fill);
+    } else {
+        show_line(text, changed, &scratch->shown, &scratch->runs);
+        status = changed == nullptr ? tws.text(row, number_col + 1, scratch->shown, fill)
+                                    : tws.marked_text(row, number_col + 1, scratch->shown,
+                                                      scratch->runs, fill, s.changed);
     }
-    if (tws.text(row, number_col + 1, *shown, fill) == WriteStatus::kTruncated) {
+    if (status == WriteStatus::kTruncated) {
         dlog("w, Line " + std::to_string(line_index + 1) + " of " + std::string(fname) +
              " is longer than a cell holds and was cut.");
     }
@@ -165,11 +204,20 @@ void cr_ws(Sheet& tws, std::string_view fname1, std::string_view fname2,
 
     tws.set_autofilter(2, col::A, last_row, col::L);
     tws.freeze_panes(kFirstDataRow, col::H);
+    // On paper both sides of a line stand on one page, under the header rows.
+    PageLayout layout;
+    layout.landscape = true;
+    layout.pages_wide = 1;
+    layout.repeat_first_row = 1;
+    layout.repeat_last_row = 2;
+    layout.numbered_footer = true;
+    layout.print_gridlines = true;
+    tws.set_page_layout(layout);
     write_header(tws, fname1, fname2, s);
 
     const auto& left = comparison.left.lines;
     const auto& right = comparison.right.lines;
-    std::string scratch;
+    LineScratch scratch;
     uint64_t counter = 0;
     for (const Opcode& op : comparison.opcodes) {
         bool diff = op.tag != OpTag::kEqual;
@@ -182,10 +230,14 @@ void cr_ws(Sheet& tws, std::string_view fname1, std::string_view fname2,
             tws.number(row, col::A, static_cast<double>(counter), s.running);
             if (diff) tws.text(row, col::D, "x");
             tws.blank(row, col::G, s.band);
-            write_side(tws, row, col::H, has_left, op.i1 + k, has_left ? left[op.i1 + k] : "", diff,
-                       s, &scratch, fname1);
-            write_side(tws, row, col::J, has_right, op.j1 + k, has_right ? right[op.j1 + k] : "",
-                       diff, s, &scratch, fname2);
+            std::string_view left_text = has_left ? left[op.i1 + k] : "";
+            std::string_view right_text = has_right ? right[op.j1 + k] : "";
+            std::optional<ChangedChars> changed;
+            if (has_left && has_right && diff) changed = changed_chars(left_text, right_text);
+            write_side(tws, row, col::H, has_left, op.i1 + k, left_text, diff, s, &scratch, fname1,
+                       changed && !changed->left.empty() ? &changed->left : nullptr);
+            write_side(tws, row, col::J, has_right, op.j1 + k, right_text, diff, s, &scratch,
+                       fname2, changed && !changed->right.empty() ? &changed->right : nullptr);
             tws.blank(row, col::L, s.band);
         }
     }

@@ -98,6 +98,19 @@ void write_notes(Sheet& ws, uint32_t last) {
             "に変換して転記しています");
 }
 
+// The reviewers' verdicts in J and K of the table rows, "NG" in red and "OK"
+// in green, whether typed or computed.
+void highlight_verdicts(Sheet& ws, uint32_t last) {
+    Style ng, ok;
+    ng.font_color = 0x9C0006;
+    ng.fill = 0xFFC7CE;
+    ok.font_color = 0x006100;
+    ok.fill = 0xC6EFCE;
+    using summary_col::J, summary_col::K;
+    ws.highlight_value(tidx1 + 1, J, last, K, "NG", ng);
+    ws.highlight_value(tidx1 + 1, J, last, K, "OK", ok);
+}
+
 // Says why two paths that are not two files nor two folders were not
 // compared: each missing path, each path that is neither, or else the mix.
 void log_uncomparable(const std::string& fname1, PathKind left, const std::string& fname2,
@@ -176,9 +189,17 @@ ReportOutcome kv_text_diff(const std::string& sname, const std::string& fname1,
 
     ws.set_autofilter(tidx1, summary_col::C, last, summary_col::K);
     ws.frame(tidx1, summary_col::C, last, summary_col::K, thin(bcolor));
+    highlight_verdicts(ws, last);
     write_notes(ws, last);
     auto end = std::chrono::steady_clock::now();
     ws.hide_gridlines();
+    PageLayout layout;
+    layout.landscape = true;
+    layout.pages_wide = 1;
+    layout.repeat_first_row = tidx1;
+    layout.repeat_last_row = tidx1;
+    layout.numbered_footer = true;
+    ws.set_page_layout(layout);
     std::string credit =
         "Created by " + std::string(toolname) + " v." + std::string(version) + " on " +
         format_local_time(system_clock().now(), "%Y/%m/%d %H:%M:%S") + ". It took " +

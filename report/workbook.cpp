@@ -42,12 +42,31 @@ bool is_plain_ascii(std::string_view text) {
     return bad == 0;
 }
 
-// Makes `in` ready for the library: valid UTF-8, literal "_xHHHH_" kept
-// literal, NUL kept as an escape (the library stops at a NUL byte), U+FFFE
-// and U+FFFF as escapes too (XML forbids them; the library escapes only the
-// other C0 controls, and surrogates cannot occur in valid UTF-8), and cut
-// to what a cell holds (counted in UTF-16 units, as the spreadsheet counts,
-// and within the library's own limit on the escaped text).
+// The character of valid UTF-8 `in` that starts at byte `i`, as the library
+// must be given it: a literal "_xHHHH_" kept literal, NUL kept as an escape
+// (the library stops at a NUL byte), U+FFFE and U+FFFF as escapes too (XML
+// forbids them; the library escapes only the other C0 controls, and
+// surrogates cannot occur in valid UTF-8). `length` gets the character's
+// length in `in`, `escaped` whether the piece is an escape.
+[[gnu::always_inline]] inline std::string_view library_piece(std::string_view in, size_t i,
+                                                             size_t* length, bool* escaped) {
+    unsigned char b0 = static_cast<unsigned char>(in[i]);
+    size_t n = utf8_sequence_length(in, i);  // never 0: `in` is valid
+    std::string_view piece = in.substr(i, n);
+    *length = n;
+    *escaped = true;
+    if (b0 == '_' && starts_escape(in, i)) return "_x005F_";
+    if (b0 == 0) return "_x0000_";
+    if (piece == "\xEF\xBF\xBE") return "_xFFFE_";  // U+FFFE and U+FFFF: XML has no room for them
+    if (piece == "\xEF\xBF\xBF") return "_xFFFF_";
+    *escaped = false;
+    return piece;
+}
+
+// Makes `in` ready for the library: valid UTF-8, each character as
+// library_piece() gives it, and cut to what a cell holds (counted in UTF-16
+// units, as the spreadsheet counts, and within the library's own limit on
+// the escaped text).
 WriteStatus prepare_text(std::string_view in, std::string* out) {
     if (in.size() <= kMaxCellUnits && is_plain_ascii(in)) {
         out->assign(in);
@@ -61,23 +80,11 @@ WriteStatus prepare_text(std::string_view in, std::string* out) {
     out->clear();
     size_t units = 0, code_points = 0;
     for (size_t i = 0; i < in.size();) {
-        unsigned char b0 = static_cast<unsigned char>(in[i]);
-        size_t n = utf8_sequence_length(in, i);  // never 0: `in` is valid by now
-        std::string_view piece = in.substr(i, n);
-        bool escaped = true;
-        if (b0 == '_' && starts_escape(in, i)) {
-            piece = "_x005F_";
-        } else if (b0 == 0) {
-            piece = "_x0000_";
-        } else if (piece == "\xEF\xBF\xBE") {  // U+FFFE and U+FFFF: XML has no room for them
-            piece = "_xFFFE_";
-        } else if (piece == "\xEF\xBF\xBF") {
-            piece = "_xFFFF_";
-        } else {
-            escaped = false;
-        }
+        size_t n;
+        bool escaped;
+        std::string_view piece = library_piece(in, i, &n, &escaped);
         size_t piece_points = escaped ? piece.size() : 1;
-        size_t piece_units = utf16_units(b0);
+        size_t piece_units = utf16_units(static_cast<unsigned char>(in[i]));
         if (units + piece_units > kMaxCellUnits || code_points + piece_points > kMaxCellUnits) {
             return WriteStatus::kTruncated;
         }
@@ -87,6 +94,19 @@ WriteStatus prepare_text(std::string_view in, std::string* out) {
         i += n;
     }
     return WriteStatus::kOk;
+}
+
+// Bytes [begin, end) of valid UTF-8 `in` ready for the library, escapes
+// decided on the whole of `in`: an escape-like text that runs across two
+// pieces is kept literal just the same.
+void prepare_piece(std::string_view in, size_t begin, size_t end, std::string* out) {
+    out->clear();
+    for (size_t i = begin; i < end;) {
+        size_t n;
+        bool escaped;
+        out->append(library_piece(in, i, &n, &escaped));
+        i += n;
+    }
 }
 
 // Parses one XML part as it is read from the zip, counting its "row"
@@ -181,8 +201,13 @@ Sheet::Sheet(Workbook* book, lxw_worksheet* sheet, std::string title, SheetMode 
 WriteStatus Sheet::put(uint32_t row, uint16_t col, const CellView& cell) {
     if (row < 1 || row > kMaxRows || col < 1 || col > LXW_COL_MAX) return WriteStatus::kOutOfRange;
     if (mode_ == SheetMode::kBuffered) {
-        pending_[{row, col}] = Cell{cell.kind, std::string(cell.value), std::string(cell.shown),
-                                    cell.number, cell.style};
+        Cell& kept = pending_[{row, col}];
+        kept = Cell{
+            cell.kind, std::string(cell.value), std::string(cell.shown), cell.number, cell.style,
+            nullptr};
+        if (cell.runs != nullptr) {
+            kept.marks.reset(new Marks{*cell.runs, *cell.marked});
+        }
         return WriteStatus::kOk;
     }
     if (row < last_row_) return WriteStatus::kOutOfRange;
@@ -199,6 +224,9 @@ WriteStatus Sheet::emit(uint32_t row, uint16_t col, const CellView& cell) {
     bool wrote = true;  // whether the library now holds a cell here
     const Style& style = cell.style;
     switch (cell.kind) {
+        case Kind::kMarkedText:
+            if (emit_runs(row, col, cell)) break;
+            [[fallthrough]];
         case Kind::kText: {
             status = prepare_text(cell.value, &scratch_);
             lxw_format* format = book_->format_for(style);
@@ -242,8 +270,69 @@ WriteStatus Sheet::emit(uint32_t row, uint16_t col, const CellView& cell) {
     return status;
 }
 
+bool Sheet::emit_runs(uint32_t row, uint16_t col, const CellView& cell) {
+    std::string_view text = cell.value;
+    if (!is_valid_utf8(text) || prepare_text(text, &scratch_) != WriteStatus::kOk) return false;
+    // Neighbouring runs of one kind are one piece; the library takes no empty
+    // piece and no string of fewer than two.
+    struct Piece {
+        size_t begin, end;
+        bool marked;
+    };
+    std::vector<Piece> pieces;
+    size_t at = 0;
+    for (const TextRun& run : *cell.runs) {
+        size_t end = std::min(run.end, text.size());
+        if (end <= at) continue;
+        if (!pieces.empty() && pieces.back().marked == run.marked) {
+            pieces.back().end = end;
+        } else {
+            pieces.push_back({at, end, run.marked});
+        }
+        at = end;
+    }
+    if (at != text.size() || pieces.size() < 2) return false;
+
+    // Unmarked pieces keep the cell's own font: the first piece takes it from
+    // the cell; later ones name it, or the default font when the cell has
+    // none of its own.
+    Style own;
+    own.font_size = cell.style.font_size;
+    own.bold = cell.style.bold;
+    own.underline = cell.style.underline;
+    own.font_color = cell.style.font_color;
+    Style marked;
+    marked.font_size = cell.marked->font_size;
+    marked.bold = cell.marked->bold;
+    marked.underline = cell.marked->underline;
+    marked.font_color = cell.marked->font_color;
+    lxw_format* own_font = book_->format_for(own);
+    lxw_format* marked_font = book_->format_for(marked);
+
+    fragments_.resize(pieces.size());
+    std::vector<lxw_rich_string_tuple> tuples(pieces.size());
+    std::vector<lxw_rich_string_tuple*> list;
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        prepare_piece(text, pieces[k].begin, pieces[k].end, &fragments_[k]);
+        tuples[k].format = pieces[k].marked ? marked_font : own_font;
+        tuples[k].string = fragments_[k].data();
+        list.push_back(&tuples[k]);
+    }
+    list.push_back(nullptr);
+    // Too long a string of runs for the library (its limit counts their
+    // markup too) is written as a plain text.
+    return worksheet_write_rich_string(sheet_, row - 1, col - 1, list.data(),
+                                       book_->format_for(cell.style)) == LXW_NO_ERROR;
+}
+
 WriteStatus Sheet::text(uint32_t row, uint16_t col, std::string_view text, const Style& style) {
     return put(row, col, {Kind::kText, text, {}, 0, style});
+}
+
+WriteStatus Sheet::marked_text(uint32_t row, uint16_t col, std::string_view text,
+                               const std::vector<TextRun>& runs, const Style& style,
+                               const Style& marked) {
+    return put(row, col, {Kind::kMarkedText, text, {}, 0, style, &runs, &marked});
 }
 
 WriteStatus Sheet::number(uint32_t row, uint16_t col, double value, const Style& style) {
@@ -290,6 +379,36 @@ void Sheet::hide_gridlines() {
     if (sheet_ != nullptr) worksheet_gridlines(sheet_, LXW_HIDE_ALL_GRIDLINES);
 }
 
+void Sheet::set_page_layout(const PageLayout& layout) {
+    if (sheet_ == nullptr) return;
+    constexpr uint8_t kA4 = 9;
+    worksheet_set_paper(sheet_, kA4);
+    if (layout.landscape) worksheet_set_landscape(sheet_);
+    if (layout.pages_wide > 0) worksheet_fit_to_pages(sheet_, layout.pages_wide, 0);
+    if (layout.repeat_first_row > 0) {
+        worksheet_repeat_rows(sheet_, layout.repeat_first_row - 1, layout.repeat_last_row - 1);
+    }
+    // &A: the sheet's title, &P: the page, &N: the pages; left and right.
+    if (layout.numbered_footer) worksheet_set_footer(sheet_, "&L&A&R&P / &N");
+    if (layout.print_gridlines) worksheet_gridlines(sheet_, LXW_SHOW_ALL_GRIDLINES);
+}
+
+void Sheet::highlight_value(uint32_t first_row, uint16_t first_col, uint32_t last_row,
+                            uint16_t last_col, std::string_view value, const Style& look) {
+    if (sheet_ == nullptr || last_row < first_row || last_col < first_col) return;
+    // A text compared as a formula does it: in double quotes, each one inside doubled.
+    std::string quoted = "\"";
+    for (char ch : value) quoted.append(ch == '"' ? 2 : 1, ch);
+    quoted += '"';
+    lxw_conditional_format rule{};
+    rule.type = LXW_CONDITIONAL_TYPE_CELL;
+    rule.criteria = LXW_CONDITIONAL_CRITERIA_EQUAL_TO;
+    rule.value_string = quoted.data();
+    rule.format = book_->format_for(look);
+    worksheet_conditional_format_range(sheet_, first_row - 1, first_col - 1, last_row - 1,
+                                       last_col - 1, &rule);
+}
+
 void Sheet::frame(uint32_t first_row, uint16_t first_col, uint32_t last_row, uint16_t last_col,
                   BorderSide side) {
     if (mode_ != SheetMode::kBuffered) return;
@@ -309,7 +428,9 @@ void Sheet::flush() {
     }
     for (const auto& [position, cell] : pending_) {
         emit(position.first, position.second,
-             CellView{cell.kind, cell.value, cell.shown, cell.number, cell.style});
+             CellView{cell.kind, cell.value, cell.shown, cell.number, cell.style,
+                      cell.marks ? &cell.marks->runs : nullptr,
+                      cell.marks ? &cell.marks->look : nullptr});
     }
     pending_.clear();
 }
@@ -381,6 +502,7 @@ lxw_format* Workbook::format_for(const Style& style) {
     if (style.hyperlink) format_set_hyperlink(f);
     if (style.font_size > 0) format_set_font_size(f, style.font_size);
     if (style.bold) format_set_bold(f);
+    if (style.underline) format_set_underline(f, LXW_UNDERLINE_SINGLE);
     if (style.font_color) format_set_font_color(f, *style.font_color);
     if (style.fill) {
         format_set_pattern(f, LXW_PATTERN_SOLID);

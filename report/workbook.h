@@ -36,6 +36,25 @@ enum class WriteStatus {
 // can be written in any order and framed afterwards.
 enum class SheetMode { kStreamed, kBuffered };
 
+// A piece of a text cell's text, from where the run before it ends (or the
+// start) to byte `end`, shown in the cell's own font or, marked, in the font
+// of the look given with the runs.
+struct TextRun {
+    size_t end;
+    bool marked;
+};
+
+// How a sheet prints: always on A4 paper.
+struct PageLayout {
+    bool landscape = false;
+    // Scaled to fit this many pages across, as many down as needed; 0: not scaled.
+    uint16_t pages_wide = 0;
+    uint32_t repeat_first_row = 0;  // rows printed atop every page; 0: none
+    uint32_t repeat_last_row = 0;
+    bool numbered_footer = false;  // the sheet's title and "page / pages" at the foot of each page
+    bool print_gridlines = false;
+};
+
 class Workbook;
 
 class Sheet {
@@ -43,6 +62,14 @@ class Sheet {
     const std::string& title() const { return title_; }
 
     WriteStatus text(uint32_t row, uint16_t col, std::string_view text, const Style& style = {});
+    // A text cell whose marked runs show in the font of `marked` (its size,
+    // bold, underline and colour). The runs cover the text in order. The cell
+    // holds the same value, in the same style, as text() would write; where
+    // runs cannot be kept (a text cut to what a cell holds, fewer than two
+    // runs, text that is not UTF-8) it is written as text() writes it.
+    WriteStatus marked_text(uint32_t row, uint16_t col, std::string_view text,
+                            const std::vector<TextRun>& runs, const Style& style,
+                            const Style& marked);
     WriteStatus number(uint32_t row, uint16_t col, double value, const Style& style = {});
     // A formula stored without a computed value ("=..." as typed in a cell).
     WriteStatus formula(uint32_t row, uint16_t col, std::string_view formula,
@@ -60,6 +87,12 @@ class Sheet {
     // Rows above `row` and columns left of `col` stay in view.
     void freeze_panes(uint32_t row, uint16_t col);
     void hide_gridlines();
+    void set_page_layout(const PageLayout& layout);
+    // Shows the cells of the range whose value, typed or computed, is `value`
+    // in the font colour and fill of `look`; the cells themselves stay as
+    // they are.
+    void highlight_value(uint32_t first_row, uint16_t first_col, uint32_t last_row,
+                         uint16_t last_col, std::string_view value, const Style& look);
 
     // Buffered sheets: gives every cell of the range `side` on all four
     // sides; values, links and other style attributes stay.
@@ -68,13 +101,26 @@ class Sheet {
 
   private:
     friend class Workbook;
-    enum class Kind : uint8_t { kText, kNumber, kFormula, kInternalLink, kWebLink, kBlank };
+    enum class Kind : uint8_t {
+        kText,
+        kMarkedText,
+        kNumber,
+        kFormula,
+        kInternalLink,
+        kWebLink,
+        kBlank
+    };
+    struct Marks {
+        std::vector<TextRun> runs;
+        Style look;
+    };
     struct Cell {
         Kind kind = Kind::kBlank;
         std::string value;  // text, formula or link target
         std::string shown;  // a link's shown text
         double number = 0;
         Style style;
+        std::unique_ptr<Marks> marks;  // a marked text's runs
     };
 
     // A cell on its way to the library, borrowing its texts.
@@ -84,11 +130,16 @@ class Sheet {
         std::string_view shown;
         double number;
         const Style& style;
+        const std::vector<TextRun>* runs = nullptr;  // a marked text's
+        const Style* marked = nullptr;
     };
 
     Sheet(Workbook* book, lxw_worksheet* sheet, std::string title, SheetMode mode);
     WriteStatus put(uint32_t row, uint16_t col, const CellView& cell);
     WriteStatus emit(uint32_t row, uint16_t col, const CellView& cell);
+    // Writes a marked text as a string of runs; false when it must be written
+    // as a plain text instead.
+    bool emit_runs(uint32_t row, uint16_t col, const CellView& cell);
     void flush();
 
     Workbook* book_;
@@ -105,6 +156,7 @@ class Sheet {
     };
     std::vector<Filter> filters_;
     std::string scratch_;
+    std::vector<std::string> fragments_;
 };
 
 class Workbook {

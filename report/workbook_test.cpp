@@ -1,4 +1,5 @@
-// Tests of the workbook writer's save: whole files only, nothing half-written.
+// Tests of the workbook writer: marked texts as the sheet's XML holds them,
+// and the save: whole files only, nothing half-written.
 #include "report/workbook.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <regex>
 
 #include "tests/temp_dir.h"
@@ -142,6 +144,204 @@ TEST(Workbook, VerifyParsesEveryPartAndCountsRows) {
             if (name == detail) c.edit(data);
         });
         EXPECT_EQ(verify_workbook_file(copy, {2, 3}), c.whole) << c.name;
+    }
+}
+
+// The text of zip entry `name` of the workbook at `path`.
+std::string entry_text(const std::string& path, const std::string& name) {
+    unzFile zip = unzOpen64(path.c_str());
+    std::string data;
+    if (zip != nullptr && unzLocateFile(zip, name.c_str(), 1) == UNZ_OK &&
+        unzOpenCurrentFile(zip) == UNZ_OK) {
+        char buffer[4096];
+        int n;
+        while ((n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0) data.append(buffer, n);
+        unzCloseCurrentFile(zip);
+    }
+    if (zip != nullptr) unzClose(zip);
+    return data;
+}
+
+void append_utf8(char32_t c, std::string* out) {
+    if (c < 0x80) {
+        out->push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out->push_back(static_cast<char>(0xC0 | c >> 6));
+        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out->push_back(static_cast<char>(0xE0 | c >> 12));
+        out->push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// The text of one <t> element as a spreadsheet reads it: entities, then
+// "_xHHHH_" escapes undone.
+std::string read_t(const std::string& xml) {
+    std::string plain;
+    for (size_t i = 0; i < xml.size();) {
+        static const std::pair<std::string_view, char> kEntities[] = {
+            {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}};
+        bool matched = false;
+        for (auto [entity, ch] : kEntities) {
+            if (xml.compare(i, entity.size(), entity) == 0) {
+                plain.push_back(ch);
+                i += entity.size();
+                matched = true;
+            }
+        }
+        if (!matched) plain.push_back(xml[i++]);
+    }
+    std::string out;
+    std::regex escape("^_x([0-9A-Fa-f]{4})_");
+    for (size_t i = 0; i < plain.size();) {
+        std::smatch m;
+        std::string rest = plain.substr(i, 7);
+        if (std::regex_search(rest, m, escape)) {
+            append_utf8(static_cast<char32_t>(std::stoul(m[1], nullptr, 16)), &out);
+            i += 7;
+        } else {
+            out.push_back(plain[i++]);
+        }
+    }
+    return out;
+}
+
+// A cell's pieces as the sheet's XML holds them: text and whether it is
+// marked (bold and underlined); one unmarked piece for a plain text.
+using Pieces = std::vector<std::pair<std::string, bool>>;
+
+// The text between the first `open` (through its '>') and the `close` after
+// it, within [from, to); `from` moves past `close`. Nothing when not found.
+std::optional<std::string> element(const std::string& xml, const std::string& open,
+                                   const std::string& close, size_t* from, size_t to) {
+    size_t begin = xml.find(open, *from);
+    if (begin == std::string::npos || begin >= to) return std::nullopt;
+    begin = xml.find('>', begin) + 1;
+    size_t end = xml.find(close, begin);
+    if (end == std::string::npos || end > to) return std::nullopt;
+    *from = end + close.size();
+    return xml.substr(begin, end - begin);
+}
+
+// `joined` gets the pieces' XML texts one after the other, as a reader that
+// joins the pieces before it undoes escapes sees them.
+Pieces pieces_of(const std::string& sheet_xml, const std::string& ref, std::string* joined) {
+    joined->clear();
+    size_t at = 0;
+    std::optional<std::string> cell =
+        element(sheet_xml, "<c r=\"" + ref + "\"", "</c>", &at, sheet_xml.size());
+    if (!cell) return {};
+    Pieces pieces;
+    size_t from = 0;
+    while (std::optional<std::string> run = element(*cell, "<r>", "</r>", &from, cell->size())) {
+        size_t in = 0;
+        std::string font = run->starts_with("<rPr>")
+                               ? element(*run, "<rPr>", "</rPr>", &in, run->size()).value_or("")
+                               : "";
+        bool marked =
+            font.find("<b/>") != std::string::npos && font.find("<u/>") != std::string::npos;
+        std::string t = element(*run, "<t", "</t>", &in, run->size()).value_or("");
+        joined->append(t);
+        pieces.emplace_back(read_t(t), marked);
+    }
+    if (pieces.empty()) {
+        from = 0;
+        *joined = element(*cell, "<t", "</t>", &from, cell->size()).value_or("");
+        pieces.emplace_back(read_t(*joined), false);
+    }
+    return pieces;
+}
+
+TEST(Workbook, MarkedTextsKeepTheirTextInRuns) {
+    const std::string over_cut(kMaxCellUnits + 1, 'a');
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<TextRun> runs;
+        Pieces want;  // one unmarked piece: written as a plain text
+        WriteStatus status;
+    } cases[] = {
+        {"a marked word",
+         "keep NEW keep",
+         {{5, false}, {8, true}, {13, false}},
+         {{"keep ", false}, {"NEW", true}, {" keep", false}},
+         WriteStatus::kOk},
+        {"a marked start, runs of one kind joined",
+         "ab  cd",
+         {{1, true}, {2, true}, {6, false}},
+         {{"ab", true}, {"  cd", false}},
+         WriteStatus::kOk},
+        {"an escape-like text split between runs",
+         "a_x0041_b",
+         {{4, false}, {9, true}},
+         {{"a_x0", false}, {"041_b", true}},
+         WriteStatus::kOk},
+        {"an escape-like text ending a run",
+         "a_x0041_b",
+         {{7, true}, {9, false}},
+         {{"a_x0041", true}, {"_b", false}},
+         WriteStatus::kOk},
+        {"NUL, U+FFFF and XML's own characters",
+         std::string("<a\0&\xEF\xBF\xBF>", 8),
+         {{2, false}, {3, true}, {8, false}},
+         {{"<a", false}, {std::string(1, '\0'), true}, {"&\xEF\xBF\xBF>", false}},
+         WriteStatus::kOk},
+        {"Japanese",
+         "設定値を変更する",
+         {{15, false}, {18, true}, {24, false}},
+         {{"設定値を変", false}, {"更", true}, {"する", false}},
+         WriteStatus::kOk},
+        {"empty runs skipped",
+         "xy",
+         {{0, true}, {1, false}, {1, true}, {2, true}},
+         {{"x", false}, {"y", true}},
+         WriteStatus::kOk},
+        {"one run only", "whole", {{5, true}}, {{"whole", false}}, WriteStatus::kOk},
+        {"runs short of the text", "whole", {{2, true}}, {{"whole", false}}, WriteStatus::kOk},
+        {"not UTF-8",
+         "ab\xFF",
+         {{2, false}, {3, true}},
+         {{"ab\xEF\xBF\xBD", false}},
+         WriteStatus::kOk},
+        {"over the cut",
+         over_cut + "b",
+         {{kMaxCellUnits + 1, false}, {kMaxCellUnits + 2, true}},
+         {{std::string(kMaxCellUnits, 'a'), false}},
+         WriteStatus::kTruncated},
+    };
+    Style fill, marked;
+    fill.fill = 0xB09EB9;
+    marked.bold = marked.underline = true;
+    marked.font_color = 0xC00000;
+    for (SheetMode mode : {SheetMode::kStreamed, SheetMode::kBuffered}) {
+        TempDir dir;
+        std::string target = dir.file("r.xlsx");
+        {
+            Workbook book(target);
+            Sheet& sheet = book.add_sheet("s", mode);
+            uint32_t row = 0;
+            for (const auto& c : cases) {
+                WriteStatus status = sheet.marked_text(++row, 1, c.text, c.runs, fill, marked);
+                // A buffered sheet's cells are written, and cut, at the save.
+                if (mode == SheetMode::kStreamed) {
+                    EXPECT_EQ(status, c.status) << c.name;
+                }
+            }
+            ASSERT_TRUE(book.save());  // which also counts the rows and parses the sheet
+        }
+        std::string xml = entry_text(target, "xl/worksheets/sheet1.xml");
+        uint32_t row = 0;
+        for (const auto& c : cases) {
+            std::string ref = "A" + std::to_string(++row);
+            std::string joined;
+            EXPECT_EQ(pieces_of(xml, ref, &joined), c.want) << c.name;
+            std::string whole;
+            for (const auto& piece : c.want) whole += piece.first;
+            EXPECT_EQ(read_t(joined), whole) << c.name;
+            // The fill stays the cell's whatever the runs.
+            EXPECT_NE(xml.find("<c r=\"" + ref + "\" s=\"1\""), std::string::npos) << c.name;
+        }
     }
 }
 

@@ -198,6 +198,15 @@ class TwoPathTest(unittest.TestCase):
         self.assertEqual(ws["H22"].value, "=COUNTIF('sh001'!D:D, \"x\")")
         self.assertEqual(ws["J22"].value, "=IF(SUMPRODUCT(('sh001'!D:D=\"x\")*('sh001'!B:B<>\"\"))=H22, \"OK\", \"NG\")")
         self.assertEqual(ws["K22"].value, "=IF(SUMPRODUCT(('sh001'!D:D=\"x\")*('sh001'!C:C<>\"\"))=H22, \"OK\", \"NG\")")
+        # The verdicts in J and K: "NG" in red, "OK" in green.
+        looks = {}
+        for area in ws.conditional_formatting:
+            for rule in area.rules:
+                self.assertEqual((str(area.sqref), rule.type, rule.operator),
+                                 ("J22:K22", "cellIs", "equal"))
+                looks[tuple(rule.formula)] = (rule.dxf.font.color.rgb, rule.dxf.fill.bgColor.rgb)
+        self.assertEqual(looks, {('"NG"',): ("FF9C0006", "FFFFC7CE"),
+                                 ('"OK"',): ("FF006100", "FFC6EFCE")})
 
         rows = wr.expected_rows(LEFT.encode("utf-8"), RIGHT.encode("shift_jis"))
         self.check_detail(book["sh001"], left, right, rows)
@@ -233,6 +242,41 @@ class TwoPathTest(unittest.TestCase):
         (computed,) = self.lo.recompute([marked_path])
         values = wr.load(computed, data_only=True)["vantrel"]
         self.assertEqual([values[c].value for c in ("J22", "K22")], ["OK", "NG"])
+
+    def test_changed_characters_marked(self):
+        # One block of replaced lines, so each row pairs a left and a right
+        # line: the changed characters marked, the cell's text, fill and bold
+        # numbers as before.
+        cut = "あ" * 33000
+        cases = [
+            # left line, right line, marked pieces on the left, on the right
+            ("name = Alice;", "name = Bob;", ["Alice"], ["Bob"]),
+            ("a\tb", "a  b", ["  "], ["  "]),
+            ("end", "end ", [], [" "]),
+            ("設定値を変更する", "設定値を変換する", ["更"], ["換"]),
+            ("alpha", "ωψχ", [], []),
+            ("_x0041_ old", "_x0041_ new", ["old"], ["new"]),
+            (cut + "x", cut + "y", [], []),
+        ]
+        left_bytes = "".join(c[0] + "\n" for c in cases).encode()
+        right_bytes = "".join(c[1] + "\n" for c in cases).encode()
+        left = self.write("m/l.txt", left_bytes)
+        right = self.write("m/r.txt", right_bytes)
+        out = self.report(left, right)
+        rows = wr.expected_rows(left_bytes, right_bytes)
+        self.assertEqual(len(rows), len(cases))
+        for row in rows:  # what a cell holds of the over-long line
+            row["lt"], row["rt"] = row["lt"][:32767], row["rt"][:32767]
+        self.check_detail(wr.load(out)["sh001"], left, right, rows)
+        pieces = wr.cell_pieces(out, 2)
+        for r, (want, case) in enumerate(zip(rows, cases), start=3):
+            for col, text, marked in (("I", want["lt"], case[2]), ("K", want["rt"], case[3])):
+                with self.subTest(cell="%s%d" % (col, r)):
+                    got = pieces["%s%d" % (col, r)]
+                    self.assertEqual("".join(t for t, _ in got), text)
+                    self.assertEqual([t for t, m in got if m], marked)
+                    if not marked:
+                        self.assertEqual(len(got), 1)  # a plain text, as ever
 
     def test_files_equal_but_for_line_ends(self):
         text = "一行目\n二行目\n\n最後の行"

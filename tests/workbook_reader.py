@@ -1,11 +1,14 @@
 """Helpers for end-to-end tests: run the real binary, read its workbooks with
-openpyxl, and recompute their formulas with LibreOffice."""
+openpyxl or from their XML, recompute their formulas with LibreOffice and
+print them to PDF."""
 
 import difflib
 import os
 import shutil
 import subprocess
 import tempfile
+import xml.etree.ElementTree as ET
+import zipfile
 
 import openpyxl
 from openpyxl.utils.escape import unescape
@@ -81,6 +84,35 @@ def text_value(value):
     return "" if value is None else unescape(value)
 
 
+MAIN_NS = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
+
+
+def cell_pieces(path, sheet_number):
+    """The text cells of the `sheet_number`th sheet (from 1) as its XML holds
+    them: {"I3": [(text, marked), ...]}, one (text, False) for a plain text, a
+    piece marked when its font is bold and underlined. openpyxl reads only the
+    whole text of an inline string."""
+    with zipfile.ZipFile(path) as z:
+        root = ET.fromstring(z.read("xl/worksheets/sheet%d.xml" % sheet_number))
+    cells = {}
+    for c in root.iter(MAIN_NS + "c"):
+        inline = c.find(MAIN_NS + "is")
+        if inline is None:
+            continue
+        runs = inline.findall(MAIN_NS + "r")
+        if not runs:
+            cells[c.get("r")] = [(unescape(inline.findtext(MAIN_NS + "t") or ""), False)]
+            continue
+        pieces = []
+        for r in runs:
+            font = r.find(MAIN_NS + "rPr")
+            marked = (font is not None and font.find(MAIN_NS + "b") is not None
+                      and font.find(MAIN_NS + "u") is not None)
+            pieces.append((unescape(r.findtext(MAIN_NS + "t") or ""), marked))
+        cells[c.get("r")] = pieces
+    return cells
+
+
 class LibreOffice:
     """Recomputes workbooks headless, with a profile of its own."""
 
@@ -100,3 +132,24 @@ class LibreOffice:
              "--calc", "--convert-to", "xlsx", "--outdir", out] + list(paths),
             check=True, capture_output=True, timeout=300)
         return [os.path.join(out, os.path.basename(p)) for p in paths]
+
+    def print_pages(self, path):
+        """The pages of the workbook at `path` printed to PDF, each as the text
+        that pdftotext reads from it in layout order."""
+        out = os.path.join(self.home, "pdf")
+        os.makedirs(out, exist_ok=True)
+        subprocess.run(
+            ["soffice", "-env:UserInstallation=file://" + self.home + "/profile", "--headless",
+             "--convert-to", "pdf", "--outdir", out, path],
+            check=True, capture_output=True, timeout=300)
+        pdf = os.path.join(out, os.path.splitext(os.path.basename(path))[0] + ".pdf")
+        info = subprocess.run(["pdfinfo", pdf], check=True, capture_output=True, text=True)
+        pages = int(next(line.split()[1] for line in info.stdout.splitlines()
+                         if line.startswith("Pages:")))
+        text = subprocess.run(["pdftotext", "-layout", pdf, "-"], check=True,
+                              capture_output=True, text=True).stdout
+        # Each page ends in a form feed.
+        split = text.split("\f")[:pages]
+        if len(split) != pages:
+            raise AssertionError("pdftotext gave %d pages of %d" % (len(split), pages))
+        return split
