@@ -1,9 +1,9 @@
 """End-to-end tests of the Windows program under wine: the unpacked zip's
-vantrel.exe on Japanese names, case-insensitive folder matching, pairing
-through the registry, the log in code page 932 with CR LF, and a save to a
-target that another program holds open. The environment names a prepared
-wine prefix (WINEPREFIX, with LANG=ja_JP.UTF-8) and the unpacked program
-(VANTREL_WIN_DIR)."""
+vantrel.exe on Japanese names, case-insensitive folder matching, links that
+lead back up the tree, pairing through the registry, the log in code page
+932 with CR LF, and a save to a target that another program holds open. The
+environment names a prepared wine prefix (WINEPREFIX, with LANG=ja_JP.UTF-8)
+and the unpacked program (VANTREL_WIN_DIR)."""
 
 import glob
 import os
@@ -143,6 +143,25 @@ class WindowsProgram(unittest.TestCase):
         self.assertEqual(rows[left_dir + "\\Sub\\日本.txt"], right_dir + "\\Sub\\日本.txt")
         self.assertIn(left_dir + "\\only-left.txt", rows)
         self.assertEqual(len(rows), 3)
+
+    def test_links_back_up_the_tree_are_walked_once(self):
+        # Links seen through drive Z: lead back to the folder being compared:
+        # the volume serial and file index say so, as device and inode do on
+        # Linux, and the walk ends with one warning.
+        for side in ("左", "右"):
+            self.write(side + "/f.txt", b"a\n")
+            os.makedirs(os.path.join(self.dir, side, "sub"))
+            os.symlink("..", os.path.join(self.dir, side, "sub", "up"))
+        done = self.run_exe(win(os.path.join(self.dir, "左")), win(os.path.join(self.dir, "右")))
+        self.assertEqual(done.returncode, 0, done.stderr)
+        [report] = reports(self.dir)
+        summary = openpyxl.load_workbook(report)["vantrel"]
+        self.assertEqual([summary.cell(22, c).value for c in (6, 7)], ["f.txt", "なし"])
+        self.assertIsNone(summary["C23"].value)
+        warnings = [line for line in self.log_bytes().decode("cp932").splitlines()
+                    if ", w, " in line]
+        self.assertEqual(len(warnings), 1, warnings)
+        self.assertIn("links lead to folders compared already", warnings[0])
 
     def test_two_one_path_launches_pair_through_the_registry(self):
         first = self.write("一つ目.txt", b"x\n")
