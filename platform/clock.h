@@ -4,6 +4,7 @@
 #define VANTREL_PLATFORM_CLOCK_H_
 
 #include <chrono>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,7 +14,7 @@ namespace vantrel {
 using TimePoint = std::chrono::system_clock::time_point;
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual TimePoint now() const = 0;
 };
@@ -23,23 +24,27 @@ const Clock& system_clock();
 
 // A clock that always reads the time it was given.
 class FixedClock : public Clock {
-public:
+  public:
     explicit FixedClock(TimePoint time) : time_(time) {}
     TimePoint now() const override { return time_; }
     void set(TimePoint time) { time_ = time; }
 
-private:
+  private:
     TimePoint time_;
 };
 
 // `time` as local time in strftime notation, e.g. "%y%m%d%H%M%S".
 std::string format_local_time(TimePoint time, const char* format);
 
-// Reads `text` as a local time in strptime notation; the whole text must match.
+// Reads `text` as a local time in strptime notation (the fields %Y %y %m %d
+// %H %M %S and %%, each with all its digits); the whole text must match.
 std::optional<TimePoint> parse_local_time(std::string_view text, const char* format);
 
 // Seconds since the epoch, with the fraction.
 double to_seconds(TimePoint time);
+
+// The local calendar time of `seconds`: the platform's thread-safe localtime.
+std::tm local_calendar(std::time_t seconds);
 
 }  // namespace vantrel
 

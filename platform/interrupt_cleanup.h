@@ -11,8 +11,14 @@ namespace vantrel {
 // Installs the handlers; call once at start, before any file is registered.
 void install_interrupt_cleanup();
 
-// Removes every registered file now (for an exit that skips destructors).
+// Removes every registered file now (for an exit that skips destructors, and
+// for the handlers).
 void remove_files_left_behind();
+
+// The platform's removal of one registered file (a UTF-8 path): nothing when
+// `only_if_empty` and the file is not empty. On POSIX it runs in a signal
+// handler and uses async-signal-safe calls only.
+void remove_for_cleanup(const char* path, bool only_if_empty);
 
 // Registers `path` for removal while this object lives. With `only_if_empty`
 // the file is removed only while it is still empty (a claimed name that a
