@@ -4,7 +4,6 @@ table, read back with openpyxl."""
 import os
 import resource
 import shutil
-import stat
 import subprocess
 import tempfile
 import time

@@ -3,9 +3,7 @@ binary, printed to PDF by LibreOffice and read back with poppler's tools."""
 
 import os
 import re
-import shutil
 import subprocess
-import tempfile
 import unittest
 
 import workbook_reader as wr
@@ -18,22 +16,8 @@ def footer(pages, number, sheet):
     return re.compile(r"^\s*%s\s+%d\s*/\s*%d\s*$" % (re.escape(sheet), number, pages), re.M)
 
 
-class PrintTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.lo = wr.LibreOffice()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.lo.close()
-
-    def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="vantrel-print-")
-        self.tmp = os.path.join(self.dir, "tmp")
-        os.mkdir(self.tmp)
-
-    def tearDown(self):
-        shutil.rmtree(self.dir, ignore_errors=True)
+class PrintTest(wr.ReportTestCase):
+    prefix = "vantrel-print-"
 
     def report(self, left, right):
         out = os.path.join(self.dir, "report.xlsx")

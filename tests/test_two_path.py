@@ -3,12 +3,9 @@ log, and the workbook as openpyxl and LibreOffice read it."""
 
 import glob
 import os
-import re
-import shutil
 import signal
 import stat
 import subprocess
-import tempfile
 import time
 import unittest
 
@@ -58,22 +55,8 @@ def side(border_side):
     return (border_side.style, color if isinstance(color, str) else None)
 
 
-class TwoPathTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.lo = wr.LibreOffice()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.lo.close()
-
-    def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="vantrel-e2e-")
-        self.tmp = os.path.join(self.dir, "tmp")
-        os.mkdir(self.tmp)
-
-    def tearDown(self):
-        shutil.rmtree(self.dir, ignore_errors=True)
+class TwoPathTest(wr.ReportTestCase):
+    prefix = "vantrel-e2e-"
 
     def write(self, name, data):
         return wr.write_file(self.dir, name, data)

@@ -7,6 +7,7 @@ import os
 import shutil
 import subprocess
 import tempfile
+import unittest
 import xml.etree.ElementTree as ET
 import zipfile
 
@@ -153,3 +154,25 @@ class LibreOffice:
         if len(split) != pages:
             raise AssertionError("pdftotext gave %d pages of %d" % (len(split), pages))
         return split
+
+
+class ReportTestCase(unittest.TestCase):
+    """A test with its own temporary folder (the program's TMPDIR, and so its
+    log, in tmp/ below it) and, for the class, a LibreOffice to recompute with."""
+    prefix = "vantrel-e2e-"
+
+    @classmethod
+    def setUpClass(cls):
+        cls.lo = LibreOffice()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.lo.close()
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix=self.prefix)
+        self.tmp = os.path.join(self.dir, "tmp")
+        os.mkdir(self.tmp)
+
+    def tearDown(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
