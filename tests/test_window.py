@@ -318,6 +318,12 @@ class WindowTest(unittest.TestCase):
         self.assertEqual(self.states(), ["normal"] * 6)
         self.assertEqual(self.app("lmap w {.button1 .button2 .button} {$w cget -text}"),
                          "Browse Browse Submit")
+        # Themed widgets, in the platform's theme.
+        self.assertEqual(
+            self.app("lmap w {.entry1 .entry2 .button1 .button2 .button .dropdown} "
+                     "{winfo class $w}"),
+            "TEntry TEntry TButton TButton TButton TMenubutton")
+        self.assertEqual(self.app("ttk::style theme use"), "clam")
         # Submit sits under the option menu, 2 pixels in from both sides.
         mx, my, mw, mh = self.settled_box(".dropdown")
         bx, by, bw, _ = self.settled_box(".button")

@@ -33,6 +33,10 @@ class WindowsWindow(unittest.TestCase):
             raise RuntimeError("no Windows program at " + EXE + " (set VANTREL_WIN_DIR)")
         self.dir = tempfile.mkdtemp(prefix="vantrel-win-window-")
         self.env = dict(os.environ, WINEDEBUG="-all", LANG="ja_JP.UTF-8")
+        # A wine server left from runs without a display keeps a desktop that
+        # shows no window on this one: start afresh.
+        for step in ("-k", "-w"):
+            subprocess.run(["wineserver", step], env=self.env, capture_output=True, timeout=60)
         self.helper = Helper()
         wait_for(lambda: self.helper.eval("winfo ismapped .") == "1", what="the helper")
         self.proc = None
@@ -57,12 +61,17 @@ class WindowsWindow(unittest.TestCase):
             "list [expr {[winfo rootx .source] + 40}] [expr {[winfo rooty .source] + 30}]").split())
         xdo("mousemove", "--sync", sx, sy)
         xdo("mousedown", 1)
-        for i in range(1, 21):
-            xdo("mousemove", "--sync", sx + (x - sx) * i // 20, sy + (y - sy) * i // 20)
-            time.sleep(0.03)
-        time.sleep(0.3)
+        for i in range(1, 31):
+            xdo("mousemove", "--sync", sx + (x - sx) * i // 30, sy + (y - sy) * i // 30)
+            time.sleep(0.05)
+        # Over the target, a few moves more and a pause, so that the two
+        # programs have settled the drop (on a busy machine that takes a while)
+        # before the button goes up.
+        for dx in (1, 2, 1, 0):
+            xdo("mousemove", "--sync", x + dx, y)
+            time.sleep(0.25)
         xdo("mouseup", 1)
-        time.sleep(0.5)
+        time.sleep(1)
 
     def test_drop_two_files_and_submit(self):
         left = os.path.join(self.dir, "左 の ファイル.txt")
@@ -72,19 +81,23 @@ class WindowsWindow(unittest.TestCase):
                 f.write(text)
         self.proc = subprocess.Popen(["wine", EXE], env=self.env, cwd=self.dir)
         window = wait_for(lambda: visible_windows("^vantrel$"), timeout=60, what="the window")[0]
+        time.sleep(2)  # the window takes drops once its event loop runs
         geometry = dict(line.split("=") for line in
                         xdo("getwindowgeometry", "--shell", window).split())
         x, y = int(geometry["X"]), int(geometry["Y"])
-        # The fields stand at the window's left, one under the other.
-        self.drag(left, x + 60, y + 12)
-        self.drag(right, x + 60, y + 36)
+        width, height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
+        # Two rows: the fields at the left, one under the other; Submit at the
+        # right end of the second row.
+        row1, row2 = y + height // 4, y + height * 2 // 3
+        self.drag(left, x + 60, row1)
+        self.drag(right, x + 60, row2)
         # Submit, right of the second field; the chooser proposes a default
         # name in its default folder (the user's Desktop), which Return accepts.
         desktop = os.path.join(os.environ["WINEPREFIX"], "drive_c", "users", "*", "Desktop")
         for old in glob.glob(os.path.join(desktop, "*_vantrel_result*.xlsx")):
             os.remove(old)
         before = set(visible_windows("."))
-        xdo("mousemove", "--sync", x + 340, y + 36)
+        xdo("mousemove", "--sync", x + width - 45, row2)
         xdo("click", 1)
         wait_for(lambda: set(visible_windows(".")) - before, timeout=60, what="the chooser")
         time.sleep(1)  # its name field takes the keys once it has settled

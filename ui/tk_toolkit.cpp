@@ -16,6 +16,7 @@
 #include "platform/utf8.h"
 #include "ui/ico_image.h"
 #include "ui/native_drop.h"
+#include "ui/native_theme.h"
 
 namespace vantrel {
 namespace {
@@ -161,7 +162,8 @@ std::string TkToolkit::call(std::initializer_list<std::string_view> words) {
 std::string TkToolkit::field_text(Control field) { return call({widget(field), "get"}); }
 
 void TkToolkit::set_field_text(Control field, std::string_view text) {
-    // Tk leaves a disabled entry as it is.
+    // A disabled field stays as it is.
+    if (call({widget(field), "instate", "disabled"}) == "1") return;
     call({widget(field), "delete", "0", "end"});
     call({widget(field), "insert", "0", text});
 }
@@ -289,6 +291,16 @@ void TkToolkit::set_icon(const std::string& path) {
     }
 }
 
+void TkToolkit::use_theme() {
+    const std::string available = " " + call({"ttk::style", "theme", "names"}) + " ";
+    for (std::string_view theme : preferred_themes()) {
+        if (available.find(" " + std::string(theme) + " ") != std::string::npos) {
+            call({"ttk::style", "theme", "use", theme});
+            return;
+        }
+    }
+}
+
 void TkToolkit::build(MainWindow& window) {
     Tcl_CreateObjCommand(interp_, "::vantrel::drop_file", drop_file_command, &window, nullptr);
     Tcl_CreateObjCommand(interp_, "::vantrel::select_file", select_file_command, &window, nullptr);
@@ -302,22 +314,31 @@ void TkToolkit::build(MainWindow& window) {
     call({"wm", "resizable", ".", "0", "0"});
     set_icon(get_resource_path("icon.ico"));
 
-    call({"entry", ".entry1", "-width", "40"});
+    use_theme();
+    call({"ttk::entry", ".entry1", "-width", "40"});
     call({"grid", ".entry1", "-row", "0", "-column", "0", "-columnspan", "1", "-padx", "3", "-pady",
           "1"});
-    call({"button", ".button1", "-text", "Browse", "-command", "::vantrel::select_file entry1"});
+    call({"ttk::button", ".button1", "-text", "Browse", "-command",
+          "::vantrel::select_file entry1"});
     call({"grid", ".button1", "-row", "0", "-column", "1", "-columnspan", "1", "-padx", "3",
           "-pady", "1"});
-    call({"entry", ".entry2", "-width", "40"});
+    call({"ttk::entry", ".entry2", "-width", "40"});
     call({"grid", ".entry2", "-row", "1", "-column", "0", "-columnspan", "1", "-padx", "3", "-pady",
           "0"});
-    call({"button", ".button2", "-text", "Browse", "-command", "::vantrel::select_file entry2"});
+    call({"ttk::button", ".button2", "-text", "Browse", "-command",
+          "::vantrel::select_file entry2"});
     call({"grid", ".button2", "-row", "1", "-column", "1", "-columnspan", "1", "-padx", "3",
           "-pady", "0"});
-    call({"tk_optionMenu", ".dropdown", "variable", "folder", "file"});
+    // An option menu: the menu button shows the chosen value.
+    call({"ttk::menubutton", ".dropdown", "-textvariable", "variable", "-menu", ".dropdown.menu"});
+    call({"menu", ".dropdown.menu", "-tearoff", "0"});
+    for (std::string_view value : {"folder", "file"}) {
+        call({".dropdown.menu", "add", "radiobutton", "-label", value, "-variable", "variable",
+              "-value", value});
+    }
     call({"grid", ".dropdown", "-row", "0", "-column", "2", "-columnspan", "1", "-padx", "3",
           "-pady", "0"});
-    call({"button", ".button", "-text", "Submit", "-command", "::vantrel::on_button_click"});
+    call({"ttk::button", ".button", "-text", "Submit", "-command", "::vantrel::on_button_click"});
     call({"grid", ".button", "-row", "1", "-column", "2", "-columnspan", "2", "-padx", "0", "-pady",
           "1"});
     if (drag_and_drop_) {
