@@ -2,8 +2,9 @@
 # Builds vantrel.exe for 64-bit Windows from this tree on Debian 12: installs the
 # cross toolchain and wine, builds libxlsxwriter, expat, Tcl/Tk and GoogleTest
 # from Debian's source packages (cached outside the tree, keyed by versions),
-# cross-builds the program and its tests into build-win/, and packs the zip
-# whose path is the last line printed.
+# cross-builds the program and its tests into build-win/, and makes the setup
+# program and the zip: the setup's path is the line before the last, the
+# zip's the last line printed.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 WIN="$ROOT/packaging/windows"
@@ -16,7 +17,7 @@ log() { echo "build-windows: $*" >&2; }
 # --- Packages -----------------------------------------------------------------
 PACKAGES="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
 libz-mingw-w64-dev wine wine64 xvfb xauth cmake make dpkg-dev locales fonts-ipafont-gothic
-zip unzip python3 python3-openpyxl googletest libcli11-dev tcl tk"
+zip unzip python3 python3-openpyxl googletest libcli11-dev tcl tk nsis"
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
@@ -154,4 +155,11 @@ sed 's/$/\r/' "$WIN/README-windows.txt" >"$BUILD/zip/vantrel/README-windows.txt"
 ZIP="$BUILD/vantrel-$VERSION-win64.zip"
 rm -f "$ZIP"
 (cd "$BUILD/zip" && zip -qr9 "$ZIP" vantrel)
+
+# --- The setup program (packaging/windows/vantrel.nsi): its path on the line
+# before the zip's. ------------------------------------------------------------
+SETUP="$BUILD/vantrel-$VERSION-setup.exe"
+makensis -V2 -NOCD -DVERSION="$VERSION" -DSTAGE="$BUILD/zip/vantrel" -DOUTFILE="$SETUP" \
+    "$WIN/vantrel.nsi" >&2
+echo "$SETUP"
 echo "$ZIP"

@@ -76,3 +76,12 @@ add_test(NAME win32_window
 set_tests_properties(win32_window PROPERTIES
   FIXTURES_REQUIRED wine RESOURCE_LOCK wine_registry TIMEOUT 300
   ENVIRONMENT "WINEPREFIX=${VANTREL_WINE_PREFIX};VANTREL_WIN_DIR=${CMAKE_BINARY_DIR}/zip/vantrel")
+
+# The setup program that scripts/build-windows.sh makes next to the zip:
+# installed silently, used through its shortcuts and uninstalled.
+add_test(NAME win32_setup
+  COMMAND ${SYSTEM_PYTHON3} -m unittest -v test_windows_setup
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
+set_tests_properties(win32_setup PROPERTIES
+  FIXTURES_REQUIRED wine RESOURCE_LOCK wine_registry TIMEOUT 600
+  ENVIRONMENT "${VANTREL_WINE_ENV};VANTREL_SETUP=${CMAKE_BINARY_DIR}/vantrel-${PROJECT_VERSION}-setup.exe")
