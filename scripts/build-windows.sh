@@ -74,10 +74,10 @@ build_deps() {
     work="$DEPS/work"
     rm -rf "$DEPS" && mkdir -p "$work" && cd "$work"
     log "fetching sources (libxlsxwriter $V_LXW, expat $V_EXPAT, tcl $V_TCL, tk $V_TK)"
-    for spec in "libxlsxwriter=$V_LXW" "expat=$V_EXPAT" "tcl8.6=$V_TCL" "tk8.6=$V_TK"; do
+    for wanted in "libxlsxwriter=$V_LXW" "expat=$V_EXPAT" "tcl8.6=$V_TCL" "tk8.6=$V_TK"; do
         # The version named first, else the newest one the mirror still has.
-        pkg=${spec%%=*}
-        for v in "${spec#*=}" $(src_versions "$pkg"); do
+        pkg=${wanted%%=*}
+        for v in "${wanted#*=}" $(src_versions "$pkg"); do
             apt-get source -qq "$pkg=$v" >/dev/null 2>&1 && continue 2
         done
         log "cannot fetch the source of $pkg" && exit 1
