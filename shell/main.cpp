@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/allocator_tuning.h"
 #include "platform/command_line_words.h"
 #include "platform/console_output.h"
 #include "platform/interrupt_cleanup.h"
@@ -11,6 +12,7 @@
 int main(int argc, char** argv) {
     vantrel::connect_console_output();
     vantrel::raise_open_file_limit();
+    vantrel::tune_allocator_for_many_sheets();
     vantrel::install_interrupt_cleanup();
     std::vector<std::string> words = vantrel::command_line_words(argc, argv);
     return vantrel::run_program(words);
