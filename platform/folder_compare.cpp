@@ -20,15 +20,21 @@ bool is_ignored(std::string_view name) {
            std::end(kIgnoredNames);
 }
 
+// Opens one side, dropping its excluded names and moving its ignored ones
+// to the end of `ignored`.
 std::optional<OpenFolder> open_side(const std::string& path,
-                                    const std::vector<ExcludedName>& excluded, Error* error) {
+                                    const std::vector<ExcludedName>& excluded,
+                                    std::vector<std::string>* ignored, Error* error) {
     std::optional<OpenFolder> folder = OpenFolder::open(path, error);
     if (!folder) return std::nullopt;
-    std::erase_if(folder->names(), [&](const std::string& name) {
-        return is_ignored(name) ||
-               std::any_of(excluded.begin(), excluded.end(), [&](const ExcludedName& e) {
-                   return e.folder == folder->id() && compare_names(e.name, name) == 0;
-               });
+    std::erase_if(folder->names(), [&](std::string& name) {
+        if (is_ignored(name)) {
+            ignored->push_back(std::move(name));
+            return true;
+        }
+        return std::any_of(excluded.begin(), excluded.end(), [&](const ExcludedName& e) {
+            return e.folder == folder->id() && compare_names(e.name, name) == 0;
+        });
     });
     return folder;
 }
@@ -45,12 +51,25 @@ std::optional<ExcludedName> excluded_name_of(const std::string& path) {
 std::optional<FolderListing> list_folder_pair(const std::string& left, const std::string& right,
                                               Error* error,
                                               const std::vector<ExcludedName>& excluded) {
-    std::optional<OpenFolder> l = open_side(left, excluded, error);
-    if (!l) return std::nullopt;
-    std::optional<OpenFolder> r = open_side(right, excluded, error);
-    if (!r) return std::nullopt;
-
     FolderListing listing;
+    std::vector<std::string> left_ignored, right_ignored;
+    std::optional<OpenFolder> l = open_side(left, excluded, &left_ignored, error);
+    if (!l) return std::nullopt;
+    std::optional<OpenFolder> r = open_side(right, excluded, &right_ignored, error);
+    if (!r) return std::nullopt;
+    for (std::string& name : left_ignored) listing.ignored.push_back({std::move(name), true, false});
+    for (std::string& name : right_ignored) {
+        auto on_left = std::find_if(listing.ignored.begin(), listing.ignored.end(),
+                                    [&](const IgnoredName& seen) {
+                                        return compare_names(seen.name, name) == 0;
+                                    });
+        if (on_left != listing.ignored.end()) {
+            on_left->on_right = true;
+        } else {
+            listing.ignored.push_back({std::move(name), false, true});
+        }
+    }
+
     listing.left = left;
     listing.right = right;
     listing.left_id = l->id();

@@ -41,6 +41,12 @@ struct MismatchedName {
     PathKind left, right;
 };
 
+// A name on the ignore list, left out where it was found.
+struct IgnoredName {
+    std::string name;  // as written in the left folder when on both sides
+    bool on_left = false, on_right = false;
+};
+
 // A name that is a regular file on both sides.
 struct CommonFile {
     std::string name;  // as written in the left folder
@@ -57,10 +63,12 @@ struct FolderListing {
     std::vector<CommonFile> common_files;
     std::vector<std::string> common_folders;
     std::vector<MismatchedName> mismatched;
+    // Names on the ignore list found in either folder, each once.
+    std::vector<IgnoredName> ignored;
 };
 
 // Lists `left` and `right` and matches their names (on POSIX: exact bytes),
-// leaving out the ignored names and the entries of `excluded`. Nothing when
+// leaving out the ignored names (listed apart) and the entries of `excluded`. Nothing when
 // either folder cannot be opened or read to its end; the error's path then
 // says which.
 std::optional<FolderListing> list_folder_pair(const std::string& left, const std::string& right,

@@ -38,13 +38,14 @@ Names file_names(const FolderListing& listing) {
     return names;
 }
 
-TEST(FolderCompare, IgnoredNamesAreLeftOutOnBothSides) {
+TEST(FolderCompare, IgnoredNamesAreLeftOutOnBothSidesAndListedApart) {
     testing::TempDir dir;
     std::string left = dir.file("L"), right = dir.file("R");
     for (std::string_view ignored : kIgnoredNames) {
         write(left + "/" + std::string(ignored) + "/inner.txt", "x");
         write(right + "/" + std::string(ignored), "a file here, a folder there");
     }
+    write(right + "/only_right/" + std::string(kIgnoredNames[1]), "x");
     write(left + "/only_left/" + std::string(kIgnoredNames[0]), "x");
     // Near misses are ordinary names.
     write(left + "/cvs", "x");
@@ -55,9 +56,22 @@ TEST(FolderCompare, IgnoredNamesAreLeftOutOnBothSides) {
     std::optional<FolderListing> listing = list_folder_pair(left, right);
     ASSERT_TRUE(listing);
     EXPECT_EQ(listing->left_only, (Names{".gitignore", "cvs", "only_left"}));
-    EXPECT_EQ(listing->right_only, (Names{"__pycache__x", "tags.txt"}));
+    EXPECT_EQ(listing->right_only, (Names{"__pycache__x", "only_right", "tags.txt"}));
     EXPECT_TRUE(listing->common_files.empty());
     EXPECT_TRUE(listing->common_folders.empty());
+    // Each ignored name once, with the sides it was found on.
+    ASSERT_EQ(listing->ignored.size(), std::size(kIgnoredNames));
+    for (const IgnoredName& entry : listing->ignored) {
+        EXPECT_TRUE(entry.on_left && entry.on_right) << entry.name;
+    }
+
+    std::optional<FolderListing> inner = list_folder_pair(left + "/only_left", right + "/only_right");
+    ASSERT_TRUE(inner);
+    ASSERT_EQ(inner->ignored.size(), 2u);
+    EXPECT_EQ(inner->ignored[0].name, kIgnoredNames[0]);
+    EXPECT_TRUE(inner->ignored[0].on_left && !inner->ignored[0].on_right);
+    EXPECT_EQ(inner->ignored[1].name, kIgnoredNames[1]);
+    EXPECT_TRUE(!inner->ignored[1].on_left && inner->ignored[1].on_right);
 }
 
 TEST(FolderCompare, NamesMatchExactlyAndKindsFollowLinks) {

@@ -45,7 +45,8 @@ inline size_t boundary_length(const unsigned char* text, size_t pos, size_t size
     }
 }
 
-// Calls on_line(start, end) for each line, in order.
+// Calls on_line(start, end) for each line, in order; the line's boundary, if
+// any, starts at `end`.
 template <class OnLine>
 void for_each_line(std::string_view text, OnLine on_line) {
     const auto* data = reinterpret_cast<const unsigned char*>(text.data());
@@ -74,6 +75,28 @@ void for_each_line(std::string_view text, OnLine on_line) {
     if (start < size) on_line(start, size);
 }
 
+// Which of kOtherBreakNames the boundary at text[pos] is; -1 for LF, CR LF, CR.
+int other_break_index(const unsigned char* text, size_t pos) {
+    switch (text[pos]) {
+        case 0x0B:
+            return 0;
+        case 0x0C:
+            return 1;
+        case 0x1C:
+            return 2;
+        case 0x1D:
+            return 3;
+        case 0x1E:
+            return 4;
+        case 0xC2:
+            return 5;
+        case 0xE2:
+            return text[pos + 2] == 0xA8 ? 6 : 7;
+        default:
+            return -1;
+    }
+}
+
 }  // namespace
 
 // Hand-written rather than a regex or std::getline: those know LF only, and a
@@ -89,6 +112,29 @@ std::vector<std::string_view> split_lines(std::string_view text) {
         lines.emplace_back(text.data() + start, end - start);
     });
     return lines;
+}
+
+LineBreaks find_line_breaks(std::string_view text) {
+    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+    LineBreaks breaks;
+    size_t last_end = 0;
+    for_each_line(text, [&](size_t, size_t end) {
+        last_end = end;
+        if (end == text.size()) return;  // a last line without a boundary
+        switch (data[end]) {
+            case 0x0A:
+                breaks.lf = true;
+                break;
+            case 0x0D:
+                (end + 1 < text.size() && data[end + 1] == 0x0A ? breaks.crlf : breaks.cr) = true;
+                break;
+            default:
+                breaks.others |= static_cast<uint8_t>(1u << other_break_index(data, end));
+        }
+    });
+    // The last line seen ends before the text does: a boundary follows it.
+    breaks.final_break = last_end < text.size();
+    return breaks;
 }
 
 }  // namespace vantrel

@@ -79,5 +79,30 @@ TEST(SplitLines, AgreesWithPythonSplitlines) {
     }
 }
 
+TEST(FindLineBreaks, KindsAndFinalBreak) {
+    struct Case {
+        std::string text;
+        LineBreaks breaks;
+    };
+    const uint8_t ff = 1u << 1, nel = 1u << 5, ls = 1u << 6, ps = 1u << 7;
+    const Case cases[] = {
+        {"", {}},
+        {"a", {}},
+        {"a\nb\n", {.lf = true, .final_break = true}},
+        {"a\r\nb", {.crlf = true}},
+        {"a\rb\r", {.cr = true, .final_break = true}},
+        {"a\r\nb\nc\r", {.lf = true, .crlf = true, .cr = true, .final_break = true}},
+        {"\n", {.lf = true, .final_break = true}},
+        {"a\fb", {.others = ff}},
+        {"a\xC2\x85" "b\xE2\x80\xA8" "c\xE2\x80\xA9", {.others = nel | ls | ps, .final_break = true}},
+        // Lookalikes that are no boundaries.
+        {"\xC2\xA0\xE2\x80\xA7", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(find_line_breaks(c.text), c.breaks);
+    }
+}
+
 }  // namespace
 }  // namespace vantrel

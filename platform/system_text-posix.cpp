@@ -4,9 +4,9 @@
 
 namespace vantrel {
 
+// Bytes that are not UTF-8 (a file name's, say) are written as "\xHH".
 std::optional<std::string> to_system_text(std::string_view text) {
-    if (!is_valid_utf8(text)) return std::nullopt;
-    return std::string(text);
+    return is_valid_utf8(text) ? std::string(text) : escape_invalid_utf8(text);
 }
 
 bool is_system_text(std::string_view bytes) { return is_valid_utf8(bytes); }

@@ -11,7 +11,8 @@
 namespace vantrel {
 
 // `text` (UTF-8) in the platform's encoding; nothing when the encoding cannot
-// hold all of it (or `text` is no valid UTF-8).
+// hold all of it. Bytes that are not UTF-8: on POSIX written as "\xHH", on
+// Windows nothing.
 std::optional<std::string> to_system_text(std::string_view text);
 
 // True when `bytes` read whole in the platform's encoding.

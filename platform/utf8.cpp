@@ -81,13 +81,17 @@ bool is_valid_utf8(std::string_view text) {
     return true;
 }
 
-std::string to_valid_utf8(std::string_view text) {
+std::string escape_invalid_utf8(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
     for (size_t at = 0; at < text.size();) {
         const size_t length = utf8_sequence_length(text, at);
         if (length == 0) {
-            out += "\xEF\xBF\xBD";
+            const auto byte = static_cast<unsigned char>(text[at]);
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
             ++at;
         } else {
             out.append(text, at, length);

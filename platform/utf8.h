@@ -1,4 +1,4 @@
-// UTF-8 rules in one place: well-formedness, repair, decoding one character,
+// UTF-8 rules in one place: well-formedness, escaping, decoding one character,
 // and the length of an ASCII run.
 #ifndef VANTREL_PLATFORM_UTF8_H_
 #define VANTREL_PLATFORM_UTF8_H_
@@ -25,8 +25,10 @@ char32_t next_code_point(std::string_view text, size_t& at);
 // True when `text` is well-formed UTF-8.
 bool is_valid_utf8(std::string_view text);
 
-// `text` with every ill-formed sequence replaced by U+FFFD.
-std::string to_valid_utf8(std::string_view text);
+// `text` with every byte that is not part of a well-formed sequence written
+// as "\xHH" (upper-case hex), so that names differing only in such bytes
+// still read differently.
+std::string escape_invalid_utf8(std::string_view text);
 
 // The UTF-16 code units that the character starting with `lead` takes: 2 for
 // a four-byte sequence, else 1.

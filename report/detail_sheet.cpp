@@ -19,7 +19,7 @@ constexpr Encoding encodings_to_try[] = {Encoding::kUtf8, Encoding::kShiftJis, E
 
 namespace col {
 constexpr uint16_t A = 1, B = 2, C = 3, D = 4, E = 5, F = 6, G = 7, H = 8, I = 9, J = 10, K = 11,
-                   L = 12;
+                   L = 12, M = 13;
 }
 
 constexpr uint32_t kFirstDataRow = 3;
@@ -57,6 +57,13 @@ struct DetailStyles {
     }
 };
 
+// 1048573 as "1,048,573".
+std::string with_thousands(uint64_t n) {
+    std::string digits = std::to_string(n);
+    for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+    return digits;
+}
+
 // Room for a line as shown, reused from row to row.
 struct LineScratch {
     std::string shown;
@@ -64,10 +71,10 @@ struct LineScratch {
 };
 
 void write_header(Sheet& tws, std::string_view fname1, std::string_view fname2,
-                  const DetailStyles& s) {
+                  const TextComparison& comparison, const DetailStyles& s) {
     static constexpr std::pair<uint16_t, double> kWidths[] = {
         {col::A, 6}, {col::D, 3},   {col::E, 15}, {col::F, 10},  {col::G, 1},
-        {col::H, 6}, {col::I, 100}, {col::J, 6},  {col::K, 100}, {col::L, 1}};
+        {col::H, 6}, {col::I, 100}, {col::J, 6},  {col::K, 100}, {col::L, 1}, {col::M, 48}};
     for (auto [column, width] : kWidths) tws.set_column_width(column, width);
 
     tws.internal_link(1, col::A, "'" + std::string(toolname) + "'!A1", "#", s.link);
@@ -82,11 +89,14 @@ void write_header(Sheet& tws, std::string_view fname1, std::string_view fname2,
     tws.text(1, col::J, "R", s.band);
     tws.text(1, col::K, display_full_path(fname2));
     tws.blank(1, col::L, s.band);
+    // How each file is stored, which its lines do not show, beside the table.
+    tws.text(1, col::M, "L: " + describe_storage(comparison.left.storage));
 
     for (uint16_t c = col::A; c <= col::K; ++c) {
         tws.text(2, c, "label" + std::to_string(c), s.label);
     }
     tws.blank(2, col::L, s.band);
+    tws.text(2, col::M, "R: " + describe_storage(comparison.right.storage));
 }
 
 // The line as a cell shows it, every TAB as two blanks, into `shown`; with
@@ -168,6 +178,7 @@ std::optional<TextLines> read_text_lines(const std::string& path) {
         bytes.reset();
         result.text = std::make_unique<const std::string>(std::move(*text));
         result.lines = split_lines(*result.text);
+        result.storage = storage_of(encoding, *result.text);
         return result;
     }
     dlog("e, Could not open the file with any of the common encodings.");
@@ -184,23 +195,35 @@ std::optional<TextComparison> compare_text_files(const std::string& fname1,
     return comparison;
 }
 
-void cr_ws(Sheet& tws, std::string_view fname1, std::string_view fname2,
-           const TextComparison& comparison) {
+DetailSheetOutcome cr_ws(Sheet& tws, std::string_view fname1, std::string_view fname2,
+                         const TextComparison& comparison) {
     const DetailStyles s;
     // The rows follow from the opcodes one for one; they are counted first so
     // that the filter range is known before the rows stream out.
     uint64_t rows = 0;
+    bool lines_equal = true;
     for (const Opcode& op : comparison.opcodes) {
         rows += std::max(op.i2 - op.i1, op.j2 - op.j1);
+        lines_equal = lines_equal && op.tag == OpTag::kEqual;
     }
-    uint64_t room = kMaxRows - kFirstDataRow + 1;
+    DetailSheetOutcome outcome;
+    outcome.note = storage_differences(
+        comparison.left.storage, comparison.right.storage,
+        lines_equal && *comparison.left.text != *comparison.right.text);
+    // A sheet too short for all rows ends with a row that says so.
+    const uint64_t all_rows = rows;
+    const uint64_t room = kMaxRows - kFirstDataRow;
     if (rows > room) {
         dlog("w, The comparison of " + std::string(fname1) + " and " + std::string(fname2) +
              " has more rows than a sheet holds; the sheet ends after " + std::to_string(room) +
              " rows.");
         rows = room;
+        if (!outcome.note.empty()) outcome.note += "。";
+        outcome.note += "詳細シートは " + with_thousands(rows) + " 行で打ち切り (全 " +
+                        with_thousands(all_rows) + " 行)";
     }
-    uint32_t last_row = static_cast<uint32_t>(kFirstDataRow - 1 + rows);
+    const uint32_t last_row = static_cast<uint32_t>(kFirstDataRow - 1 + rows);
+    outcome.last_row = last_row;
 
     tws.set_autofilter(2, col::A, last_row, col::L);
     tws.freeze_panes(kFirstDataRow, col::H);
@@ -213,7 +236,7 @@ void cr_ws(Sheet& tws, std::string_view fname1, std::string_view fname2,
     layout.numbered_footer = true;
     layout.print_gridlines = true;
     tws.set_page_layout(layout);
-    write_header(tws, fname1, fname2, s);
+    write_header(tws, fname1, fname2, comparison, s);
 
     const auto& left = comparison.left.lines;
     const auto& right = comparison.right.lines;
@@ -241,6 +264,13 @@ void cr_ws(Sheet& tws, std::string_view fname1, std::string_view fname2,
             tws.blank(row, col::L, s.band);
         }
     }
+    if (rows < all_rows) {
+        tws.text(last_row + 1, col::I,
+                 "※ シートの行数の上限のため、ここで打ち切りました。全 " +
+                     with_thousands(all_rows) + " 行のうち " + with_thousands(rows) +
+                     " 行を表示しています。");
+    }
+    return outcome;
 }
 
 }  // namespace vantrel

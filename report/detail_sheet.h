@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/sequence_matcher.h"
+#include "report/text_storage.h"
 #include "report/workbook.h"
 
 namespace vantrel {
@@ -19,6 +20,7 @@ namespace vantrel {
 struct TextLines {
     std::unique_ptr<const std::string> text;
     std::vector<std::string_view> lines;
+    TextStorage storage;
 };
 
 // Reads `path` and decodes it with the first of utf-8, shift_jis, cp932 and
@@ -38,10 +40,18 @@ struct TextComparison {
 std::optional<TextComparison> compare_text_files(const std::string& fname1,
                                                  const std::string& fname2);
 
+// What a filled detail sheet tells its summary row.
+struct DetailSheetOutcome {
+    uint32_t last_row;  // the last comparison row; 2 when there is none
+    // What the rows do not show (storage differences, a cut sheet), for the
+    // summary row and the log; empty when nothing.
+    std::string note;
+};
+
 // Fills the new, empty, streamed sheet `tws` from a comparison of `fname1`
 // (left) and `fname2` (right).
-void cr_ws(Sheet& tws, std::string_view fname1, std::string_view fname2,
-           const TextComparison& comparison);
+DetailSheetOutcome cr_ws(Sheet& tws, std::string_view fname1, std::string_view fname2,
+                         const TextComparison& comparison);
 
 }  // namespace vantrel
 

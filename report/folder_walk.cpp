@@ -42,12 +42,12 @@ std::string mismatch_warning(const std::string& left, const std::string& right,
         return kind == PathKind::kFile || kind == PathKind::kFolder;
     };
     if (usable(m.left) && usable(m.right)) {
-        return "w, Cannot compare a file with a folder: " + to_valid_utf8(left) + ", " +
-               to_valid_utf8(right);
+        return "w, Cannot compare a file with a folder: " + escape_invalid_utf8(left) + ", " +
+               escape_invalid_utf8(right);
     }
     std::string odd;
-    if (!usable(m.left)) odd = to_valid_utf8(left);
-    if (!usable(m.right)) odd += (odd.empty() ? "" : ", ") + to_valid_utf8(right);
+    if (!usable(m.left)) odd = escape_invalid_utf8(left);
+    if (!usable(m.right)) odd += (odd.empty() ? "" : ", ") + escape_invalid_utf8(right);
     return "w, Not a file or folder: " + odd;
 }
 
@@ -100,7 +100,7 @@ class FolderWalk {
             Error error;
             std::optional<FolderListing> listing = list_folder_pair(dir1, dir2, &error, excluded_);
             if (!listing) {
-                dlog("e, Could not list the folder " + to_valid_utf8(error.path) + ": " +
+                dlog("e, Could not list the folder " + escape_invalid_utf8(error.path) + ": " +
                      error.text);
                 table_.cr_ws_aft2("-", dir1, dir2, false, "比較失敗");
                 return;
@@ -108,10 +108,11 @@ class FolderWalk {
             // Links can lead to a pair of folders more than once (back up the
             // tree, or many links to one place): each pair is walked once.
             if (!visited_.insert({listing->left_id, listing->right_id}).second) {
-                dlog("w, Not entering " + to_valid_utf8(dir1) + " and " + to_valid_utf8(dir2) +
+                dlog("w, Not entering " + escape_invalid_utf8(dir1) + " and " + escape_invalid_utf8(dir2) +
                      ": links lead to folders compared already");
                 return;
             }
+            log_ignored(*listing);
             items = sorted_items(*listing);
         }
         for (const auto& [name, kind] : items) {
@@ -141,7 +142,24 @@ class FolderWalk {
         }
     }
 
+    size_t ignored_entries() const { return ignored_entries_; }
+
   private:
+    // One warning per name on the ignore list, with its paths where found:
+    // nothing of it stands in the table.
+    void log_ignored(const FolderListing& listing) {
+        for (const IgnoredName& entry : listing.ignored) {
+            std::string where;
+            if (entry.on_left) where = escape_invalid_utf8(join_path(listing.left, entry.name));
+            if (entry.on_right) {
+                where += (where.empty() ? "" : ", ") +
+                         escape_invalid_utf8(join_path(listing.right, entry.name));
+            }
+            dlog("w, Not compared, a name always left out: " + where);
+            ignored_entries_ += entry.on_left + entry.on_right;
+        }
+    }
+
     // True once nothing more can go into the report: the summary table has
     // reached the sheet's last row, or the workbook took no more sheets. The
     // first time, the log says where the walk stopped.
@@ -149,11 +167,11 @@ class FolderWalk {
         if (stopped_) return true;
         if (table_.idx() > kMaxRows) {
             dlog("w, The summary table is full; the folder walk stops before " +
-                 to_valid_utf8(next));
+                 escape_invalid_utf8(next));
             stopped_ = true;
         } else if (table_.workbook().broken()) {
             dlog("e, The workbook takes no more sheets; the folder walk stops before " +
-                 to_valid_utf8(next));
+                 escape_invalid_utf8(next));
             stopped_ = true;
         }
         return stopped_;
@@ -163,19 +181,22 @@ class FolderWalk {
     std::vector<ExcludedName> excluded_;           // the report's own files
     std::set<std::pair<NodeId, NodeId>> visited_;  // folder pairs walked so far
     bool stopped_ = false;
+    size_t ignored_entries_ = 0;
 };
 
 }  // namespace
 
-uint32_t compare_dirs(const std::string& dir1, const std::string& dir2, SummaryTable& table) {
+FolderWalkOutcome compare_dirs(const std::string& dir1, const std::string& dir2,
+                               SummaryTable& table) {
     // The report may be written into one of the compared folders: its claimed
     // name and its temporary file are not part of the comparison.
     std::vector<ExcludedName> excluded;
     for (const std::string& path : table.workbook().own_paths()) {
         if (std::optional<ExcludedName> name = excluded_name_of(path)) excluded.push_back(*name);
     }
-    FolderWalk(table, std::move(excluded)).walk(dir1, dir2);
-    return table.idx();
+    FolderWalk walk(table, std::move(excluded));
+    walk.walk(dir1, dir2);
+    return {table.idx(), walk.ignored_entries()};
 }
 
 }  // namespace vantrel

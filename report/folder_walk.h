@@ -10,11 +10,18 @@
 
 namespace vantrel {
 
+// What a folder walk left out of the table.
+struct FolderWalkOutcome {
+    uint32_t next_row;       // the first row left free
+    size_t ignored_entries;  // entries on the ignore list, on either side, found and not entered
+};
+
 // Writes the rows for folders `dir1` (left) and `dir2` (right) and everything
 // below them to `table` from its next row on, each showing full paths, with a
-// detail sheet for each pair of differing text files. Returns the first row
-// left free.
-uint32_t compare_dirs(const std::string& dir1, const std::string& dir2, SummaryTable& table);
+// detail sheet for each pair of differing text files. Each name on the ignore
+// list that it meets gets a "w, " log line instead of a row.
+FolderWalkOutcome compare_dirs(const std::string& dir1, const std::string& dir2,
+                               SummaryTable& table);
 
 }  // namespace vantrel
 

@@ -8,6 +8,7 @@
 #include "base/constants.h"
 #include "base/dlog.h"
 #include "platform/file_io.h"
+#include "platform/folder_compare.h"
 #include "platform/path_display.h"
 #include "platform/utf8.h"
 #include "report/detail_sheet.h"
@@ -98,6 +99,20 @@ void write_notes(Sheet& ws, uint32_t last) {
             "に変換して転記しています");
 }
 
+// Under the notes of a folder comparison: which names were never compared,
+// and how many entries of this report that left out.
+void write_ignored_note(Sheet& ws, uint32_t last, size_t ignored_entries) {
+    std::string names;
+    for (std::string_view name : kIgnoredNames) {
+        names += (names.empty() ? "" : ", ") + std::string(name);
+    }
+    ws.text(last + 11, 2,
+            "　・フォルダの比較では、次の名前のファイル・フォルダは比較していません"
+            "（フォルダの中も見ていません）：" +
+                names + "　（この報告で除外したもの：" + std::to_string(ignored_entries) +
+                " 件）");
+}
+
 // The reviewers' verdicts in J and K of the table rows, "NG" in red and "OK"
 // in green, whether typed or computed.
 void highlight_verdicts(Sheet& ws, uint32_t last) {
@@ -118,16 +133,16 @@ void log_uncomparable(const std::string& fname1, PathKind left, const std::strin
     bool explained = false;
     for (auto [path, kind] : {std::pair{&fname1, left}, std::pair{&fname2, right}}) {
         if (kind == PathKind::kMissing) {
-            dlog("e, No such file or folder: " + to_valid_utf8(*path));
+            dlog("e, No such file or folder: " + escape_invalid_utf8(*path));
             explained = true;
         } else if (kind == PathKind::kOther) {
-            dlog("e, Not a file or folder: " + to_valid_utf8(*path));
+            dlog("e, Not a file or folder: " + escape_invalid_utf8(*path));
             explained = true;
         }
     }
     if (!explained) {
-        dlog("e, Cannot compare a file with a folder: " + to_valid_utf8(fname1) + ", " +
-             to_valid_utf8(fname2));
+        dlog("e, Cannot compare a file with a folder: " + escape_invalid_utf8(fname1) + ", " +
+             escape_invalid_utf8(fname2));
     }
 }
 
@@ -153,7 +168,7 @@ std::optional<std::string> refusal_of_target(const std::string& sname, const std
 ReportOutcome kv_text_diff(const std::string& sname, const std::string& fname1,
                            const std::string& fname2) {
     if (std::optional<std::string> why = refusal_of_target(sname, fname1, fname2)) {
-        dlog("e, Not saving the report to " + to_valid_utf8(sname) + ": " + *why);
+        dlog("e, Not saving the report to " + escape_invalid_utf8(sname) + ": " + *why);
         dlog("e, 指定されたファイル（" + sname + "）に保存できませんでした");
         return {false, sname, std::string(kNotSaved), *why};
     }
@@ -165,6 +180,7 @@ ReportOutcome kv_text_diff(const std::string& sname, const std::string& fname1,
 
     // The detail sheets of every report are numbered from 1.
     SummaryTable table(twb, ws, tidx1 + 1);
+    std::optional<size_t> ignored_entries;  // for a folder comparison
     PathKind left = path_kind(fname1);
     PathKind right = path_kind(fname2);
     if (left == PathKind::kFile && right == PathKind::kFile) {
@@ -174,7 +190,7 @@ ReportOutcome kv_text_diff(const std::string& sname, const std::string& fname1,
             table.cr_ws_aft2("-", fname1, fname2, true, "比較失敗");
         }
     } else if (left == PathKind::kFolder && right == PathKind::kFolder) {
-        compare_dirs(fname1, fname2, table);
+        ignored_entries = compare_dirs(fname1, fname2, table).ignored_entries;
     } else {
         log_uncomparable(fname1, left, fname2, right);
         table.cr_ws_aft2("-", fname1, fname2, true, "比較失敗");
@@ -191,6 +207,7 @@ ReportOutcome kv_text_diff(const std::string& sname, const std::string& fname1,
     ws.frame(tidx1, summary_col::C, last, summary_col::K, thin(bcolor));
     highlight_verdicts(ws, last);
     write_notes(ws, last);
+    if (ignored_entries) write_ignored_note(ws, last, *ignored_entries);
     auto end = std::chrono::steady_clock::now();
     ws.hide_gridlines();
     PageLayout layout;

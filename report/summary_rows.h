@@ -13,6 +13,8 @@ namespace vantrel {
 // Columns of the summary table.
 namespace summary_col {
 constexpr uint16_t C = 3, D = 4, E = 5, F = 6, G = 7, H = 8, I = 9, J = 10, K = 11;
+// Beside the table: what a row's comparison does not show.
+constexpr uint16_t L = 12;
 }
 
 // A file is text when its first `blocksize` bytes hold no NUL; a file that

@@ -1,7 +1,10 @@
 // The summary table's row writers, its next row and its sheet counter.
 #include "report/summary_table.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "base/dlog.h"
 
 #include "platform/path_display.h"
 #include "report/detail_sheet.h"
@@ -29,8 +32,8 @@ std::string SummaryTable::repchar(std::string_view text) {
     return repchar_old(text) + number;
 }
 
-void SummaryTable::cr_ws_aft(const Sheet& ws, std::string_view fname1, std::string_view fname2,
-                             bool flg) {
+void SummaryTable::cr_ws_aft(const Sheet& ws, const DetailSheetOutcome& filled,
+                             std::string_view fname1, std::string_view fname2, bool flg) {
     using namespace summary_col;
     const uint32_t idx = idx_++;
     const std::string& t = ws.title();
@@ -43,12 +46,20 @@ void SummaryTable::cr_ws_aft(const Sheet& ws, std::string_view fname1, std::stri
     std::string row = std::to_string(idx);
     tws_.formula(idx, G, "=IF(H" + row + " <> 0, \"あり\", \"なし\")");
     tws_.formula(idx, H, "=COUNTIF('" + t + "'!D:D, \"x\")");
-    auto check = [&](const char* column) {
-        return "=IF(SUMPRODUCT(('" + t + "'!D:D=\"x\")*('" + t + "'!" + column + ":" + column +
+    // The reviewers' checks run over the sheet's comparison rows only: over
+    // whole columns they cost two million cells each, and a report of a few
+    // hundred sheets takes minutes and gigabytes to open.
+    const std::string last = std::to_string(std::max<uint32_t>(filled.last_row, 3));
+    auto range = [&](char column) {
+        return "'" + t + "'!" + column + "3:" + column + last;
+    };
+    auto check = [&](char column) {
+        return "=IF(SUMPRODUCT((" + range('D') + "=\"x\")*(" + range(column) +
                "<>\"\"))=H" + row + ", \"OK\", \"NG\")";
     };
-    tws_.formula(idx, J, check("B"));
-    tws_.formula(idx, K, check("C"));
+    tws_.formula(idx, J, check('B'));
+    tws_.formula(idx, K, check('C'));
+    if (!filled.note.empty()) tws_.text(idx, L, filled.note);
 }
 
 void SummaryTable::cr_ws_aft2(std::string_view title, std::optional<std::string_view> fname1,
@@ -76,8 +87,9 @@ void SummaryTable::add_text_pair(const std::string& fname1, const std::string& f
         return;
     }
     Sheet& ws = twb_.add_sheet(repchar("sh"), SheetMode::kStreamed);
-    cr_ws(ws, fname1, fname2, *comparison);
-    cr_ws_aft(ws, fname1, fname2, flg);
+    DetailSheetOutcome filled = cr_ws(ws, fname1, fname2, *comparison);
+    if (!filled.note.empty()) dlog("w, " + fname1 + ", " + fname2 + ": " + filled.note);
+    cr_ws_aft(ws, filled, fname1, fname2, flg);
 }
 
 }  // namespace vantrel

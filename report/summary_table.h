@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "report/detail_sheet.h"
 #include "report/workbook.h"
 
 namespace vantrel {
@@ -28,9 +29,10 @@ class SummaryTable {
     // three digits at least.
     std::string repchar(std::string_view text);
 
-    // A linked row for detail sheet `ws`. `flg` true shows base names in D
-    // and E, false full paths.
-    void cr_ws_aft(const Sheet& ws, std::string_view fname1, std::string_view fname2, bool flg);
+    // A linked row for detail sheet `ws`, filled as `filled` says. `flg`
+    // true shows base names in D and E, false full paths.
+    void cr_ws_aft(const Sheet& ws, const DetailSheetOutcome& filled, std::string_view fname1,
+                   std::string_view fname2, bool flg);
 
     // A plain row: `title` in C, `text` in G. A side that does not exist
     // (an entry found on the other side only) is nothing: its cell shows

@@ -74,7 +74,7 @@ WriteStatus prepare_text(std::string_view in, std::string* out) {
     }
     std::string repaired;
     if (!is_valid_utf8(in)) {
-        repaired = to_valid_utf8(in);
+        repaired = escape_invalid_utf8(in);
         in = repaired;
     }
     out->clear();
@@ -478,7 +478,7 @@ Sheet& Workbook::add_sheet(std::string_view title, SheetMode mode) {
         // Most often the temporary folder refused the sheet's spill file.
         if (sheet == nullptr) {
             dlog("e, Could not add the sheet " + name + " to the workbook (no room for its " +
-                 "temporary file in " + to_valid_utf8(temp_folder()) + "?)");
+                 "temporary file in " + escape_invalid_utf8(temp_folder()) + "?)");
         }
     }
     if (sheet == nullptr) broken_ = true;
