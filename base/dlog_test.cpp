@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "platform/system_text.h"
 #include "tests/temp_dir.h"
 
 namespace vantrel {
@@ -121,10 +122,14 @@ TEST(DiagnosticLog, FailuresNeverReachTheCaller) {
     missing.write("-, lost", 1);
     EXPECT_EQ(missing.llines(), 0);
 
+    // Bytes that are not UTF-8 (a file name's): written escaped where the
+    // log is UTF-8; where the log's encoding cannot hold them, the line is lost.
     DiagnosticLog log(clock, dir.path());
-    log.write("e, not UTF-8 \xff", 1);  // cannot be represented: the line is lost
-    EXPECT_EQ(log.llines(), 0);
-    EXPECT_FALSE(std::filesystem::exists(dir.file("vantrel.log")));
+    log.write("e, not UTF-8 \xff", 1);
+    const bool kept = to_system_text("\xff").has_value();
+    EXPECT_EQ(log.llines(), kept ? 1 : 0);
+    EXPECT_EQ(std::filesystem::exists(dir.file("vantrel.log")), kept);
+    if (kept) EXPECT_NE(read_all(dir.file("vantrel.log")).find("not UTF-8 \\xFF"), std::string::npos);
 }
 
 }  // namespace

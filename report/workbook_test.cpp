@@ -302,7 +302,7 @@ TEST(Workbook, MarkedTextsKeepTheirTextInRuns) {
         {"not UTF-8",
          "ab\xFF",
          {{2, false}, {3, true}},
-         {{"ab\xEF\xBF\xBD", false}},
+         {{"ab\\xFF", false}},
          WriteStatus::kOk},
         {"over the cut",
          over_cut + "b",

@@ -148,10 +148,21 @@ class FolderTest(unittest.TestCase):
                             ("sh004", "m.txt")]:
             left, right = self.paths(name)
             self.check_detail(book[title], left, right, wr.expected_rows(*texts[name]))
+        # Names always left out: not in the table, but one warning each
+        # where found, and a note under the summary's notes.
+        left_out = "w, Not compared, a name always left out: "
         self.assertEqual(wr.messages(self.tmp),
                          ["-, --- start",
-                          "w, Cannot compare a file with a folder: %s, %s" % self.paths("n")]
+                          left_out + "%s, %s" % self.paths(".git"),
+                          left_out + os.path.join(self.left, "CVS"),
+                          left_out + os.path.join(self.right, "__pycache__"),
+                          "w, Cannot compare a file with a folder: %s, %s" % self.paths("n"),
+                          left_out + "%s, %s" % self.paths("h/.hg")]
                          + DECODING_FAILURES + ["-, %s に保存しました" % out])
+        self.assertEqual(book["vantrel"]["B%d" % (21 + 16 + 11)].value,
+                         "　・フォルダの比較では、次の名前のファイル・フォルダは比較していません"
+                         "（フォルダの中も見ていません）：RCS, CVS, tags, .git, .hg, .bzr, _darcs, "
+                         "__pycache__　（この報告で除外したもの：6 件）")
 
     def test_verdicts_that_a_reviewer_signs(self):
         # Written in one go, the two files of a pair mostly get the same

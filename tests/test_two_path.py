@@ -116,7 +116,15 @@ class TwoPathTest(wr.ReportTestCase):
 
     # ---- the detail sheet ----
 
-    def check_detail(self, ws, left_path, right_path, rows):
+    def check_detail(self, ws, left_path, right_path, rows, storage=None):
+        """Checks a detail sheet: header, labels, widths and one row per item
+        of `rows`; `storage`, when given, is what M1 and M2 say of each file's
+        encoding, BOM and line ends (else only their "L: " and "R: ")."""
+        if storage is None:
+            self.assertRegex(ws["M1"].value, r"^L: (UTF-8|Shift_JIS|CP932|EUC-JP), BOM ")
+            self.assertRegex(ws["M2"].value, r"^R: (UTF-8|Shift_JIS|CP932|EUC-JP), BOM ")
+        else:
+            self.assertEqual((ws["M1"].value, ws["M2"].value), storage)
         header = [ws.cell(1, c).value for c in range(1, 13)]
         header = [wr.text_value(v) if isinstance(v, str) else v for v in header]
         self.assertEqual(header, ["#", "check1", "check2", "差分有無", "差分理由", "備考", None,
@@ -135,7 +143,7 @@ class TwoPathTest(wr.ReportTestCase):
         widths = {k: round(v.width - 0.7109375, 3) for k, v in ws.column_dimensions.items()
                   if v.width}
         self.assertEqual(widths, {"A": 6, "D": 3, "E": 15, "F": 10, "G": 1, "H": 6, "I": 100,
-                                  "J": 6, "K": 100, "L": 1})
+                                  "J": 6, "K": 100, "L": 1, "M": 48})
         for col in "GHJL":
             self.assertEqual(fill_of(ws[col + "1"]), GREY)
         for n, want in enumerate(rows, start=1):
@@ -179,8 +187,10 @@ class TwoPathTest(wr.ReportTestCase):
                          ["a.txt", "b.txt", "a.txt", None])
         self.assertEqual(ws["G22"].value, '=IF(H22 <> 0, "あり", "なし")')
         self.assertEqual(ws["H22"].value, "=COUNTIF('sh001'!D:D, \"x\")")
-        self.assertEqual(ws["J22"].value, "=IF(SUMPRODUCT(('sh001'!D:D=\"x\")*('sh001'!B:B<>\"\"))=H22, \"OK\", \"NG\")")
-        self.assertEqual(ws["K22"].value, "=IF(SUMPRODUCT(('sh001'!D:D=\"x\")*('sh001'!C:C<>\"\"))=H22, \"OK\", \"NG\")")
+        # The reviewers' checks cover the detail sheet's rows 3 to its last.
+        last = 2 + len(wr.expected_rows(LEFT.encode("utf-8"), RIGHT.encode("shift_jis")))
+        self.assertEqual(ws["J22"].value, "=IF(SUMPRODUCT(('sh001'!D3:D%d=\"x\")*('sh001'!B3:B%d<>\"\"))=H22, \"OK\", \"NG\")" % (last, last))
+        self.assertEqual(ws["K22"].value, "=IF(SUMPRODUCT(('sh001'!D3:D%d=\"x\")*('sh001'!C3:C%d<>\"\"))=H22, \"OK\", \"NG\")" % (last, last))
         # The verdicts in J and K: "NG" in red, "OK" in green.
         looks = {}
         for area in ws.conditional_formatting:
@@ -205,8 +215,17 @@ class TwoPathTest(wr.ReportTestCase):
         self.assertIn("_x0041_ のまま", texts)
         self.assertIn("tab  here", texts)
 
+        # How the two files are stored, which the rows do not show: on each
+        # detail sheet, beside the summary row and in the log.
+        self.assertEqual((detail["M1"].value, detail["M2"].value),
+                         ("L: UTF-8, BOM なし, 改行 LF",
+                          "R: Shift_JIS, BOM なし, 改行 CRLF, 最終行の改行なし"))
+        note = ("行に表れない違い：文字コード (L: UTF-8, R: Shift_JIS)、改行コード (L: LF, R: CRLF)、"
+                "最終行の改行 (L: あり, R: なし)")
+        self.assertEqual(ws["L22"].value, note)
         self.assertEqual(wr.messages(self.tmp),
                          ["-, --- start", "e, Failed to open with encoding: utf-8",
+                          "w, %s, %s: %s" % (left, right, note),
                           "-, %s に保存しました" % out])
 
         # What a spreadsheet computes, before and after the reviewers' marks.
