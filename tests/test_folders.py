@@ -8,6 +8,7 @@ import subprocess
 import tempfile
 import time
 import unittest
+import zipfile
 
 import test_two_path as tp
 import workbook_reader as wr
@@ -163,6 +164,87 @@ class FolderTest(unittest.TestCase):
                          "　・フォルダの比較では、次の名前のファイル・フォルダは比較していません"
                          "（フォルダの中も見ていません）：RCS, CVS, tags, .git, .hg, .bzr, _darcs, "
                          "__pycache__　（この報告で除外したもの：6 件）")
+
+    def test_what_the_lines_do_not_show(self):
+        # Pairs whose bytes differ where their lines cannot show it: the note
+        # beside the summary row and in the log, each file's storage on its
+        # detail sheet. The rows and formulas stay as for any pair.
+        lf = b"a\nb\n"
+        cases = [  # name, left, right, note ("" for none), M1, M2
+            ("crlf", lf, b"a\r\nb\r\n", "改行コード (L: LF, R: CRLF)",
+             "UTF-8, BOM なし, 改行 LF", "UTF-8, BOM なし, 改行 CRLF"),
+            ("cr", lf, b"a\rb\r", "改行コード (L: LF, R: CR)", None, "UTF-8, BOM なし, 改行 CR"),
+            ("final", lf, b"a\nb", "最終行の改行 (L: あり, R: なし)",
+             None, "UTF-8, BOM なし, 改行 LF, 最終行の改行なし"),
+            ("ff", lf, b"a\x0cb\n", "他の区切り (L: なし, R: FF)",
+             None, "UTF-8, BOM なし, 改行 LF, 他の区切り FF"),
+            ("ls", lf, "a\u2028b\n".encode(), "他の区切り (L: なし, R: U+2028)",
+             None, "UTF-8, BOM なし, 改行 LF, 他の区切り U+2028"),
+            ("sjis", "あ\n".encode(), "あ\n".encode("shift_jis"),
+             "文字コード (L: UTF-8, R: Shift_JIS)", None, "Shift_JIS, BOM なし, 改行 LF"),
+            ("bom", lf, b"\xef\xbb\xbf" + lf, "BOM (L: なし, R: あり)",
+             None, "UTF-8, BOM あり, 改行 LF"),
+            ("order", b"a\r\nb\n", b"a\nb\r\n", "改行コードの位置 (L: LF, CRLF, R: LF, CRLF)",
+             "UTF-8, BOM なし, 改行 混在 (LF, CRLF)", "UTF-8, BOM なし, 改行 混在 (LF, CRLF)"),
+            ("plain", lf, b"a\nc\n", "", None, None),
+            ("empty", b"", b"\n", "改行コード (L: なし, R: LF)、最終行の改行 (L: なし, R: あり)",
+             "UTF-8, BOM なし, 改行なし", None),
+        ]
+        for name, left, right, *_ in cases:
+            self.tree("L", {name: left})
+            self.tree("R", {name: right})
+        out = self.report()
+        book = wr.load(out)
+        ws = book["vantrel"]
+        logged = wr.messages(self.tmp)
+        for n, (name, left, right, note, m1, m2) in enumerate(sorted(cases)):
+            with self.subTest(name):
+                r = 22 + n
+                title = "sh%03d" % (n + 1)
+                self.assertEqual(ws["C%d" % r].value, title)
+                self.assertEqual(ws["L%d" % r].value, "行に表れない違い：" + note if note else None)
+                warning = "w, %s, %s: 行に表れない違い：%s" % (self.paths(name) + (note,))
+                self.assertEqual(warning in logged, bool(note))
+                detail = book[title]
+                self.check_detail(detail, *self.paths(name), wr.expected_rows(left, right),
+                                  storage=("L: " + (m1 or "UTF-8, BOM なし, 改行 LF"),
+                                           "R: " + (m2 or "UTF-8, BOM なし, 改行 LF")))
+
+    def test_names_that_are_not_utf8_stay_apart(self):
+        # Bytes that are not UTF-8 show as \xHH: two such names never look
+        # alike, in the table or in the log.
+        left = os.fsencode(self.left)
+        for name in (b"\xfe.txt", b"\xff.txt"):
+            with open(os.path.join(left, name), "wb") as f:
+                f.write(b"x\n")
+        os.mkfifo(os.path.join(left, b"\xfd"))
+        os.mkfifo(os.path.join(os.fsencode(self.right), b"\xfd"))
+        ws = wr.load(self.report())["vantrel"]
+        self.assertEqual([ws["%s%d" % (c, r)].value for r in (22, 23, 24) for c in "DF"],
+                         [self.left + "/\\xFD", "\\xFD",
+                          self.left + "/\\xFE.txt", "\\xFE.txt",
+                          self.left + "/\\xFF.txt", "\\xFF.txt"])
+        self.assertIn("w, Not a file or folder: %s/\\xFD, %s/\\xFD" % (self.left, self.right),
+                      wr.messages(self.tmp))
+
+    def test_a_cut_sheet_says_so(self):
+        # More rows than a sheet holds, the one differing line past the cut:
+        # the sheet's last row and the summary row say where it was cut.
+        self.tree("L", {"big.txt": b"x\n" * 1048600})
+        self.tree("R", {"big.txt": b"x\n" * 1048599 + b"y\n"})
+        out = self.report()
+        ws = wr.load(out, read_only=True)["vantrel"]
+        self.assertEqual(ws["L22"].value, "詳細シートは 1,048,573 行で打ち切り (全 1,048,600 行)")
+        with zipfile.ZipFile(out) as z, z.open("xl/worksheets/sheet2.xml") as part:
+            tail = b""
+            for chunk in iter(lambda: part.read(1 << 20), b""):
+                tail = (tail + chunk)[-4096:]
+        tail = tail.decode("utf-8", "replace")
+        self.assertIn('<autoFilter ref="A2:L1048575"/>', tail)
+        self.assertIn('<row r="1048576"><c r="I1048576" t="inlineStr"><is><t>※ シートの行数の上限のため、'
+                      "ここで打ち切りました。全 1,048,600 行のうち 1,048,573 行を表示しています。</t>", tail)
+        self.assertIn("w, %s, %s: 詳細シートは 1,048,573 行で打ち切り (全 1,048,600 行)"
+                      % self.paths("big.txt"), wr.messages(self.tmp))
 
     def test_verdicts_that_a_reviewer_signs(self):
         # Written in one go, the two files of a pair mostly get the same
