@@ -437,7 +437,7 @@ class TwoPathTest(wr.ReportTestCase):
             with open(filler, "wb") as f:
                 st = os.statvfs(small)
                 f.write(b"\0" * max(0, st.f_bavail * st.f_frsize - free_kib * 1024))
-            result = wr.run([left, right, "-o", target], small)
+            result = wr.run([left, right, "-o", target], small, state=self.tmp)
             os.remove(filler)
             for name in os.listdir(small):
                 os.remove(os.path.join(small, name))
@@ -511,16 +511,17 @@ class TwoPathTest(wr.ReportTestCase):
 
     def test_concurrent_runs_lose_no_log_line(self):
         old_lines = ["26/01/01 00:00:00, 0001, -, line %03d" % n for n in range(990)]
-        with open(os.path.join(self.tmp, "vantrel.log"), "w", encoding="utf-8") as f:
+        os.makedirs(os.path.dirname(wr.log_path(self.tmp)))
+        with open(wr.log_path(self.tmp), "w", encoding="utf-8") as f:
             f.write("".join(line + "\n" for line in old_lines))
         left = self.write("c/l.txt", b"left\n")
         right = self.write("c/r.txt", b"right\n")
-        env = dict(os.environ, TMPDIR=self.tmp)
+        env = wr.environment(self.tmp)
         runs = [subprocess.Popen([wr.BIN, left, right, "-o", os.path.join(self.dir, "c%d.xlsx" % n)],
                                  env=env) for n in range(30)]
         self.assertEqual([p.wait(timeout=300) for p in runs], [0] * 30)
-        previous = open(os.path.join(self.tmp, "vantrel_old.log"), encoding="utf-8").read()
-        current = open(os.path.join(self.tmp, "vantrel.log"), encoding="utf-8").read()
+        previous = open(wr.log_path(self.tmp, "vantrel_old.log"), encoding="utf-8").read()
+        current = open(wr.log_path(self.tmp), encoding="utf-8").read()
         previous, current = previous.splitlines(), current.splitlines()
         # Each run logs its start and its save: 60 new lines, one rotation
         # right after the line that passed 1,000.
@@ -538,7 +539,7 @@ class TwoPathTest(wr.ReportTestCase):
         folder = os.path.dirname(left)
         for signal_number in (signal.SIGTERM, signal.SIGINT):
             with self.subTest(signal=signal_number):
-                run = subprocess.Popen([wr.BIN, left, right], env=dict(os.environ, TMPDIR=self.tmp))
+                run = subprocess.Popen([wr.BIN, left, right], env=wr.environment(self.tmp))
                 deadline = time.monotonic() + 60
                 while not any(n.startswith(".vantrel.tmp-") for n in os.listdir(folder)):
                     self.assertLess(time.monotonic(), deadline)
