@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <optional>
+#include <vector>
 
 #include "base/constants.h"
 #include "base/dlog.h"
@@ -183,23 +184,6 @@ std::optional<std::string> refusal_of_target(const std::string& sname, const std
 
 // The report into `sname`, refused first when it must not go there.
 ReportOutcome report_to(const std::string& sname, const std::string& fname1,
-                        const std::string& fname2, bool chosen);
-
-}  // namespace
-
-ReportOutcome kv_text_diff(const std::string& sname, const std::string& fname1,
-                           const std::string& fname2) {
-    return report_to(sname, fname1, fname2, true);
-}
-
-ReportOutcome kv_text_diff_into_claim(const std::string& sname, const std::string& fname1,
-                                      const std::string& fname2) {
-    return report_to(sname, fname1, fname2, false);
-}
-
-namespace {
-
-ReportOutcome report_to(const std::string& sname, const std::string& fname1,
                         const std::string& fname2, bool chosen) {
     if (std::optional<std::string> why = refusal_of_target(sname, fname1, fname2, chosen)) {
         dlog("e, Not saving the report to " + escape_invalid_utf8(sname) + ": " + *why);
@@ -269,4 +253,15 @@ ReportOutcome report_to(const std::string& sname, const std::string& fname1,
 }
 
 }  // namespace
+
+ReportOutcome kv_text_diff(const std::string& sname, const std::string& fname1,
+                           const std::string& fname2) {
+    return report_to(sname, fname1, fname2, true);
+}
+
+ReportOutcome kv_text_diff_into_claim(const std::string& sname, const std::string& fname1,
+                                      const std::string& fname2) {
+    return report_to(sname, fname1, fname2, false);
+}
+
 }  // namespace vantrel
