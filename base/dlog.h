@@ -30,8 +30,8 @@ class DiagnosticLog {
     long llines() const { return llines_; }
 
     static constexpr long lmax = 1000;
-    // A log larger than this holds more than 1,000 of the lines this program
-    // writes: it counts as full unread, so that no run reads more of it.
+    // 1,000 of this program's lines take far less than this: a larger log
+    // counts as full unread, so that no run reads more of it than this.
     static constexpr uint64_t lmax_bytes = 16 * 1024 * 1024;
 
   private:
