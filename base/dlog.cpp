@@ -6,9 +6,9 @@
 #include "base/constants.h"
 #include "platform/file_io.h"
 #include "platform/locked_file.h"
+#include "platform/log_folder.h"
 #include "platform/path_display.h"
 #include "platform/system_text.h"
-#include "platform/temp_folder.h"
 
 namespace vantrel {
 namespace {
@@ -31,18 +31,20 @@ long count_lines(const std::string& text) {
 
 }  // namespace
 
-DiagnosticLog::DiagnosticLog(const Clock& clock, std::string temp_folder)
-    : clock_(clock), folder_(std::move(temp_folder)) {}
+DiagnosticLog::DiagnosticLog(const Clock& clock, std::string folder)
+    : clock_(clock), folder_(std::move(folder)) {}
 
 void DiagnosticLog::first_use() {
     llines_ = 0;
-    std::string folder = folder_.empty() ? temp_folder() : folder_;
+    std::string folder = folder_.empty() ? log_folder() : folder_;
+    if (folder.empty()) return;  // no folder for the log: no log
     lfname1_ = join_path(folder, std::string(toolname) + ".log");
     lfname2_ = join_path(folder, std::string(toolname) + "_old.log");
 }
 
 void DiagnosticLog::write(std::string_view message, unsigned line) {
     if (llines_ == -1) first_use();
+    if (lfname1_.empty()) return;
     char number[16];
     std::snprintf(number, sizeof number, "%04u", line);
     std::string text = format_local_time(clock_.now(), "%y/%m/%d %H:%M:%S");
@@ -61,8 +63,10 @@ void DiagnosticLog::write(std::string_view message, unsigned line) {
     std::optional<LockedFile> log = LockedFile::open(lfname1_);
     if (!log) return;
     if (!(seen_ && log->id() == seen_->id && log->size() == seen_->size)) {
-        std::optional<std::string> existing = log->read_all();
-        // A file that the platform's text encoding cannot read is rotated away.
+        std::optional<std::string> existing;
+        if (log->size() <= lmax_bytes) existing = log->read_all();
+        // A file that the platform's text encoding cannot read, or too large
+        // to read, is rotated away.
         llines_ = existing && is_system_text(*existing) ? count_lines(*existing) : lmax + 1;
     }
     if (!log->append(*line_text)) {

@@ -1,5 +1,5 @@
 // The diagnostic log: one line per call, appended to a file in the user's
-// temporary folder and rotated to a previous-log file after 1,000 lines.
+// own log folder and rotated to a previous-log file after 1,000 lines.
 // Launches share the file under its lock; within a process, at most one
 // thread logs at a time.
 #ifndef VANTREL_BASE_DLOG_H_
@@ -19,8 +19,8 @@ namespace vantrel {
 // One log's state: where its files are and how many lines it holds.
 class DiagnosticLog {
   public:
-    // `temp_folder` empty means: ask the platform at the first call.
-    DiagnosticLog(const Clock& clock, std::string temp_folder = "");
+    // `folder` empty means: ask the platform at the first call.
+    DiagnosticLog(const Clock& clock, std::string folder = "");
 
     // Writes "%y/%m/%d %H:%M:%S, NNNN, message". Never fails towards the caller.
     void write(std::string_view message, unsigned line);
@@ -30,6 +30,9 @@ class DiagnosticLog {
     long llines() const { return llines_; }
 
     static constexpr long lmax = 1000;
+    // 1,000 of this program's lines take far less than this: a larger log
+    // counts as full unread, so that no run reads more of it than this.
+    static constexpr uint64_t lmax_bytes = 16 * 1024 * 1024;
 
   private:
     void first_use();

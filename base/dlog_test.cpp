@@ -42,8 +42,8 @@ TEST(DiagnosticLog, WritesTheLineFormatWithPaddedSourceLines) {
 
 TEST(DiagnosticLog, CallSiteLineComesFromSourceLocation) {
     // The process log finds its folder at its first call and keeps it.
-    const std::string log = testing::process_log_folder() + "/vantrel.log";
-    testing::ScopedEnv temp("TMPDIR", testing::process_log_folder().c_str());
+    const std::string log = testing::process_log_folder() + "/quellan/vantrel/vantrel.log";
+    testing::ScopedEnv state("XDG_STATE_HOME", testing::process_log_folder().c_str());
     unsigned expected = __LINE__ + 1;
     dlog("-, from the test");
     EXPECT_EQ(process_log().lfname1(), log);
@@ -113,6 +113,64 @@ TEST(DiagnosticLog, CountsUniversalLineBreaksOfAnExistingLog) {
     DiagnosticLog log(clock, dir.path());
     log.write("-, x", 1);
     EXPECT_EQ(log.llines(), 5);
+}
+
+TEST(DiagnosticLog, LivesInThePrivateStateFolder) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    testing::ScopedEnv state("XDG_STATE_HOME", dir.file("state").c_str());
+    FixedClock clock(std::chrono::system_clock::now());
+    DiagnosticLog log(clock);
+    log.write("-, x", 1);
+    EXPECT_EQ(log.lfname1(), dir.file("state/quellan/vantrel/vantrel.log"));
+    EXPECT_EQ(count_lines(log.lfname1()), 1);
+    for (auto [path, mode] : {std::pair{dir.file("state"), fs::perms(0700)},
+                              std::pair{dir.file("state/quellan"), fs::perms(0700)},
+                              std::pair{dir.file("state/quellan/vantrel"), fs::perms(0700)},
+                              std::pair{log.lfname1(), fs::perms(0600)}}) {
+        EXPECT_EQ(fs::status(path).permissions(), mode) << path;
+    }
+}
+
+TEST(DiagnosticLog, LeavesALinkOrASpecialFileInItsPlaceAlone) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    std::string victim = dir.write("victim", "not the log's\n");
+    fs::create_directory(dir.file("logs"));
+    FixedClock clock(std::chrono::system_clock::now());
+    const std::string kinds[] = {"link to a file", "dangling link", "folder", "fifo"};
+    for (const std::string& kind : kinds) {
+        std::string place = dir.file("logs/vantrel.log");
+        fs::remove_all(place);
+        if (kind == "link to a file") fs::create_symlink(victim, place);
+        if (kind == "dangling link") fs::create_symlink(dir.file("nowhere"), place);
+        if (kind == "folder") fs::create_directory(place);
+        if (kind == "fifo") {
+            ASSERT_TRUE(testing::make_fifo(place));
+        }
+        DiagnosticLog log(clock, dir.file("logs"));
+        log.write("-, x", 1);  // returns at once, even for the FIFO
+        EXPECT_EQ(read_all(victim), "not the log's\n") << kind;
+        EXPECT_FALSE(fs::exists(dir.file("nowhere"))) << kind;
+        EXPECT_FALSE(fs::exists(dir.file("logs/vantrel_old.log"))) << kind;
+    }
+}
+
+TEST(DiagnosticLog, AHugeLogRotatesUnread) {
+    // 2 GiB of zero bytes hold no line break: read whole, they would count as
+    // one line and cost seconds; by its size alone the log is full.
+    namespace fs = std::filesystem;
+    TempDir dir;
+    fs::resize_file(dir.write("vantrel.log", ""), uint64_t{2} << 30);
+    FixedClock clock(std::chrono::system_clock::now());
+    DiagnosticLog log(clock, dir.path());
+    auto start = std::chrono::steady_clock::now();
+    log.write("-, x", 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_FALSE(fs::exists(dir.file("vantrel.log")));
+    EXPECT_EQ(fs::file_size(dir.file("vantrel_old.log")), (uint64_t{2} << 30) + 30);
+    log.write("-, y", 1);
+    EXPECT_EQ(count_lines(dir.file("vantrel.log")), 1);
 }
 
 TEST(DiagnosticLog, FailuresNeverReachTheCaller) {

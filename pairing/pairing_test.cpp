@@ -66,10 +66,16 @@ class Pairing : public ::testing::Test {
         return found;
     }
 
+    // The process log keeps the folder of its first line: it settles in a
+    // folder of its own before the store's folder changes with each test.
+    static void SetUpTestSuite() {
+        ScopedEnv state("XDG_STATE_HOME", testing::process_log_folder().c_str());
+        dlog("-, pairing tests");
+    }
+
     TempDir dir_;
     ScopedEnv state_{"XDG_STATE_HOME", dir_.file("state").c_str()};
     // Each test reads only the log lines written since it began.
-    ScopedEnv temp_{"TMPDIR", testing::process_log_folder().c_str()};
     size_t log_offset_ = 0;
 };
 

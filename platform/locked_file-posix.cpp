@@ -1,4 +1,5 @@
-// The locked file on POSIX: flock on an O_APPEND descriptor.
+// The locked file on POSIX: flock on an O_APPEND descriptor of a regular file
+// that only the user may read, opened without following a link.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -15,18 +16,25 @@ std::optional<LockedFile> LockedFile::open(const std::string& path) {
     // A rotation renames the file under its lock; whoever waited for that
     // lock then holds a file that the path no longer names, and tries again.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        // A link in the file's place is refused, and so is a FIFO or a
+        // device, opened without waiting and let go unread.
+        int fd = ::open(path.c_str(),
+                        O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
         if (fd < 0) return std::nullopt;
+        struct stat held {
+        }, named{};
+        if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+            ::close(fd);
+            return std::nullopt;
+        }
         int locked;
         while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
         }
-        struct stat held {
-        }, named{};
         if (locked != 0 || ::fstat(fd, &held) != 0) {
             ::close(fd);
             return std::nullopt;
         }
-        if (::stat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+        if (::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
             named.st_ino == held.st_ino) {
             return LockedFile(
                 fd, {static_cast<uint64_t>(held.st_dev), static_cast<uint64_t>(held.st_ino)},

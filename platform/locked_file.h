@@ -16,7 +16,8 @@ class LockedFile {
     // Opens the file at `path` for appending, creating it, and waits for its
     // lock. Once locked, `path` still names this very file (a file renamed
     // away meanwhile is let go and the new one taken). Nothing when the file
-    // cannot be opened or locked.
+    // cannot be opened or locked. On POSIX a new file is the user's alone
+    // (0600), and a link or anything but a regular file at `path` is refused.
     static std::optional<LockedFile> open(const std::string& path);
 
     ~LockedFile();

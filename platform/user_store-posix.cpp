@@ -2,23 +2,21 @@
 // $HOME/.local/state)/quellan/vantrel/value, replaced whole through a
 // temporary file and a rename, with an flock()ed lock file beside it.
 #include <fcntl.h>
-#include <pwd.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <thread>
 
 #include "platform/fd_io-posix.h"
+#include "platform/state_folder-posix.h"
 #include "platform/user_store.h"
 
 namespace vantrel {
 namespace {
 
-constexpr const char* kKeyFolder = "quellan/vantrel";
 constexpr const char* kValueName = "value";
 constexpr const char* kLockName = "value.lock";
 
@@ -28,57 +26,10 @@ void set_error(Error* error, int err) {
     error->text = strerror(err);
 }
 
-std::string home_folder() {
-    const char* home = getenv("HOME");
-    if (home != nullptr && *home != '\0') return home;
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    char buffer[4096];
-    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
-        found->pw_dir != nullptr) {
-        return found->pw_dir;
-    }
-    return "";
-}
-
-// The folder that stands for the registry key, or "" when the user has no
-// state folder at all. A relative $XDG_STATE_HOME is not used, as the XDG
-// rules say.
-std::string key_folder() {
-    std::string base;
-    const char* state = getenv("XDG_STATE_HOME");
-    if (state != nullptr && state[0] == '/') {
-        base = state;
-    } else {
-        base = home_folder();
-        if (base.empty()) return "";
-        if (base.back() != '/') base += '/';
-        base += ".local/state";
-    }
-    if (base.back() != '/') base += '/';
-    return base + kKeyFolder;
-}
-
-// Creates `folder` and the missing folders above it, private to the user.
-bool make_folders(const std::string& folder) {
-    for (size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
-        std::string part = folder.substr(0, end);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-        if (end == std::string::npos) break;
-    }
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0) return false;
-    if (!S_ISDIR(st.st_mode)) {
-        errno = ENOTDIR;
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::optional<std::string> read_user_value(Error* error) {
-    std::string folder = key_folder();
+    std::string folder = state_folder();
     if (folder.empty()) {
         set_error(error, ENOENT);
         return std::nullopt;
@@ -99,12 +50,12 @@ std::optional<std::string> read_user_value(Error* error) {
 }
 
 bool write_user_value(std::string_view value, Error* error) {
-    std::string folder = key_folder();
+    std::string folder = state_folder();
     if (folder.empty()) {
         set_error(error, ENOENT);
         return false;
     }
-    if (!make_folders(folder)) {
+    if (!make_private_folders(folder)) {
         set_error(error, errno);
         return false;
     }
@@ -134,8 +85,8 @@ bool write_user_value(std::string_view value, Error* error) {
 }
 
 UserStoreLock::UserStoreLock(std::chrono::milliseconds patience) {
-    std::string folder = key_folder();
-    if (folder.empty() || !make_folders(folder)) return;
+    std::string folder = state_folder();
+    if (folder.empty() || !make_private_folders(folder)) return;
     int fd = ::open((folder + "/" + kLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return;
     // Polled rather than blocking so that a holder that hangs (a stopped

@@ -4,12 +4,14 @@
 
 #include <chrono>
 #include <optional>
+#include <vector>
 
 #include "base/constants.h"
 #include "base/dlog.h"
 #include "platform/file_io.h"
 #include "platform/folder_compare.h"
 #include "platform/path_display.h"
+#include "platform/save_target.h"
 #include "platform/utf8.h"
 #include "report/detail_sheet.h"
 #include "report/folder_walk.h"
@@ -148,26 +150,42 @@ void log_uncomparable(const std::string& fname1, PathKind left, const std::strin
 
 // Why the report must not go to `sname`, if it must not: it would replace
 // one of the compared files, or something that is not a regular file (a
-// device, a FIFO, a folder), which a rename would destroy.
+// device, a FIFO, a folder), which a rename would destroy; the way there or
+// the file itself belongs to another user in a shared folder; or, for a
+// target the user chose rather than one this process claimed, the user could
+// not write the file, or it lies inside a compared folder.
 std::optional<std::string> refusal_of_target(const std::string& sname, const std::string& fname1,
-                                             const std::string& fname2) {
-    PathInfo target = path_info(sname);
+                                             const std::string& fname2, bool chosen) {
+    SaveTarget examined = examine_save_target(sname);
+    if (examined.standing == TargetStanding::kForeignLink) {
+        return "it leads through another user's link in a shared folder: " +
+               escape_invalid_utf8(examined.path);
+    }
+    PathInfo target = path_info(examined.path);
     if (target.kind == PathKind::kMissing) return std::nullopt;
     if (target.kind != PathKind::kFile) return "it exists and is not a regular file";
+    std::vector<NodeId> folders;
     for (const std::string* input : {&fname1, &fname2}) {
         PathInfo info = path_info(*input);
         if (info.kind == PathKind::kFile && info.id == target.id) {
             return "it is one of the compared files";
         }
+        if (info.kind == PathKind::kFolder) folders.push_back(info.id);
     }
+    if (examined.standing == TargetStanding::kForeignFile) {
+        return "it belongs to another user in a shared folder";
+    }
+    if (!chosen) return std::nullopt;
+    if (lies_below(examined.path, folders)) return "it lies inside a compared folder";
+    Error error;
+    if (!may_write_file(examined.path, &error)) return "it is not writable: " + error.text;
     return std::nullopt;
 }
 
-}  // namespace
-
-ReportOutcome kv_text_diff(const std::string& sname, const std::string& fname1,
-                           const std::string& fname2) {
-    if (std::optional<std::string> why = refusal_of_target(sname, fname1, fname2)) {
+// The report into `sname`, refused first when it must not go there.
+ReportOutcome report_to(const std::string& sname, const std::string& fname1,
+                        const std::string& fname2, bool chosen) {
+    if (std::optional<std::string> why = refusal_of_target(sname, fname1, fname2, chosen)) {
         dlog("e, Not saving the report to " + escape_invalid_utf8(sname) + ": " + *why);
         dlog("e, 指定されたファイル（" + sname + "）に保存できませんでした");
         return {false, sname, std::string(kNotSaved), *why};
@@ -232,6 +250,18 @@ ReportOutcome kv_text_diff(const std::string& sname, const std::string& fname1,
     }
     dlog("e, 指定されたファイル（" + sname + "）に保存できませんでした");
     return {false, sname, std::string(kNotSaved), ""};
+}
+
+}  // namespace
+
+ReportOutcome kv_text_diff(const std::string& sname, const std::string& fname1,
+                           const std::string& fname2) {
+    return report_to(sname, fname1, fname2, true);
+}
+
+ReportOutcome kv_text_diff_into_claim(const std::string& sname, const std::string& fname1,
+                                      const std::string& fname2) {
+    return report_to(sname, fname1, fname2, false);
 }
 
 }  // namespace vantrel

@@ -15,9 +15,16 @@ struct ReportOutcome {
 };
 
 // Compares `fname1` (left) with `fname2` (right) and saves the workbook to
-// `sname`. Only the save's outcome comes back; everything else is logged.
+// `sname`, a target the user chose. Only the save's outcome comes back;
+// everything else is logged.
 ReportOutcome kv_text_diff(const std::string& sname, const std::string& fname1,
                            const std::string& fname2);
+
+// As kv_text_diff, into `sname`, a name that this process has just claimed
+// (claim_report_path: an empty file of its own, which may lie in a compared
+// folder).
+ReportOutcome kv_text_diff_into_claim(const std::string& sname, const std::string& fname1,
+                                      const std::string& fname2);
 
 }  // namespace vantrel
 

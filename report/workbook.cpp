@@ -16,6 +16,7 @@
 #include "platform/open_file_limit.h"
 #include "platform/path_display.h"
 #include "platform/quiet_stderr.h"
+#include "platform/save_target.h"
 #include "platform/temp_folder.h"
 #include "platform/utf8.h"
 
@@ -438,7 +439,8 @@ void Sheet::flush() {
 // ---- Workbook ----
 
 Workbook::Workbook(std::string target_path)
-    : given_target_(std::move(target_path)), target_(resolve_links(given_target_)) {
+    : given_target_(std::move(target_path)),
+      target_(examine_save_target(given_target_).path) {
     // A target that is a link is written through to the file it leads to,
     // so the temporary file goes beside that file, on its file system.
     std::string folder = folder_part(target_);
@@ -549,10 +551,14 @@ bool Workbook::save() {
     std::vector<uint64_t> rows;
     for (auto& sheet : sheets_) rows.push_back(sheet->rows_emitted_);
     bool ok = spilled_whole && error == LXW_NO_ERROR && verify_workbook_file(temp_path_, rows);
-    // A report that replaces a file keeps that file's permissions.
-    PathInfo existing = path_info(target_);
-    if (ok && existing.kind == PathKind::kFile)
-        ok = set_permissions(temp_path_, existing.permissions);
+    // The target may have changed while the workbook was built: it must
+    // still lead to the same place, past no other user's link or file in a
+    // shared folder.
+    SaveTarget now = examine_save_target(given_target_);
+    ok = ok && now.standing == TargetStanding::kOpen && now.path == target_;
+    // A report that replaces a file of the user's own keeps its permissions.
+    std::optional<unsigned> kept = permissions_to_keep(target_);
+    if (ok && kept) ok = set_permissions(temp_path_, *kept);
     ok = ok && sync_file(temp_path_) && rename_replacing(temp_path_, target_);
     if (ok) {
         temp_created_ = false;

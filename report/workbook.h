@@ -181,8 +181,11 @@ class Workbook {
 
     // Writes the workbook to a temporary file beside the target, checks that
     // the file is whole, and renames it over the target (a link as target is
-    // followed; a replaced file's permissions are kept). On any failure the
-    // target is left as it was and no temporary file stays behind.
+    // followed as examine_save_target() follows it; a replaced file of the
+    // user's own keeps its permissions). A target that no longer leads where
+    // it led at the start, or past another user's link or file in a shared
+    // folder, fails the save. On any failure the target is left as it was and
+    // no temporary file stays behind.
     bool save();
 
   private:
@@ -193,7 +196,7 @@ class Workbook {
     // call; the program's modes print nothing of it.
     QuietStderr quiet_;
     std::string given_target_;  // as the caller named it
-    std::string target_;        // the file written: links followed
+    std::string target_;        // the file written: links followed (examine_save_target)
     std::string temp_path_;
     bool temp_created_ = false;
     RemoveOnInterrupt temp_guard_;

@@ -18,7 +18,7 @@ compare() {
     if [ -f "$report" ]; then
         echo "Compared examples/$1 with examples/$2: report written to $report"
     else
-        echo "Compared examples/$1 with examples/$2: no report was saved (see the log in ${TMPDIR:-/tmp}/vantrel.log)"
+        echo "Compared examples/$1 with examples/$2: no report was saved (see the log in ${XDG_STATE_HOME:-$HOME/.local/state}/quellan/vantrel/vantrel.log)"
     fi
 }
 compare settings_old.txt settings_new.txt settings.xlsx

@@ -29,9 +29,9 @@ class TempDir {
     std::string path_;
 };
 
-// The folder where a test binary's process log lives: the log settles in
-// $TMPDIR at its first line and keeps that folder for the whole run, so every
-// test that logs through it points TMPDIR here first.
+// The state folder where a test binary's process log lives: the log settles
+// in $XDG_STATE_HOME at its first line and keeps that folder for the whole
+// run, so every test that logs through it points XDG_STATE_HOME here first.
 inline const std::string& process_log_folder() {
     static const TempDir dir;
     return dir.path();

@@ -357,7 +357,7 @@ class FolderTest(unittest.TestCase):
         def soft_limit():
             resource.setrlimit(resource.RLIMIT_NOFILE, (1024, hard))
         result = subprocess.run([wr.BIN, self.left, self.right, "-o", out],
-                                env=dict(os.environ, TMPDIR=self.tmp), preexec_fn=soft_limit,
+                                env=wr.environment(self.tmp), preexec_fn=soft_limit,
                                 capture_output=True, timeout=600)
         self.assertEqual((result.returncode, result.stdout + result.stderr), (0, b""))
         book = wr.load(out, read_only=True)
@@ -377,7 +377,7 @@ class FolderTest(unittest.TestCase):
         def low_limit():
             resource.setrlimit(resource.RLIMIT_NOFILE, (200, 200))
         result = subprocess.run([wr.BIN, self.left, self.right, "-o", out],
-                                env=dict(os.environ, TMPDIR=self.tmp), preexec_fn=low_limit,
+                                env=wr.environment(self.tmp), preexec_fn=low_limit,
                                 capture_output=True, timeout=600)
         self.assertEqual((result.returncode, result.stdout), (1, b""))
         self.assertEqual(result.stderr.decode(),
@@ -401,7 +401,7 @@ class FolderTest(unittest.TestCase):
         os.chmod(self.tmp, 0o777)
 
         def run(args, tmpdir):
-            env = dict(os.environ, TMPDIR=tmpdir)
+            env = wr.environment(tmpdir)
             return subprocess.run(NOBODY + [wr.BIN] + list(args), env=env, capture_output=True,
                                   timeout=600)
         return run

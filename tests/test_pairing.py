@@ -55,7 +55,7 @@ class PairingTest(unittest.TestCase):
         self.assertEqual(os.path.dirname(report), os.path.dirname(left))
         summary = wr.load(report)["vantrel"]
         self.assertEqual((summary["D5"].value, summary["D6"].value), (left, right))
-        self.assertEqual(wr.messages(self.tmp),
+        self.assertEqual(wr.messages(self.state),
                          ["w, FileNotFoundError", "-, --- start", "-, %s に保存しました" % report])
         self.assertRegex(self.stored(), r"^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d,$")
 
@@ -88,7 +88,7 @@ class PairingTest(unittest.TestCase):
         self.assertRegex(second.stderr.decode(),
                          r"^e: 指定されたファイルに保存できませんでした: %s\d{12}_vantrel_result"
                          r"\.xlsx\n$" % re.escape(os.path.join(self.dir, "gone", "")))
-        self.assertIn("e, No such file or folder: %s" % missing, wr.messages(self.tmp))
+        self.assertIn("e, No such file or folder: %s" % missing, wr.messages(self.state))
         self.assertEqual(self.reports(), [])
 
     def test_help_and_usage_errors_leave_the_store_alone(self):
@@ -109,7 +109,7 @@ class PairingTest(unittest.TestCase):
                     self.assertIn(b"Usage", result.stderr)
         self.assertEqual(self.stored(), waiting)
         self.assertEqual(sorted(os.listdir(os.path.dirname(self.store))), ["value"])
-        self.assertEqual(wr.log_lines(self.tmp), [])
+        self.assertEqual(wr.log_lines(self.state), [])
         self.assertEqual(self.reports(), [])
 
     def test_simultaneous_launches_lose_no_pair(self):
@@ -126,7 +126,7 @@ class PairingTest(unittest.TestCase):
         reports = self.reports(os.path.dirname(path))
         self.assertGreaterEqual(len(reports), 4)
         self.assertLessEqual(len(reports), 7)
-        messages = wr.messages(self.tmp)
+        messages = wr.messages(self.state)
         # Only the very first exchange finds no store.
         self.assertEqual(messages.count("w, FileNotFoundError"), 1)
         self.assertEqual(messages.count("-, --- start"), len(reports))

@@ -437,7 +437,7 @@ class TwoPathTest(wr.ReportTestCase):
             with open(filler, "wb") as f:
                 st = os.statvfs(small)
                 f.write(b"\0" * max(0, st.f_bavail * st.f_frsize - free_kib * 1024))
-            result = wr.run([left, right, "-o", target], small)
+            result = wr.run([left, right, "-o", target], small, state=self.tmp)
             os.remove(filler)
             for name in os.listdir(small):
                 os.remove(os.path.join(small, name))
@@ -461,7 +461,8 @@ class TwoPathTest(wr.ReportTestCase):
         print("statuses by free KiB in the temporary folder:", outcomes)
 
     def test_targets_that_must_not_be_replaced(self):
-        # Inputs and special files are refused; links are written through.
+        # Inputs, special files and files inside a compared folder are
+        # refused; links are written through.
         left = self.write("o/l.txt", b"left\n")
         right = self.write("o/r.txt", b"right\n")
         folder = os.path.join(self.dir, "o")
@@ -469,16 +470,26 @@ class TwoPathTest(wr.ReportTestCase):
         os.mknod(os.path.join(folder, "null"), 0o666 | stat.S_IFCHR, os.makedev(1, 3))
         os.symlink("r.txt", os.path.join(folder, "to_right"))
         os.mkdir(os.path.join(folder, "sub"))
-        refused = [("l.txt", "it is one of the compared files"),
-                   ("to_right", "it is one of the compared files"),
-                   ("null", "it exists and is not a regular file"),
-                   ("fifo", "it exists and is not a regular file"),
-                   ("sub", "it exists and is not a regular file")]
+        notes = self.write("o/A/notes.txt", b"notes\n")
+        deep = self.write("o/B/sub/deep.txt", b"deep\n")
+        trees = [os.path.join(folder, "A"), os.path.join(folder, "B")]
+        os.symlink("A", os.path.join(folder, "to_A"))
+        inside = "it lies inside a compared folder"
+        refused = [("l.txt", "it is one of the compared files", [left, right]),
+                   ("to_right", "it is one of the compared files", [left, right]),
+                   ("null", "it exists and is not a regular file", [left, right]),
+                   ("fifo", "it exists and is not a regular file", [left, right]),
+                   ("sub", "it exists and is not a regular file", [left, right]),
+                   ("A/notes.txt", inside, trees),
+                   ("to_A/notes.txt", inside, trees),
+                   ("sub/../A/./notes.txt", inside, trees),
+                   ("B/sub/deep.txt", inside, trees),
+                   ("A/notes.txt", inside, [trees[0], right])]
         before = {n: os.lstat(os.path.join(folder, n)) for n in os.listdir(folder)}
-        for name, why in refused:
-            with self.subTest(target=name):
+        for name, why, inputs in refused:
+            with self.subTest(target=name, inputs=inputs):
                 target = os.path.join(folder, name)
-                result = wr.run([left, right, "-o", target], self.tmp)
+                result = wr.run(inputs + ["-o", target], self.tmp)
                 self.assertEqual((result.returncode, result.stderr.decode()),
                                  (1, "e: 指定されたファイルに保存できませんでした: %s (%s)\n"
                                   % (target, why)))
@@ -490,6 +501,15 @@ class TwoPathTest(wr.ReportTestCase):
                          {n: (st.st_mode, st.st_ino, st.st_size, st.st_rdev)
                           for n, st in before.items()})
         self.assertEqual(open(left, "rb").read(), b"left\n")
+        for path, data in ((notes, b"notes\n"), (deep, b"deep\n")):
+            with open(path, "rb") as f:
+                self.assertEqual(f.read(), data)
+        # A new name inside a compared folder is free, and so is the name
+        # that a run claims beside the left folder inside the right one.
+        self.assertEqual(wr.run(trees + ["-o", os.path.join(trees[0], "new.xlsx")],
+                                self.tmp).returncode, 0)
+        self.assertEqual(wr.run([trees[0], folder], self.tmp).returncode, 0)
+        self.assertEqual(len(glob.glob(os.path.join(folder, "*_vantrel_result.xlsx"))), 1)
 
         # A link to an earlier report is written through, and a replaced
         # report keeps its permission bits.
@@ -511,16 +531,17 @@ class TwoPathTest(wr.ReportTestCase):
 
     def test_concurrent_runs_lose_no_log_line(self):
         old_lines = ["26/01/01 00:00:00, 0001, -, line %03d" % n for n in range(990)]
-        with open(os.path.join(self.tmp, "vantrel.log"), "w", encoding="utf-8") as f:
+        os.makedirs(os.path.dirname(wr.log_path(self.tmp)))
+        with open(wr.log_path(self.tmp), "w", encoding="utf-8") as f:
             f.write("".join(line + "\n" for line in old_lines))
         left = self.write("c/l.txt", b"left\n")
         right = self.write("c/r.txt", b"right\n")
-        env = dict(os.environ, TMPDIR=self.tmp)
+        env = wr.environment(self.tmp)
         runs = [subprocess.Popen([wr.BIN, left, right, "-o", os.path.join(self.dir, "c%d.xlsx" % n)],
                                  env=env) for n in range(30)]
         self.assertEqual([p.wait(timeout=300) for p in runs], [0] * 30)
-        previous = open(os.path.join(self.tmp, "vantrel_old.log"), encoding="utf-8").read()
-        current = open(os.path.join(self.tmp, "vantrel.log"), encoding="utf-8").read()
+        previous = open(wr.log_path(self.tmp, "vantrel_old.log"), encoding="utf-8").read()
+        current = open(wr.log_path(self.tmp), encoding="utf-8").read()
         previous, current = previous.splitlines(), current.splitlines()
         # Each run logs its start and its save: 60 new lines, one rotation
         # right after the line that passed 1,000.
@@ -538,7 +559,7 @@ class TwoPathTest(wr.ReportTestCase):
         folder = os.path.dirname(left)
         for signal_number in (signal.SIGTERM, signal.SIGINT):
             with self.subTest(signal=signal_number):
-                run = subprocess.Popen([wr.BIN, left, right], env=dict(os.environ, TMPDIR=self.tmp))
+                run = subprocess.Popen([wr.BIN, left, right], env=wr.environment(self.tmp))
                 deadline = time.monotonic() + 60
                 while not any(n.startswith(".vantrel.tmp-") for n in os.listdir(folder)):
                     self.assertLess(time.monotonic(), deadline)

@@ -182,7 +182,7 @@ class WindowTest(unittest.TestCase):
     # --- driving the window -------------------------------------------------
 
     def start(self, program=wr.BIN):
-        env = dict(os.environ, TMPDIR=self.tmp)
+        env = wr.environment(self.tmp)
         self.proc = subprocess.Popen([program], env=env, cwd=self.cwd)
         wait_for(lambda: self._answers(), what="the window")
         wait_for(lambda: self.app("winfo ismapped .") == "1", what="the window to be mapped")

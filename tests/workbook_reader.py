@@ -18,10 +18,16 @@ BIN = os.environ.get("VANTREL_BIN", os.path.join(os.path.dirname(__file__), ".."
 ENCODINGS = ["utf-8", "shift_jis", "cp932", "euc_jp"]
 
 
-def run(args, tmpdir, cwd=None):
-    """Runs the program with TMPDIR (and so its log) in `tmpdir`."""
-    env = dict(os.environ, TMPDIR=tmpdir)
-    return subprocess.run([BIN] + list(args), env=env, cwd=cwd, capture_output=True, timeout=600)
+def environment(tmpdir, state=None):
+    """The program's environment with TMPDIR in `tmpdir` and XDG_STATE_HOME
+    (and so the log) in `state`, else in `tmpdir` too."""
+    return dict(os.environ, TMPDIR=tmpdir, XDG_STATE_HOME=state or tmpdir)
+
+
+def run(args, tmpdir, cwd=None, state=None):
+    """Runs the program with TMPDIR and its log in `tmpdir` (see environment)."""
+    return subprocess.run([BIN] + list(args), env=environment(tmpdir, state), cwd=cwd,
+                          capture_output=True, timeout=600)
 
 
 def write_file(folder, name, data):
@@ -33,17 +39,22 @@ def write_file(folder, name, data):
     return path
 
 
-def log_lines(tmpdir):
-    path = os.path.join(tmpdir, "vantrel.log")
+def log_path(state, name="vantrel.log"):
+    """The log (or with `name`, the previous log) of runs whose XDG_STATE_HOME is `state`."""
+    return os.path.join(state, "quellan", "vantrel", name)
+
+
+def log_lines(state):
+    path = log_path(state)
     if not os.path.exists(path):
         return []
     with open(path, encoding="utf-8") as f:
         return f.read().splitlines()
 
 
-def messages(tmpdir):
+def messages(state):
     """The message field of every log line."""
-    return [line.split(", ", 2)[2] for line in log_lines(tmpdir)]
+    return [line.split(", ", 2)[2] for line in log_lines(state)]
 
 
 def decode(data):
@@ -157,8 +168,8 @@ class LibreOffice:
 
 
 class ReportTestCase(unittest.TestCase):
-    """A test with its own temporary folder (the program's TMPDIR, and so its
-    log, in tmp/ below it) and, for the class, a LibreOffice to recompute with."""
+    """A test with its own temporary folder (the program's TMPDIR and
+    XDG_STATE_HOME, and so its log, in tmp/ below it) and, for the class, a LibreOffice to recompute with."""
     prefix = "vantrel-e2e-"
 
     @classmethod
