@@ -187,7 +187,9 @@ TEST(DiagnosticLog, FailuresNeverReachTheCaller) {
     const bool kept = to_system_text("\xff").has_value();
     EXPECT_EQ(log.llines(), kept ? 1 : 0);
     EXPECT_EQ(std::filesystem::exists(dir.file("vantrel.log")), kept);
-    if (kept) EXPECT_NE(read_all(dir.file("vantrel.log")).find("not UTF-8 \\xFF"), std::string::npos);
+    if (kept) {
+        EXPECT_NE(read_all(dir.file("vantrel.log")).find("not UTF-8 \\xFF"), std::string::npos);
+    }
 }
 
 }  // namespace
