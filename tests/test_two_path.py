@@ -517,7 +517,8 @@ class TwoPathTest(wr.ReportTestCase):
         right = self.write("i/r.txt", "".join("right %d\n" % (n * 7)
                                              for n in range(lines)).encode())
         folder = os.path.dirname(left)
-        for signal_number in (signal.SIGTERM, signal.SIGINT):
+        # Ctrl-C, a termination request, the terminal closing, Ctrl-\.
+        for signal_number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
             with self.subTest(signal=signal_number):
                 run = subprocess.Popen([wr.BIN, left, right], env=dict(os.environ, TMPDIR=self.tmp))
                 deadline = time.monotonic() + 60
