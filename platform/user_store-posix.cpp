@@ -77,6 +77,11 @@ bool make_folders(const std::string& folder) {
 
 }  // namespace
 
+std::string user_store_location() {
+    std::string folder = key_folder();
+    return folder.empty() ? "" : folder + "/" + kValueName;
+}
+
 std::optional<std::string> read_user_value(Error* error) {
     std::string folder = key_folder();
     if (folder.empty()) {
