@@ -3,6 +3,7 @@
 #include "report/report.h"
 
 #include <chrono>
+#include <new>
 #include <optional>
 
 #include "base/constants.h"
@@ -219,7 +220,18 @@ ReportOutcome kv_text_diff(const std::string& sname, const std::string& fname1,
         dlog("e, 指定されたファイル（" + sname + "）に保存できませんでした");
         return {false, sname, std::string(not_saved_text), *why, *why};
     }
-    return build_and_save(sname, fname1, fname2);
+    try {
+        return build_and_save(sname, fname1, fname2);
+    } catch (const std::bad_alloc&) {
+        // Unwound to here, the workbook and the texts are gone: there is
+        // memory again for the log, and the temporary file went with the
+        // workbook.
+        const std::string why = "out of memory";
+        dlog("e, Out of memory while comparing " + to_valid_utf8(fname1) + " with " +
+             to_valid_utf8(fname2));
+        dlog("e, 指定されたファイル（" + sname + "）に保存できませんでした");
+        return {false, sname, std::string(not_saved_text), why, why};
+    }
 }
 
 }  // namespace vantrel

@@ -15,8 +15,8 @@ struct ReportOutcome {
     bool saved = false;
     std::string path;  // the report path, saved or not
     std::string error;  // when not saved: not_saved_text
-    // When refused before building: the reason, in English, which standard
-    // error shows.
+    // When refused before building, or when memory ran out: the reason, in
+    // English, which standard error shows.
     std::string why;
     // When not saved: the reason as far as known, in English, which the
     // failure boxes show (`why` when that is set).
@@ -25,6 +25,8 @@ struct ReportOutcome {
 
 // Compares `fname1` (left) with `fname2` (right) and saves the workbook to
 // `sname`. Only the save's outcome comes back; everything else is logged.
+// Memory running out is a failed save like any other: whatever was built is
+// freed and its temporary file removed.
 ReportOutcome kv_text_diff(const std::string& sname, const std::string& fname1,
                            const std::string& fname2);
 
