@@ -7,11 +7,12 @@
 #include "platform/interrupt_cleanup.h"
 #include "platform/open_file_limit.h"
 #include "shell/dispatch.h"
+#include "ui/error_box.h"
 
 int main(int argc, char** argv) {
     vantrel::connect_console_output();
     vantrel::raise_open_file_limit();
     vantrel::install_interrupt_cleanup();
     std::vector<std::string> words = vantrel::command_line_words(argc, argv);
-    return vantrel::run_program(words);
+    return vantrel::run_program(words, {vantrel::started_from_desktop(), vantrel::show_error_box});
 }
