@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "base/constants.h"
 #include "base/dlog.h"
 #include "platform/file_io.h"
 #include "platform/user_store.h"
@@ -80,7 +81,7 @@ namespace {
 int store_failure(const Error& error, const FailureSink& tell) {
     const std::string where = to_valid_utf8(user_store_location());
     dlog("e, Cannot use the pairing store " + where + ": " + error.text);
-    std::cerr << "vantrel: cannot use the pairing store " << where << ": " << error.text
+    std::cerr << toolname << ": cannot use the pairing store " << where << ": " << error.text
               << std::endl;
     if (tell) tell({"The pairing store cannot be used", where, error.text});
     return 1;

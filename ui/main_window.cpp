@@ -133,7 +133,8 @@ ReportOutcome MainWindow::build_report(const std::string& sname, const std::stri
     try {
         return report_(sname, fname1, fname2);
     } catch (const std::exception& e) {
-        // Anything but a failed save: the box tells what went wrong instead.
+        // Something other than the save went wrong: still a report not saved,
+        // with the fault's own words as the reason.
         dlog(std::string("e, report failed: ") + e.what());
         return failed(e.what());
     } catch (...) {
