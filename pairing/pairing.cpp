@@ -2,7 +2,9 @@
 #include "pairing/pairing.h"
 
 #include <cmath>
+#include <iostream>
 
+#include "base/constants.h"
 #include "base/dlog.h"
 #include "platform/file_io.h"
 #include "platform/user_store.h"
@@ -45,28 +47,62 @@ bool kv_reg_sreg_value(const std::string& value) {
     return false;
 }
 
-std::string kv_reg_get_pre_args(const std::string& arg, const Clock& clock) {
+std::optional<std::string> kv_reg_get_pre_args(const std::string& arg, const Clock& clock,
+                                               Error* error) {
     // Without the lock (store folder unusable, or a holder that does not let
     // go) the exchange still runs, only no longer shielded from other launches.
     UserStoreLock lock;
     std::string result;
     TimePoint now = clock.now();  // one reading: for the window and for the stored time
-    std::optional<std::string> value = kv_reg_greg_value();
-    if (value) result = waiting_path(*value, now);
-    kv_reg_sreg_value(format_local_time(now, pairing_time_format) + "," + arg);
+    Error read_error;
+    std::optional<std::string> value = read_user_value(&read_error);
+    if (value) {
+        result = waiting_path(*value, now);
+    } else if (read_error.not_found) {
+        dlog("w, FileNotFoundError");
+    } else {
+        // Written over, a value that may hold a waiting path would be lost unseen.
+        dlog("e, " + read_error.text);
+        if (error != nullptr) *error = read_error;
+        return std::nullopt;
+    }
+    Error write_error;
+    if (!write_user_value(format_local_time(now, pairing_time_format) + "," + arg, &write_error)) {
+        dlog("e, " + write_error.text);
+        if (error != nullptr) *error = write_error;
+        return std::nullopt;
+    }
     return result;
 }
 
-int run_one_path_mode(const std::string& path1, const Clock& clock) {
+namespace {
+
+// Says that the store cannot be used, where it is and why; the exit status.
+int store_failure(const Error& error, const FailureSink& tell) {
+    const std::string where = escape_invalid_utf8(user_store_location());
+    dlog("e, Cannot use the pairing store " + where + ": " + error.text);
+    std::cerr << toolname << ": cannot use the pairing store " << where << ": " << error.text
+              << std::endl;
+    if (tell) tell({"The pairing store cannot be used", where, error.text});
+    return 1;
+}
+
+}  // namespace
+
+int run_one_path_mode(const std::string& path1, const Clock& clock, const FailureSink& tell) {
     // Stored absolute: the launch that reads it may run in another folder.
-    std::string earlier = kv_reg_get_pre_args(absolute_path(path1), clock);
-    if (earlier.empty()) return 0;
+    Error error;
+    std::optional<std::string> earlier = kv_reg_get_pre_args(absolute_path(path1), clock, &error);
+    if (!earlier) return store_failure(error, tell);
+    if (earlier->empty()) return 0;
     dlog("-, --- start");
     TimePoint now = clock.now();
-    ReportOutcome outcome = report_next_to_left(earlier, path1, now);
-    // The pair is used up: the next launch starts a new one.
-    kv_reg_get_pre_args("", clock);
-    return exit_status_for(outcome);
+    ReportOutcome outcome = report_next_to_left(*earlier, path1, now);
+    int status = exit_status_for(outcome, tell);
+    // The pair is used up: the next launch starts a new one. A pair that
+    // stays would pair again with the next launch.
+    if (!kv_reg_get_pre_args("", clock, &error)) status = store_failure(error, tell);
+    return status;
 }
 
 }  // namespace vantrel

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/error.h"
+#include "report/failure_notice.h"
 
 namespace vantrel {
 
@@ -19,8 +21,12 @@ inline constexpr const char* pairing_time_format = "%Y-%m-%d %H:%M:%S";
 
 // The path that waits in the store for this launch ("" when none does), after
 // storing the clock's time and `arg` in its place. The read and the write are
-// one exchange that no other launch can split.
-std::string kv_reg_get_pre_args(const std::string& arg, const Clock& clock = system_clock());
+// one exchange that no other launch can split. Nothing when the store cannot
+// be used (it cannot be read, though it exists, or cannot be written; logged,
+// and `error` says why): a store that cannot be read is not written.
+std::optional<std::string> kv_reg_get_pre_args(const std::string& arg,
+                                               const Clock& clock = system_clock(),
+                                               Error* error = nullptr);
 
 // Stores `value`; a failure is logged and gives false.
 bool kv_reg_sreg_value(const std::string& value);
@@ -29,8 +35,11 @@ bool kv_reg_sreg_value(const std::string& value);
 std::optional<std::string> kv_reg_greg_value();
 
 // The one-path mode for the launch's one path: leaves it waiting, or
-// compares the path that waits with it. Returns the exit status.
-int run_one_path_mode(const std::string& path1, const Clock& clock = system_clock());
+// compares the path that waits with it. Returns the exit status: 1 also when
+// the store cannot be used, after a line on standard error and in the log
+// that names the store and why; failures go to `tell` too.
+int run_one_path_mode(const std::string& path1, const Clock& clock = system_clock(),
+                      const FailureSink& tell = {});
 
 }  // namespace vantrel
 

@@ -147,17 +147,40 @@ TEST_F(Pairing, ValuesOfAnotherFormWaitForNothing) {
     }
 }
 
-TEST_F(Pairing, AnUnusableStoreIsLoggedAndNothingWaits) {
+TEST_F(Pairing, AnUnusableStoreEndsTheLaunchWithStatus1AndSaysWhy) {
     dir_.write("file", "a regular file");
-    ScopedEnv below_a_file("XDG_STATE_HOME", dir_.file("file/state").c_str());
-    FixedClock clock(at("2024-12-01 12:00:00"));
-    EXPECT_EQ(kv_reg_get_pre_args("/w/a.txt", clock), "");
-    EXPECT_EQ(new_messages(),
-              (std::vector<std::string>{"e, Not a directory", "e, Not a directory"}));
-    EXPECT_FALSE(kv_reg_sreg_value("x"));
-    EXPECT_FALSE(kv_reg_greg_value());
-    EXPECT_EQ(new_messages(),
-              (std::vector<std::string>{"e, Not a directory", "e, Not a directory"}));
+    std::filesystem::create_directories(dir_.file("folder/quellan/vantrel/value"));
+    std::string a = dir_.write("a/A.txt", "a\n");
+    struct Case {
+        std::string state;  // $XDG_STATE_HOME
+        const char* why;
+    };
+    const Case cases[] = {
+        {dir_.file("file/state"), "Not a directory"},  // the store's folder cannot be made
+        {dir_.file("folder"), "Is a directory"},       // the stored value cannot be read
+    };
+    for (const Case& c : cases) {
+        ScopedEnv state("XDG_STATE_HOME", c.state.c_str());
+        const std::string where = c.state + "/quellan/vantrel/value";
+        FixedClock clock(at("2024-12-01 12:00:00"));
+        Error error;
+        EXPECT_EQ(kv_reg_get_pre_args("/w/a.txt", clock, &error), std::nullopt) << c.state;
+        EXPECT_EQ(error.text, c.why);
+        EXPECT_EQ(new_messages(), std::vector<std::string>{"e, " + std::string(c.why)});
+
+        std::vector<FailureNotice> told;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(run_one_path_mode(a, clock, [&](const FailureNotice& n) { told.push_back(n); }),
+                  1);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "vantrel: cannot use the pairing store " + where + ": " + c.why + "\n");
+        EXPECT_EQ(new_messages(), (std::vector<std::string>{
+                                      "e, " + std::string(c.why),
+                                      "e, Cannot use the pairing store " + where + ": " + c.why}));
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(box_text(told[0]), "The pairing store cannot be used\n" + where + "\n" + c.why);
+        EXPECT_EQ(reports(), std::vector<std::string>{});
+    }
 }
 
 TEST_F(Pairing, LaunchesPairTwoByTwo) {

@@ -81,8 +81,10 @@ bool sync_file(const std::string& path) {
     return ok;
 }
 
-bool rename_replacing(const std::string& from, const std::string& to) {
-    return ::rename(from.c_str(), to.c_str()) == 0;
+bool rename_replacing(const std::string& from, const std::string& to, Error* error) {
+    if (::rename(from.c_str(), to.c_str()) == 0) return true;
+    set_error(error, errno);
+    return false;
 }
 
 CreateOutcome create_exclusive(const std::string& path) {

@@ -97,9 +97,13 @@ bool sync_file(const std::string& path) {
     return ok;
 }
 
-bool rename_replacing(const std::string& from, const std::string& to) {
-    return MoveFileExW(widen(from).c_str(), widen(to).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+bool rename_replacing(const std::string& from, const std::string& to, Error* error) {
+    if (MoveFileExW(widen(from).c_str(), widen(to).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+        return true;
+    }
+    set_system_error(error, GetLastError());
+    return false;
 }
 
 CreateOutcome create_exclusive(const std::string& path) {

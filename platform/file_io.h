@@ -35,7 +35,7 @@ std::optional<std::string> read_file_prefix(const std::string& path, size_t size
 bool sync_file(const std::string& path);
 
 // Renames `from` to `to`, replacing a file that exists at `to`.
-bool rename_replacing(const std::string& from, const std::string& to);
+bool rename_replacing(const std::string& from, const std::string& to, Error* error = nullptr);
 
 enum class CreateOutcome { kCreated, kExists, kFailed };
 

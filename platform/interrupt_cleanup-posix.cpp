@@ -1,5 +1,6 @@
-// Interrupt cleanup on POSIX: SIGINT and SIGTERM handlers that unlink the
-// registered files with async-signal-safe calls only.
+// Interrupt cleanup on POSIX: SIGINT, SIGTERM, SIGHUP (the terminal closed)
+// and SIGQUIT handlers that unlink the registered files with
+// async-signal-safe calls only.
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,10 +26,10 @@ void remove_for_cleanup(const char* path, bool only_if_empty) {
 void install_interrupt_cleanup() {
     struct sigaction action {};
     action.sa_handler = on_signal;
+    constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
     sigemptyset(&action.sa_mask);
-    sigaddset(&action.sa_mask, SIGINT);
-    sigaddset(&action.sa_mask, SIGTERM);
-    for (int signal_number : {SIGINT, SIGTERM}) {
+    for (int signal_number : kSignals) sigaddset(&action.sa_mask, signal_number);
+    for (int signal_number : kSignals) {
         struct sigaction previous {};
         // A signal ignored by whoever started us (nohup, a background job)
         // stays ignored.

@@ -1,7 +1,8 @@
 // Interrupt cleanup on Windows: a console control handler (Ctrl-C, Ctrl-Break,
-// the console closing) removes the registered files and ends the process with
-// the statuses a POSIX shell reports for SIGINT and SIGTERM (130, 143). The
-// system calls the handler on a thread of its own.
+// the console closing, the user logging off, the system shutting down)
+// removes the registered files and ends the process with the status a POSIX
+// shell reports for the matching signal. The system calls the handler on a
+// thread of its own.
 #include <windows.h>
 
 #include "platform/interrupt_cleanup.h"
@@ -10,9 +11,29 @@
 namespace vantrel {
 namespace {
 
+// 128 + the number of the POSIX signal that stands for `event`: SIGINT for
+// Ctrl-C, SIGHUP for the console closing, SIGTERM for the rest; 0 for an
+// event of no known kind.
+UINT exit_status_for_event(DWORD event) {
+    switch (event) {
+        case CTRL_C_EVENT:
+            return 130;
+        case CTRL_CLOSE_EVENT:
+            return 129;
+        case CTRL_BREAK_EVENT:
+        case CTRL_LOGOFF_EVENT:
+        case CTRL_SHUTDOWN_EVENT:
+            return 143;
+        default:
+            return 0;
+    }
+}
+
 BOOL WINAPI on_control(DWORD event) {
+    UINT status = exit_status_for_event(event);
+    if (status == 0) return FALSE;  // the next handler's, or the system's
     remove_files_left_behind();
-    ExitProcess(event == CTRL_C_EVENT ? 130 : 143);
+    ExitProcess(status);
     return TRUE;
 }
 

@@ -1,6 +1,7 @@
 // Files that a run must not leave behind if it is cut short: removed by the
-// handler of an interrupt (Ctrl-C) or termination request, which then ends
-// the process with status 128 + the signal number (130, 143).
+// handler of an interrupt (Ctrl-C), a termination request or the closing of
+// the terminal, which then ends the process with status 128 + the signal
+// number (SIGHUP 129, SIGINT 130, SIGQUIT 131, SIGTERM 143).
 #ifndef VANTREL_PLATFORM_INTERRUPT_CLEANUP_H_
 #define VANTREL_PLATFORM_INTERRUPT_CLEANUP_H_
 

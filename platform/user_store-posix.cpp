@@ -28,6 +28,11 @@ void set_error(Error* error, int err) {
 
 }  // namespace
 
+std::string user_store_location() {
+    std::string folder = key_folder();
+    return folder.empty() ? "" : folder + "/" + kValueName;
+}
+
 std::optional<std::string> read_user_value(Error* error) {
     std::string folder = state_folder();
     if (folder.empty()) {

@@ -15,6 +15,10 @@ constexpr const wchar_t* kMutexName = L"Local\\quellan-vantrel-value";
 
 }  // namespace
 
+std::string user_store_location() {
+    return "HKEY_CURRENT_USER\\Software\\quellan\\vantrel\\value";
+}
+
 std::optional<std::string> read_user_value(Error* error) {
     HKEY key = nullptr;
     LSTATUS status = RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_QUERY_VALUE, &key);

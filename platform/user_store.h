@@ -15,6 +15,10 @@
 
 namespace vantrel {
 
+// Where the value lives, as a person would look for it: the file's path, or
+// the registry value's full name; "" when the user has no state folder.
+std::string user_store_location();
+
 // The stored text. The error's not_found says that the value, or the key
 // (folder) that would hold it, does not exist.
 std::optional<std::string> read_user_value(Error* error = nullptr);

@@ -3,6 +3,7 @@
 #include "report/report.h"
 
 #include <chrono>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -22,7 +23,6 @@ namespace vantrel {
 namespace {
 
 constexpr uint32_t tidx1 = 21;
-constexpr std::string_view kNotSaved = "e: 指定されたファイルに保存できませんでした";
 
 void write_fixed_part(Sheet& ws, const std::string& fname1, const std::string& fname2) {
     static constexpr std::pair<uint16_t, double> kWidths[] = {{1, 3},  {2, 3},  {3, 12}, {4, 20},
@@ -182,14 +182,9 @@ std::optional<std::string> refusal_of_target(const std::string& sname, const std
     return std::nullopt;
 }
 
-// The report into `sname`, refused first when it must not go there.
-ReportOutcome report_to(const std::string& sname, const std::string& fname1,
-                        const std::string& fname2, bool chosen) {
-    if (std::optional<std::string> why = refusal_of_target(sname, fname1, fname2, chosen)) {
-        dlog("e, Not saving the report to " + escape_invalid_utf8(sname) + ": " + *why);
-        dlog("e, 指定されたファイル（" + sname + "）に保存できませんでした");
-        return {false, sname, std::string(kNotSaved), *why};
-    }
+// The report built and saved; a refused target is the caller's to check.
+ReportOutcome build_and_save(const std::string& sname, const std::string& fname1,
+                             const std::string& fname2) {
     auto start = std::chrono::steady_clock::now();
     Workbook twb(sname);
     Sheet& ws = twb.add_sheet(toolname, SheetMode::kBuffered);
@@ -246,10 +241,32 @@ ReportOutcome report_to(const std::string& sname, const std::string& fname1,
     twb.set_creator(toolname);
     if (twb.save()) {
         dlog("-, " + sname + " に保存しました");
-        return {true, sname, "", ""};
+        return {true, sname, "", "", ""};
     }
     dlog("e, 指定されたファイル（" + sname + "）に保存できませんでした");
-    return {false, sname, std::string(kNotSaved), ""};
+    return {false, sname, std::string(not_saved_text), "", twb.failure()};
+}
+
+// The report into `sname`, refused first when it must not go there.
+ReportOutcome report_to(const std::string& sname, const std::string& fname1,
+                        const std::string& fname2, bool chosen) {
+    if (std::optional<std::string> why = refusal_of_target(sname, fname1, fname2, chosen)) {
+        dlog("e, Not saving the report to " + escape_invalid_utf8(sname) + ": " + *why);
+        dlog("e, 指定されたファイル（" + sname + "）に保存できませんでした");
+        return {false, sname, std::string(not_saved_text), *why, *why};
+    }
+    try {
+        return build_and_save(sname, fname1, fname2);
+    } catch (const std::bad_alloc&) {
+        // Unwound to here, the workbook and the texts are gone: there is
+        // memory again for the log, and the temporary file went with the
+        // workbook.
+        const std::string why = "out of memory";
+        dlog("e, Out of memory while comparing " + escape_invalid_utf8(fname1) + " with " +
+             escape_invalid_utf8(fname2));
+        dlog("e, 指定されたファイル（" + sname + "）に保存できませんでした");
+        return {false, sname, std::string(not_saved_text), why, why};
+    }
 }
 
 }  // namespace

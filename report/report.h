@@ -4,19 +4,29 @@
 #define VANTREL_REPORT_REPORT_H_
 
 #include <string>
+#include <string_view>
 
 namespace vantrel {
+
+// The first line of every failed save's message.
+inline constexpr std::string_view not_saved_text = "e: 指定されたファイルに保存できませんでした";
 
 struct ReportOutcome {
     bool saved = false;
     std::string path;  // the report path, saved or not
-    std::string error;  // when not saved: "e: 指定されたファイルに保存できませんでした"
-    std::string why;  // when refused before building: the reason, in English
+    std::string error;  // when not saved: not_saved_text
+    // When refused before building, or when memory ran out: the reason, in
+    // English, which standard error shows.
+    std::string why;
+    // When not saved: the reason as far as known, in English, which the
+    // failure boxes show (`why` when that is set).
+    std::string reason;
 };
 
 // Compares `fname1` (left) with `fname2` (right) and saves the workbook to
 // `sname`, a target the user chose. Only the save's outcome comes back;
-// everything else is logged.
+// everything else is logged. Memory running out is a failed save like any
+// other: whatever was built is freed and its temporary file removed.
 ReportOutcome kv_text_diff(const std::string& sname, const std::string& fname1,
                            const std::string& fname2);
 

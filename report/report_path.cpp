@@ -56,11 +56,12 @@ ReportOutcome report_next_to_left(const std::string& left, const std::string& ri
     return outcome;
 }
 
-int exit_status_for(const ReportOutcome& outcome) {
+int exit_status_for(const ReportOutcome& outcome, const FailureSink& tell) {
     if (outcome.saved) return 0;
     std::cerr << outcome.error << ": " << outcome.path;
     if (!outcome.why.empty()) std::cerr << " (" << outcome.why << ")";
     std::cerr << std::endl;
+    if (tell) tell(failure_notice(outcome));
     return 1;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/clock.h"
+#include "report/failure_notice.h"
 #include "report/report.h"
 
 namespace vantrel {
@@ -37,8 +38,8 @@ ReportOutcome report_next_to_left(const std::string& left, const std::string& ri
 
 // The exit status of a mode that made a report without a window: 0 when it
 // was saved; else 1, after a line on standard error with the outcome's text
-// and the report path.
-int exit_status_for(const ReportOutcome& outcome);
+// and the report path, and the failure handed to `tell` when it is set.
+int exit_status_for(const ReportOutcome& outcome, const FailureSink& tell = {});
 
 }  // namespace vantrel
 

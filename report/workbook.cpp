@@ -447,18 +447,24 @@ Workbook::Workbook(std::string target_path)
     if (folder.empty()) folder = ".";
     // A short name of fixed length: the target's own name may already use
     // all that a name can hold.
-    std::optional<std::string> temp = create_unique_file(folder, ".vantrel.tmp-");
+    Error error;
+    std::optional<std::string> temp = create_unique_file(folder, ".vantrel.tmp-", &error);
     if (temp) {
         temp_path_ = *temp;
         temp_created_ = true;
         temp_guard_ = RemoveOnInterrupt(temp_path_, false);
+    } else {
+        failure_ = "cannot create a file in " + escape_invalid_utf8(folder) + ": " + error.text;
     }
     std::string spill = temp_folder_for_narrow_calls();
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = spill.data();
     options.use_zip64 = LXW_TRUE;
-    if (temp_created_) book_ = workbook_new_opt(temp_path_.c_str(), &options);
+    if (temp_created_) {
+        book_ = workbook_new_opt(temp_path_.c_str(), &options);
+        if (book_ == nullptr) failure_ = "the workbook could not be started";
+    }
 }
 
 Workbook::~Workbook() {
@@ -482,6 +488,9 @@ Sheet& Workbook::add_sheet(std::string_view title, SheetMode mode) {
             dlog("e, Could not add the sheet " + name + " to the workbook (no room for its " +
                  "temporary file in " + escape_invalid_utf8(temp_folder()) + "?)");
         }
+    }
+    if (sheet == nullptr && !broken_ && failure_.empty()) {
+        failure_ = "the sheet " + name + " could not be added to the workbook";
     }
     if (sheet == nullptr) broken_ = true;
     sheets_.push_back(std::unique_ptr<Sheet>(new Sheet(this, sheet, name, mode)));
@@ -550,16 +559,33 @@ bool Workbook::save() {
     book_ = nullptr;  // closing frees it
     std::vector<uint64_t> rows;
     for (auto& sheet : sheets_) rows.push_back(sheet->rows_emitted_);
-    bool ok = spilled_whole && error == LXW_NO_ERROR && verify_workbook_file(temp_path_, rows);
+    auto fail = [this](std::string why) {
+        if (failure_.empty()) failure_ = std::move(why);
+        return false;
+    };
+    bool ok = (spilled_whole || fail("a sheet's temporary file could not be written")) &&
+              (error == LXW_NO_ERROR ||
+               fail(std::string("the workbook could not be written: ") + lxw_strerror(error))) &&
+              (verify_workbook_file(temp_path_, rows) ||
+               fail("the written workbook did not read back whole"));
     // The target may have changed while the workbook was built: it must
     // still lead to the same place, past no other user's link or file in a
     // shared folder.
-    SaveTarget now = examine_save_target(given_target_);
-    ok = ok && now.standing == TargetStanding::kOpen && now.path == target_;
+    if (ok) {
+        SaveTarget now = examine_save_target(given_target_);
+        if (now.standing != TargetStanding::kOpen || now.path != target_) {
+            ok = fail("the target changed while the report was built");
+        }
+    }
     // A report that replaces a file of the user's own keeps its permissions.
     std::optional<unsigned> kept = permissions_to_keep(target_);
-    if (ok && kept) ok = set_permissions(temp_path_, *kept);
-    ok = ok && sync_file(temp_path_) && rename_replacing(temp_path_, target_);
+    if (ok && kept && !set_permissions(temp_path_, *kept)) {
+        ok = fail("the permissions of the file it replaces could not be kept");
+    }
+    if (ok && !sync_file(temp_path_)) ok = fail("the written workbook could not be flushed to disk");
+    Error rename_error;
+    if (ok && !rename_replacing(temp_path_, target_, &rename_error))
+        ok = fail("it could not replace the target: " + rename_error.text);
     if (ok) {
         temp_created_ = false;
         temp_guard_ = RemoveOnInterrupt();

@@ -179,6 +179,9 @@ class Workbook {
     // no point in building more.
     bool broken() const { return broken_; }
 
+    // Why the save failed or will fail, in English; "" while nothing has.
+    const std::string& failure() const { return failure_; }
+
     // Writes the workbook to a temporary file beside the target, checks that
     // the file is whole, and renames it over the target (a link as target is
     // followed as examine_save_target() follows it; a replaced file of the
@@ -201,6 +204,7 @@ class Workbook {
     bool temp_created_ = false;
     RemoveOnInterrupt temp_guard_;
     bool broken_ = false;
+    std::string failure_;
     lxw_workbook* book_ = nullptr;
     std::vector<std::unique_ptr<Sheet>> sheets_;
     std::map<Style, lxw_format*> formats_;

@@ -2,30 +2,22 @@
 #include "shell/dispatch.h"
 
 #include <iostream>
+#include <new>
 
+#include "base/constants.h"
 #include "base/dlog.h"
 #include "pairing/pairing.h"
 #include "platform/clock.h"
+#include "platform/interrupt_cleanup.h"
 #include "report/report.h"
 #include "report/report_path.h"
 #include "shell/command_line.h"
 #include "ui/main_window.h"
 
 namespace vantrel {
+namespace {
 
-int run_two_path_mode(const std::vector<std::string>& words) {
-    ParseResult parsed = parse_two_path_words(words, std::cout, std::cerr);
-    if (!parsed.args) return parsed.exit_status;
-    const CommandLine& args = *parsed.args;
-    dlog("-, --- start");
-    TimePoint now = system_clock().now();
-    if (!args.output.empty()) {
-        return exit_status_for(kv_text_diff(args.output, args.path1, args.path2));
-    }
-    return exit_status_for(report_next_to_left(args.path1, args.path2, now));
-}
-
-int run_program(const std::vector<std::string>& words) {
+int run_mode(const std::vector<std::string>& words, const FailureSink& tell) {
     switch (words.size()) {
         case 0:
             dlog("-, --- start");
@@ -33,10 +25,45 @@ int run_program(const std::vector<std::string>& words) {
         case 1: {
             ParseResult parsed = parse_one_path_words(words, std::cout, std::cerr);
             if (!parsed.args) return parsed.exit_status;
-            return run_one_path_mode(parsed.args->path1);
+            return run_one_path_mode(parsed.args->path1, system_clock(), tell);
         }
         default:
-            return run_two_path_mode(words);
+            return run_two_path_mode(words, tell);
+    }
+}
+
+}  // namespace
+
+FailureSink failure_sink(const Launch& launch) {
+    if (!launch.from_desktop || !launch.show_error_box) return {};
+    return [show = launch.show_error_box](const FailureNotice& notice) {
+        show(toolname, box_text(notice));
+    };
+}
+
+int run_two_path_mode(const std::vector<std::string>& words, const FailureSink& tell) {
+    ParseResult parsed = parse_two_path_words(words, std::cout, std::cerr);
+    if (!parsed.args) return parsed.exit_status;
+    const CommandLine& args = *parsed.args;
+    dlog("-, --- start");
+    TimePoint now = system_clock().now();
+    if (!args.output.empty()) {
+        return exit_status_for(kv_text_diff(args.output, args.path1, args.path2), tell);
+    }
+    return exit_status_for(report_next_to_left(args.path1, args.path2, now), tell);
+}
+
+int run_program(const std::vector<std::string>& words, const Launch& launch) {
+    FailureSink tell = failure_sink(launch);
+    try {
+        return run_mode(words, tell);
+    } catch (const std::bad_alloc&) {
+        // A report catches its own; this is for the rest of a launch.
+        remove_files_left_behind();
+        dlog("e, Out of memory");
+        std::cerr << toolname << ": out of memory" << std::endl;
+        if (tell) tell({"Out of memory", "", ""});
+        return 1;
     }
 }
 

@@ -3,16 +3,32 @@
 #ifndef VANTREL_SHELL_DISPATCH_H_
 #define VANTREL_SHELL_DISPATCH_H_
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "report/failure_notice.h"
 
 namespace vantrel {
 
+// How this launch came about, and how it shows a failure in a message box.
+struct Launch {
+    bool from_desktop = false;  // no one reads standard error
+    std::function<void(std::string_view title, std::string_view text)> show_error_box;
+};
+
+// Where a launch without the window tells of a failure besides standard
+// error: a message box when it came from the desktop, else nowhere.
+FailureSink failure_sink(const Launch& launch);
+
 // Runs the program on the words after its name; returns the exit status.
-int run_program(const std::vector<std::string>& words);
+// Memory running out in a mode without the window ends it with status 1, a
+// log line and a line on standard error, and nothing left behind.
+int run_program(const std::vector<std::string>& words, const Launch& launch = {});
 
 // The two-path mode: compares two paths into the default or given report.
-int run_two_path_mode(const std::vector<std::string>& words);
+int run_two_path_mode(const std::vector<std::string>& words, const FailureSink& tell = {});
 
 }  // namespace vantrel
 

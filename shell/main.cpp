@@ -8,6 +8,7 @@
 #include "platform/interrupt_cleanup.h"
 #include "platform/open_file_limit.h"
 #include "shell/dispatch.h"
+#include "ui/error_box.h"
 
 int main(int argc, char** argv) {
     vantrel::connect_console_output();
@@ -15,5 +16,5 @@ int main(int argc, char** argv) {
     vantrel::tune_allocator_for_many_sheets();
     vantrel::install_interrupt_cleanup();
     std::vector<std::string> words = vantrel::command_line_words(argc, argv);
-    return vantrel::run_program(words);
+    return vantrel::run_program(words, {vantrel::started_from_desktop(), vantrel::show_error_box});
 }

@@ -91,6 +91,53 @@ class PairingTest(unittest.TestCase):
         self.assertIn("e, No such file or folder: %s" % missing, wr.messages(self.state))
         self.assertEqual(self.reports(), [])
 
+    def test_unusable_store_ends_both_launches_with_status_1(self):
+        # Made unusable in ways that the superuser cannot pass either: a
+        # file where the state folder must be, a folder where the value must
+        # be. As another user (when setpriv can start one): a state folder
+        # that cannot be written, a value that cannot be read.
+        left = self.write("L/first.txt", b"left\n")
+        right = self.write("R/second.txt", b"right\n")
+        self.write("file", b"a regular file")
+        cases = [(os.path.join(self.dir, "file", "state"), "Not a directory", None),
+                 (os.path.join(self.dir, "folder"), "Is a directory", None)]
+        os.makedirs(os.path.join(self.dir, "folder", "quellan", "vantrel", "value"))
+        as_nobody = os.geteuid() == 0 and shutil.which("setpriv")
+        if as_nobody:
+            for name, mode in (("unwritable", 0o555), ("unreadable", 0o777)):
+                os.makedirs(os.path.join(self.dir, name))
+                os.chmod(os.path.join(self.dir, name), mode)
+            value = os.path.join(self.dir, "unreadable", "quellan", "vantrel", "value")
+            os.makedirs(os.path.dirname(value))
+            with open(value, "w") as f:
+                f.write(time.strftime("%Y-%m-%d %H:%M:%S") + "," + left)
+            os.chmod(value, 0)
+            for folder in (self.dir, os.path.dirname(value),
+                           os.path.dirname(os.path.dirname(value))):
+                os.chmod(folder, 0o777)
+            nobody = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
+            cases += [(os.path.join(self.dir, "unwritable"), "Permission denied", nobody),
+                      (os.path.join(self.dir, "unreadable"), "Permission denied", nobody)]
+        for n, (state, why, user) in enumerate(cases):
+            with self.subTest(state=state):
+                tmp = os.path.join(self.dir, "tmp%d" % n)  # a log of the case's user
+                os.mkdir(tmp)
+                os.chmod(tmp, 0o777)
+                env = dict(self.env, XDG_STATE_HOME=state, TMPDIR=tmp)
+                store = os.path.join(state, "quellan", "vantrel", "value")
+                for path in (left, right):
+                    result = subprocess.run((user or []) + [wr.BIN, path], env=env,
+                                            capture_output=True, timeout=120)
+                    self.assertEqual((result.returncode, result.stdout, result.stderr.decode()),
+                                     (1, b"", "vantrel: cannot use the pairing store %s: %s\n"
+                                      % (store, why)))
+                # A store not yet made is first found missing, then not made.
+                missing = ["w, FileNotFoundError"] if state.endswith("unwritable") else []
+                self.assertEqual(wr.messages(tmp),
+                                 (missing + ["e, " + why, "e, Cannot use the pairing store %s: %s"
+                                             % (store, why)]) * 2)
+                self.assertEqual(self.reports(), [])
+
     def test_help_and_usage_errors_leave_the_store_alone(self):
         waiting = time.strftime("%Y-%m-%d %H:%M:%S") + "," + self.write("a.txt", b"a\n")
         os.makedirs(os.path.dirname(self.store))

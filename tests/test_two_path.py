@@ -557,7 +557,8 @@ class TwoPathTest(wr.ReportTestCase):
         right = self.write("i/r.txt", "".join("right %d\n" % (n * 7)
                                              for n in range(lines)).encode())
         folder = os.path.dirname(left)
-        for signal_number in (signal.SIGTERM, signal.SIGINT):
+        # Ctrl-C, a termination request, the terminal closing, Ctrl-\.
+        for signal_number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
             with self.subTest(signal=signal_number):
                 run = subprocess.Popen([wr.BIN, left, right], env=wr.environment(self.tmp))
                 deadline = time.monotonic() + 60
@@ -569,6 +570,34 @@ class TwoPathTest(wr.ReportTestCase):
                 run.send_signal(signal_number)
                 self.assertEqual(run.wait(timeout=60), 128 + signal_number)
                 self.assertEqual(sorted(os.listdir(folder)), ["l.txt", "r.txt"])
+
+    def test_input_larger_than_memory_fails_the_save_and_leaves_nothing(self):
+        # Address space capped below the input's size: small inputs still
+        # make a report, the large one is a failed save with status 1.
+        cap = ["prlimit", "--as=%d" % (100 << 20)]
+        folder = os.path.join(self.dir, "m")
+        small = self.write("m/small.txt", b"small\n")
+        big = self.write("m/big.txt", (b"x" * 99 + b"\n") * 1200000)
+        earlier = self.write("m/earlier.xlsx", b"an earlier report")
+        env = dict(os.environ, TMPDIR=self.tmp)
+        run = lambda *words: subprocess.run(cap + [wr.BIN] + list(words), env=env,
+                                            capture_output=True, timeout=120)
+        ok = run(small, small, "-o", os.path.join(self.dir, "ok.xlsx"))
+        self.assertEqual((ok.returncode, ok.stderr), (0, b""))
+        for words in ([big, small], [small, big, "-o", earlier]):
+            with self.subTest(words=words):
+                result = run(*words)
+                self.assertEqual(result.returncode, 1)
+                self.assertRegex(result.stderr.decode(),
+                                 r"^e: 指定されたファイルに保存できませんでした: .*\.xlsx "
+                                 r"\(out of memory\)\n$")
+                self.assertIn("e, Out of memory while comparing %s with %s" % tuple(words[:2]),
+                              wr.messages(self.tmp))
+                # No claimed name, no temporary file; the earlier report as it was.
+                self.assertEqual(sorted(os.listdir(folder)),
+                                 ["big.txt", "earlier.xlsx", "small.txt"])
+                with open(earlier, "rb") as f:
+                    self.assertEqual(f.read(), b"an earlier report")
 
     def test_usage_errors_write_nothing(self):
         cases = [

@@ -439,6 +439,45 @@ class WindowTest(unittest.TestCase):
         self.assertFalse(os.path.exists(report))
         self.assertEqual(sorted(os.listdir(os.path.dirname(report))), ["left.txt", "right.txt"])
 
+    def test_failures_of_desktop_launches_show_an_error_box(self):
+        # Started through the desktop entry, a launch that fails says so in
+        # an error box too, and ends once it is answered; a launch from a
+        # script (standard error redirected) or one that succeeds shows none.
+        left = self.write("d/left.txt", "left\n")
+        right = self.write("d/right.txt", "right\n")
+        self.write("file", "a regular file")
+        nowhere = os.path.join(self.dir, "nowhere", "r.xlsx")
+        state = os.path.join(self.dir, "file", "state")
+        desktop = {"VANTREL_LAUNCHED_FROM": "desktop"}
+        not_saved = "e: 指定されたファイルに保存できませんでした"
+        cases = [
+            ("save failed", [left, right, "-o", nowhere], desktop, 1,
+             "%s\n%s\ncannot create a file in %s: No such file or directory"
+             % (not_saved, nowhere, os.path.dirname(nowhere))),
+            ("store unusable", [left], desktop, 1,
+             "The pairing store cannot be used\n%s/quellan/vantrel/value\nNot a directory"
+             % state),
+            ("from a script", [left, right, "-o", nowhere], {}, 1, None),
+            ("saved", [left, right, "-o", os.path.join(self.dir, "d", "r.xlsx")], desktop, 0,
+             None),
+        ]
+        for name, words, extra, status, box in cases:
+            with self.subTest(name):
+                env = dict(os.environ, TMPDIR=self.tmp, XDG_STATE_HOME=state, **extra)
+                self.proc = subprocess.Popen([wr.BIN] + words, env=env, cwd=self.cwd,
+                                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                if box is not None:
+                    wait_for(self._answers, what="the error box")
+                    self.assertEqual(self.message(), box)
+                    self.assertEqual(self.app(".__tk__messagebox.bitmap cget -image"),
+                                     "::tk::icons::error")
+                    self.assertIsNone(self.proc.poll())
+                    self.click(".__tk__messagebox.ok")  # the program ends with it
+                out, err = self.proc.communicate(timeout=20)
+                self.assertEqual((self.proc.returncode, out), (status, b""))
+                self.assertEqual(err == b"", status == 0, err)
+                self.assertFalse(self._answers())
+
     def test_screenshot_of_the_idle_window(self):
         shots = os.environ.get("VANTREL_WINDOW_SHOTS")
         if not shots:

@@ -1,7 +1,8 @@
-"""End-to-end test of the Windows program's window under wine, in its own X
+"""End-to-end tests of the Windows program's windows under wine, in its own X
 server: two files dragged from a Linux Tk program onto the path fields arrive
 as the system's file drops, Submit's save-as chooser is answered with Return,
-and the report is read back with openpyxl. The environment names a prepared
+and the report is read back with openpyxl; a failed launch without a console
+shows an error box. The environment names a prepared
 wine prefix (WINEPREFIX) and the unpacked program (VANTREL_WIN_DIR); run it
 under xvfb-run -a."""
 
@@ -108,6 +109,30 @@ class WindowsWindow(unittest.TestCase):
         summary = openpyxl.load_workbook(report)["vantrel"]
         self.assertEqual((summary["D5"].value, summary["D6"].value), (win(left), win(right)))
         self.assertEqual(summary["C22"].value, "sh001")
+
+    def test_failed_launch_without_a_console_shows_an_error_box(self):
+        # Started by `start` (as "Send to" starts it: no console, no standard
+        # streams), a failed save shows a box; with standard error redirected
+        # it shows none.
+        left = os.path.join(self.dir, "a.txt")
+        with open(left, "w", encoding="utf-8") as f:
+            f.write("a\n")
+        target = win(os.path.join(self.dir, "nowhere", "r.xlsx"))
+        words = [EXE, win(left), win(left), "-o", target]
+        self.proc = subprocess.Popen(["wine", "start", "/wait", "/unix"] + words, env=self.env,
+                                     cwd=self.dir)
+        box = wait_for(lambda: visible_windows("^vantrel$"), timeout=60, what="the box")[0]
+        self.assertIsNone(self.proc.poll())
+        xdo("windowfocus", "--sync", box)
+        xdo("key", "Return")
+        self.assertEqual(self.proc.wait(timeout=30), 1)
+        self.proc = None
+
+        redirected = subprocess.run(["wine"] + words, env=self.env, cwd=self.dir,
+                                    capture_output=True, timeout=60)
+        self.assertEqual(redirected.returncode, 1)
+        self.assertIn(target.encode(), redirected.stderr)
+        self.assertEqual(visible_windows("^vantrel$"), [])
 
 
 if __name__ == "__main__":

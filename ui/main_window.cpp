@@ -11,6 +11,7 @@
 #include "base/dlog.h"
 #include "platform/interrupt_cleanup.h"
 #include "platform/program_folder.h"
+#include "report/failure_notice.h"
 #include "report/report_path.h"
 
 namespace vantrel {
@@ -96,8 +97,14 @@ void MainWindow::long_running_task() {
             std::string sname;
             on_toolkit([&] { sname = toolkit_.choose_save_file(request); });
             if (!sname.empty()) {
-                std::string message = build_report(sname, fname1, fname2);
-                on_toolkit([&] { toolkit_.show_info(toolname, message); });
+                ReportOutcome outcome = build_report(sname, fname1, fname2);
+                on_toolkit([&] {
+                    if (outcome.saved) {
+                        toolkit_.show_info(toolname, outcome.path + std::string(kSavedSuffix));
+                    } else {
+                        toolkit_.show_error(toolname, box_text(failure_notice(outcome)));
+                    }
+                });
             }
         }
     } catch (const std::exception& e) {
@@ -118,18 +125,21 @@ void MainWindow::long_running_task() {
     thread_running = false;
 }
 
-std::string MainWindow::build_report(const std::string& sname, const std::string& fname1,
-                                     const std::string& fname2) {
+ReportOutcome MainWindow::build_report(const std::string& sname, const std::string& fname1,
+                                       const std::string& fname2) {
+    auto failed = [&](std::string why) {
+        return ReportOutcome{false, sname, std::string(not_saved_text), why, why};
+    };
     try {
-        ReportOutcome outcome = report_(sname, fname1, fname2);
-        return outcome.saved ? outcome.path + std::string(kSavedSuffix) : outcome.error;
+        return report_(sname, fname1, fname2);
     } catch (const std::exception& e) {
-        // Anything but a failed save: the box tells what went wrong instead.
+        // Something other than the save went wrong: still a report not saved,
+        // with the fault's own words as the reason.
         dlog(std::string("e, report failed: ") + e.what());
-        return std::string("e: ") + e.what();
+        return failed(e.what());
     } catch (...) {
         dlog("e, report failed");
-        return "e: report failed";
+        return failed("report failed");
     }
 }
 

@@ -59,8 +59,9 @@ class MainWindow {
 
   private:
     void set_controls_enabled(bool enabled);
-    std::string build_report(const std::string& sname, const std::string& fname1,
-                             const std::string& fname2);
+    // The report's outcome: saved, or not saved and why.
+    ReportOutcome build_report(const std::string& sname, const std::string& fname1,
+                               const std::string& fname2);
 
     Toolkit& toolkit_;
     const Clock& clock_;

@@ -1,5 +1,5 @@
-// The window's logic against a fake toolkit: the drop rule, Browse, and the
-// busy flag and step order of a run.
+// The window's logic against a fake toolkit: the drop rule, Browse, the busy
+// flag and step order of a run, and the boxes that end it.
 #include "ui/main_window.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +63,9 @@ class FakeToolkit : public Toolkit {
     void show_info(std::string_view title, std::string_view text) override {
         record("info " + std::string(title) + ": " + std::string(text));
     }
+    void show_error(std::string_view title, std::string_view text) override {
+        record("error " + std::string(title) + ": " + std::string(text));
+    }
     std::string choose_folder() override {
         record("choose folder");
         return folder_answer;
@@ -125,7 +128,7 @@ struct Fixture {
     FakeToolkit toolkit;
     FixedClock clock{local("2024-03-05 14:07:09")};
     std::function<ReportOutcome(const std::string&)> report_result = [](const std::string& s) {
-        return ReportOutcome{true, s, "", ""};
+        return ReportOutcome{true, s, "", "", ""};
     };
     MainWindow window{
         toolkit, clock,
@@ -221,21 +224,37 @@ TEST(MainWindow, RunsInAFixedOrderAndAlwaysGivesTheControlsBack) {
          nullptr,
          {save_as, "report /out/r.xlsx | /a/left.txt | /b/right.txt",
           "info vantrel: /out/r.xlsx に保存しました"}},
+        // A failure's box has the error icon, the path and the reason.
         {"save failed",
          "/a",
          "/b",
          "/out/r.xlsx",
          [](const std::string& s) {
-             return ReportOutcome{false, s, "e: 指定されたファイルに保存できませんでした", ""};
+             return ReportOutcome{false, s, "e: 指定されたファイルに保存できませんでした", "",
+                                  "cannot create a file in /out: Permission denied"};
          },
          {save_as, "report /out/r.xlsx | /a | /b",
-          "info vantrel: e: 指定されたファイルに保存できませんでした"}},
+          "error vantrel: e: 指定されたファイルに保存できませんでした\n/out/r.xlsx\n"
+          "cannot create a file in /out: Permission denied"}},
+        {"save refused",
+         "/a",
+         "/b",
+         "/a",
+         [](const std::string& s) {
+             return ReportOutcome{false, s, "e: 指定されたファイルに保存できませんでした",
+                                  "it is one of the compared files",
+                                  "it is one of the compared files"};
+         },
+         {save_as, "report /a | /a | /b",
+          "error vantrel: e: 指定されたファイルに保存できませんでした\n/a\n"
+          "it is one of the compared files"}},
         {"report threw",
          "/a",
          "/b",
          "/out/r.xlsx",
          [](const std::string&) -> ReportOutcome { throw std::runtime_error("disk on fire"); },
-         {save_as, "report /out/r.xlsx | /a | /b", "info vantrel: e: disk on fire"}},
+         {save_as, "report /out/r.xlsx | /a | /b",
+          "error vantrel: e: 指定されたファイルに保存できませんでした\n/out/r.xlsx\ndisk on fire"}},
         {"blanks count as filled",
          "  ",
          " \"q\" ",
@@ -308,7 +327,7 @@ TEST(MainWindowDeathTest, CloseEndsTheProcessWithStatusZeroWhileARunIsUnderWay) 
             }
             in_report.notify_all();
             for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
-            return ReportOutcome{true, s, "", ""};
+            return ReportOutcome{true, s, "", "", ""};
         };
         f.toolkit.fields[Control::entry1] = "/a";
         f.toolkit.fields[Control::entry2] = "/b";

@@ -195,6 +195,10 @@ void TkToolkit::show_info(std::string_view title, std::string_view text) {
     call({"tk_messageBox", "-title", title, "-message", text, "-icon", "info", "-type", "ok"});
 }
 
+void TkToolkit::show_error(std::string_view title, std::string_view text) {
+    call({"tk_messageBox", "-title", title, "-message", text, "-icon", "error", "-type", "ok"});
+}
+
 std::string TkToolkit::choose_folder() { return call({"tk_chooseDirectory"}); }
 
 std::string TkToolkit::choose_open_file() { return call({"tk_getOpenFile"}); }

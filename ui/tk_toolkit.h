@@ -33,6 +33,7 @@ class TkToolkit : public Toolkit {
     void set_enabled(Control control, bool enabled) override;
     void set_busy_pointer(bool busy) override;
     void show_info(std::string_view title, std::string_view text) override;
+    void show_error(std::string_view title, std::string_view text) override;
     std::string choose_folder() override;
     std::string choose_open_file() override;
     std::string choose_save_file(const SaveRequest& request) override;

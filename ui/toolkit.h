@@ -40,6 +40,8 @@ class Toolkit {
 
     // Modal dialogs: each returns when the user answered; "" when cancelled.
     virtual void show_info(std::string_view title, std::string_view text) = 0;
+    // A message box with the error icon.
+    virtual void show_error(std::string_view title, std::string_view text) = 0;
     virtual std::string choose_folder() = 0;
     virtual std::string choose_open_file() = 0;
     virtual std::string choose_save_file(const SaveRequest& request) = 0;
