@@ -29,7 +29,7 @@ void set_error(Error* error, int err) {
 }  // namespace
 
 std::string user_store_location() {
-    std::string folder = key_folder();
+    std::string folder = state_folder();
     return folder.empty() ? "" : folder + "/" + kValueName;
 }
 
