@@ -131,11 +131,14 @@ class PairingTest(unittest.TestCase):
                     self.assertEqual((result.returncode, result.stdout, result.stderr.decode()),
                                      (1, b"", "vantrel: cannot use the pairing store %s: %s\n"
                                       % (store, why)))
-                # A store not yet made is first found missing, then not made.
-                missing = ["w, FileNotFoundError"] if state.endswith("unwritable") else []
-                self.assertEqual(wr.messages(tmp),
-                                 (missing + ["e, " + why, "e, Cannot use the pairing store %s: %s"
-                                             % (store, why)]) * 2)
+                # The log lives beside the store: where the store's folder
+                # cannot be had, it cannot be written either.
+                if state.endswith(("file/state", "unwritable")):
+                    self.assertFalse(os.path.exists(wr.log_path(state)))
+                else:
+                    self.assertEqual(wr.messages(state),
+                                     ["e, " + why, "e, Cannot use the pairing store %s: %s"
+                                      % (store, why)] * 2)
                 self.assertEqual(self.reports(), [])
 
     def test_help_and_usage_errors_leave_the_store_alone(self):

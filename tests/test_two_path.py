@@ -579,7 +579,7 @@ class TwoPathTest(wr.ReportTestCase):
         small = self.write("m/small.txt", b"small\n")
         big = self.write("m/big.txt", (b"x" * 99 + b"\n") * 1200000)
         earlier = self.write("m/earlier.xlsx", b"an earlier report")
-        env = dict(os.environ, TMPDIR=self.tmp)
+        env = wr.environment(self.tmp)
         run = lambda *words: subprocess.run(cap + [wr.BIN] + list(words), env=env,
                                             capture_output=True, timeout=120)
         ok = run(small, small, "-o", os.path.join(self.dir, "ok.xlsx"))
