@@ -4,10 +4,14 @@
 set -eu
 cd "$(dirname "$0")/.."
 mkdir -p build-fuzz
-SOURCES="platform/text_decoding.cpp platform/text_decoding_tables.cpp platform/utf8.cpp platform/line_split.cpp platform/sequence_matcher.cpp"
+# The text library, built by clang with the fuzzer's coverage and sanitizers.
+FLAGS="-O1 -g -fsanitize=fuzzer-no-link,address,undefined"
+CC=clang CXX=clang++ cmake -S text -B build-fuzz/text -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS="$FLAGS" >/dev/null
+cmake --build build-fuzz/text -j2 >/dev/null
 for target in fuzz/*_fuzzer.cpp; do
     name=$(basename "$target" .cpp)
     clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -I. \
-        "$target" $SOURCES -o "build-fuzz/$name"
+        "$target" build-fuzz/text/libvantrel_text.a -o "build-fuzz/$name"
     echo "built build-fuzz/$name"
 done

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "fuzz/fuzz_check.h"
-#include "platform/text_decoding.h"
+#include "text/text_decoding.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "platform/sequence_matcher.h"
+#include "text/sequence_matcher.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
-#include "platform/line_split.h"
+#include "text/line_split.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "base/dlog.h"
 #include "platform/file_io.h"
 #include "platform/user_store.h"
-#include "platform/utf8.h"
+#include "text/utf8.h"
 #include "report/report_path.h"
 
 namespace vantrel {

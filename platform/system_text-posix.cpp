@@ -1,6 +1,6 @@
 // The platform's text on POSIX: UTF-8 with LF line ends.
 #include "platform/system_text.h"
-#include "platform/utf8.h"
+#include "text/utf8.h"
 
 namespace vantrel {
 

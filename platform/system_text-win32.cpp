@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "platform/system_text.h"
-#include "platform/utf8.h"
+#include "text/utf8.h"
 #include "platform/wide_text-win32.h"
 
 namespace vantrel {

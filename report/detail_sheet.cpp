@@ -6,10 +6,10 @@
 #include "base/constants.h"
 #include "base/dlog.h"
 #include "platform/file_io.h"
-#include "platform/line_split.h"
+#include "text/line_split.h"
 #include "platform/path_display.h"
-#include "platform/text_decoding.h"
-#include "report/changed_chars.h"
+#include "text/text_decoding.h"
+#include "text/changed_chars.h"
 
 namespace vantrel {
 namespace {

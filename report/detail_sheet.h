@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/sequence_matcher.h"
+#include "text/sequence_matcher.h"
 #include "report/text_storage.h"
 #include "report/workbook.h"
 

@@ -1,7 +1,7 @@
 // Failure notices of reports, and their text in a message box.
 #include "report/failure_notice.h"
 
-#include "platform/utf8.h"
+#include "text/utf8.h"
 
 namespace vantrel {
 

@@ -12,7 +12,7 @@
 #include "base/dlog.h"
 #include "platform/folder_compare.h"
 #include "platform/path_display.h"
-#include "platform/utf8.h"
+#include "text/utf8.h"
 #include "report/summary_rows.h"
 #include "report/summary_table.h"
 

@@ -13,7 +13,7 @@
 #include "platform/folder_compare.h"
 #include "platform/path_display.h"
 #include "platform/save_target.h"
-#include "platform/utf8.h"
+#include "text/utf8.h"
 #include "report/detail_sheet.h"
 #include "report/folder_walk.h"
 #include "report/summary_rows.h"

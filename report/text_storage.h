@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/line_split.h"
-#include "platform/text_decoding.h"
+#include "text/line_split.h"
+#include "text/text_decoding.h"
 
 namespace vantrel {
 

@@ -18,7 +18,7 @@
 #include "platform/quiet_stderr.h"
 #include "platform/save_target.h"
 #include "platform/temp_folder.h"
-#include "platform/utf8.h"
+#include "text/utf8.h"
 
 namespace vantrel {
 namespace {

@@ -2,14 +2,15 @@
 # Checks the code's seams: operating-system calls only in the platform's
 # -posix/-win32 files (and the tests' own -posix helper), and every folder
 # including only the layers below it:
-#   platform <- base <- report <- pairing, ui <- shell
+#   text <- platform <- base <- report <- pairing, ui <- shell
+# text/ is pure: it includes nothing else of the project.
 # Benchmarks and fuzz targets are Linux-only tools and not checked.
 set -u
 cd "$(dirname "$0")/.."
 status=0
 
 os_calls='#include <(unistd|fcntl|dirent|pwd)\.h>|#include <sys/|/proc/|/dev/null|flock|fsync|dup2|getenv\("HOME"\)'
-found=$(grep -nE "$os_calls" platform/*.cpp platform/*.h base/* report/* pairing/* ui/* shell/* \
+found=$(grep -nE "$os_calls" text/*.cpp text/*.h platform/*.cpp platform/*.h base/* report/* pairing/* ui/* shell/* \
             tests/*.h tests/*.cpp 2>/dev/null | grep -vE '^[^:]*-(posix|win32)\.(cpp|h):')
 if [ -n "$found" ]; then
     echo "operating-system calls outside the platform files:"
@@ -20,15 +21,16 @@ fi
 # The folders a folder's code may include, itself among them.
 allowed() {
     case $1 in
-        platform) echo "platform" ;;
-        base) echo "platform base" ;;
-        report) echo "platform base report" ;;
-        pairing) echo "platform base report pairing" ;;
-        ui) echo "platform base report ui" ;;
-        shell) echo "platform base report pairing ui shell" ;;
+        text) echo "text" ;;
+        platform) echo "text platform" ;;
+        base) echo "text platform base" ;;
+        report) echo "text platform base report" ;;
+        pairing) echo "text platform base report pairing" ;;
+        ui) echo "text platform base report ui" ;;
+        shell) echo "text platform base report pairing ui shell" ;;
     esac
 }
-for folder in platform base report pairing ui shell; do
+for folder in text platform base report pairing ui shell; do
     ok=$(allowed "$folder")
     for file in "$folder"/*.cpp "$folder"/*.h; do
         case $file in *_test.cpp | *_test_util.h) continue ;; esac

@@ -13,7 +13,7 @@
 #include "base/constants.h"
 #include "base/dlog.h"
 #include "platform/file_io.h"
-#include "platform/utf8.h"
+#include "text/utf8.h"
 #include "ui/ico_image.h"
 #include "ui/native_drop.h"
 #include "ui/native_theme.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/line_split.h"
-#include "platform/sequence_matcher.h"
+#include "text/line_split.h"
+#include "text/sequence_matcher.h"
 
 namespace {
 

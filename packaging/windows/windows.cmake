@@ -39,7 +39,7 @@ add_executable(vantrel_win32_tests
   platform/folder_access-win32_test.cpp
   platform/user_store-win32_test.cpp
   platform/system_text-win32_test.cpp
-  platform/text_decoding_test.cpp
+  text/text_decoding_test.cpp
 )
 target_link_libraries(vantrel_win32_tests PRIVATE vantrel_report vantrel_test_support
                                                   GTest::gtest_main)

@@ -13,7 +13,7 @@
 // sampled every s - 1, where an index of the right list's line pairs finds it;
 // if the best run met is shorter than s, s shrinks and the scan repeats. Row
 // bounds no larger than the best run so far skip rows and end scans early.
-#include "platform/sequence_matcher.h"
+#include "text/sequence_matcher.h"
 
 #include <algorithm>
 #include <bit>
@@ -24,7 +24,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "platform/compiler.h"
+#include "text/compiler.h"
 
 namespace vantrel {
 namespace {

@@ -1,5 +1,5 @@
 // Tests of the character matching of two lines.
-#include "report/changed_chars.h"
+#include "text/changed_chars.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Strict utf-8, shift_jis, cp932 and euc-jp decoders producing UTF-8 text.
-#include "platform/text_decoding.h"
+#include "text/text_decoding.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
-#include "platform/text_decoding_tables.h"
-#include "platform/utf8.h"
+#include "text/text_decoding_tables.h"
+#include "text/utf8.h"
 
 namespace vantrel {
 namespace {

@@ -1,6 +1,6 @@
 // Splits decoded text into lines at the Unicode line boundaries.
-#ifndef VANTREL_PLATFORM_LINE_SPLIT_H_
-#define VANTREL_PLATFORM_LINE_SPLIT_H_
+#ifndef VANTREL_TEXT_LINE_SPLIT_H_
+#define VANTREL_TEXT_LINE_SPLIT_H_
 
 #include <cstdint>
 #include <string_view>
@@ -30,4 +30,4 @@ LineBreaks find_line_breaks(std::string_view text);
 
 }  // namespace vantrel
 
-#endif  // VANTREL_PLATFORM_LINE_SPLIT_H_
+#endif  // VANTREL_TEXT_LINE_SPLIT_H_

@@ -1,5 +1,5 @@
 // Tests for the strict decoders: every short input against Python's codecs, and decisive cases.
-#include "platform/text_decoding.h"
+#include "text/text_decoding.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // first, in one pass each, so that only the part in between, where the lines
 // differ, goes through the gestalt matcher; its size is capped, and with it
 // the cost per line pair.
-#include "report/changed_chars.h"
+#include "text/changed_chars.h"
 
 #include <algorithm>
 
-#include "platform/sequence_matcher.h"
-#include "platform/utf8.h"
+#include "text/sequence_matcher.h"
+#include "text/utf8.h"
 
 namespace vantrel {
 namespace {

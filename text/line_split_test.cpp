@@ -1,5 +1,5 @@
 // Tests of split_lines: decisive cases, then random texts against Python's str.splitlines().
-#include "platform/line_split.h"
+#include "text/line_split.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/python_oracle_test_util.h"
+#include "tests/python_oracle_test_util.h"
 
 namespace vantrel {
 namespace {

@@ -1,8 +1,8 @@
 // Gestalt (Ratcliff/Obershelp) matching of two lists of lines into opcodes.
 // No line is junk; with 200 or more right lines, lines occurring more than
 // n/100 + 1 times on the right are popular and never anchor a match.
-#ifndef VANTREL_PLATFORM_SEQUENCE_MATCHER_H_
-#define VANTREL_PLATFORM_SEQUENCE_MATCHER_H_
+#ifndef VANTREL_TEXT_SEQUENCE_MATCHER_H_
+#define VANTREL_TEXT_SEQUENCE_MATCHER_H_
 
 #include <cstddef>
 #include <string_view>
@@ -31,4 +31,4 @@ std::vector<Opcode> match_ids(const std::vector<int>& left, const std::vector<in
 
 }  // namespace vantrel
 
-#endif  // VANTREL_PLATFORM_SEQUENCE_MATCHER_H_
+#endif  // VANTREL_TEXT_SEQUENCE_MATCHER_H_

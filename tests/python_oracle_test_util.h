@@ -1,6 +1,6 @@
 // Test helper: runs tests/line_oracle.py once over a batch of cases.
-#ifndef VANTREL_PLATFORM_PYTHON_ORACLE_TEST_UTIL_H_
-#define VANTREL_PLATFORM_PYTHON_ORACLE_TEST_UTIL_H_
+#ifndef VANTREL_TESTS_PYTHON_ORACLE_TEST_UTIL_H_
+#define VANTREL_TESTS_PYTHON_ORACLE_TEST_UTIL_H_
 
 #include <cstdlib>
 #include <filesystem>
@@ -70,4 +70,4 @@ inline OracleAnswer ask_line_oracle(const std::string& mode,
 
 }  // namespace vantrel::test
 
-#endif  // VANTREL_PLATFORM_PYTHON_ORACLE_TEST_UTIL_H_
+#endif  // VANTREL_TESTS_PYTHON_ORACLE_TEST_UTIL_H_

@@ -1,5 +1,5 @@
 // Tests of the UTF-8 rules that decide what a cell or a log line shows.
-#include "platform/utf8.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 

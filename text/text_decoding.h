@@ -1,7 +1,7 @@
 // Strict decoders for the encodings a compared text file may be stored in.
 // Each call decodes a whole buffer or fails; there is no partial output.
-#ifndef VANTREL_PLATFORM_TEXT_DECODING_H_
-#define VANTREL_PLATFORM_TEXT_DECODING_H_
+#ifndef VANTREL_TEXT_TEXT_DECODING_H_
+#define VANTREL_TEXT_TEXT_DECODING_H_
 
 #include <optional>
 #include <string>
@@ -20,4 +20,4 @@ std::optional<std::string> decode_strict(Encoding encoding, std::string_view byt
 
 }  // namespace vantrel
 
-#endif  // VANTREL_PLATFORM_TEXT_DECODING_H_
+#endif  // VANTREL_TEXT_TEXT_DECODING_H_

@@ -1,7 +1,7 @@
 // UTF-8 rules in one place: well-formedness, escaping, decoding one character,
 // and the length of an ASCII run.
-#ifndef VANTREL_PLATFORM_UTF8_H_
-#define VANTREL_PLATFORM_UTF8_H_
+#ifndef VANTREL_TEXT_UTF8_H_
+#define VANTREL_TEXT_UTF8_H_
 
 #include <cstddef>
 #include <string>
@@ -36,4 +36,4 @@ inline size_t utf16_units(unsigned char lead) { return lead >= 0xF0 ? 2 : 1; }
 
 }  // namespace vantrel
 
-#endif  // VANTREL_PLATFORM_UTF8_H_
+#endif  // VANTREL_TEXT_UTF8_H_

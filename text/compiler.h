@@ -1,7 +1,7 @@
 // The few compiler-specific spellings the program uses, each with a portable
 // fallback, so that no other file names a builtin.
-#ifndef VANTREL_PLATFORM_COMPILER_H_
-#define VANTREL_PLATFORM_COMPILER_H_
+#ifndef VANTREL_TEXT_COMPILER_H_
+#define VANTREL_TEXT_COMPILER_H_
 
 #include <cstdint>
 
@@ -41,4 +41,4 @@ inline void prefetch_for_read(const void* address) {
 
 }  // namespace vantrel
 
-#endif  // VANTREL_PLATFORM_COMPILER_H_
+#endif  // VANTREL_TEXT_COMPILER_H_

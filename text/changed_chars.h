@@ -1,7 +1,7 @@
 // The characters that differ between two lines of a difference row, found by
 // matching the two texts character by character, within a bounded cost.
-#ifndef VANTREL_REPORT_CHANGED_CHARS_H_
-#define VANTREL_REPORT_CHANGED_CHARS_H_
+#ifndef VANTREL_TEXT_CHANGED_CHARS_H_
+#define VANTREL_TEXT_CHANGED_CHARS_H_
 
 #include <cstddef>
 #include <optional>
@@ -36,4 +36,4 @@ std::optional<ChangedChars> changed_chars(std::string_view left, std::string_vie
 
 }  // namespace vantrel
 
-#endif  // VANTREL_REPORT_CHANGED_CHARS_H_
+#endif  // VANTREL_TEXT_CHANGED_CHARS_H_

@@ -1,5 +1,5 @@
 // Splits UTF-8 text into lines at the same boundaries as Python's str.splitlines().
-#include "platform/line_split.h"
+#include "text/line_split.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Tests of match_lines / match_ids: hand cases, then thousands of random cases against difflib.
-#include "platform/sequence_matcher.h"
+#include "text/sequence_matcher.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/compiler.h"
-#include "platform/python_oracle_test_util.h"
+#include "text/compiler.h"
+#include "tests/python_oracle_test_util.h"
 
 namespace vantrel {
 namespace {

@@ -1,5 +1,5 @@
 // UTF-8 checks by hand: a few tiny loops, not worth a library.
-#include "platform/utf8.h"
+#include "text/utf8.h"
 
 #include <bit>
 #include <cstdint>
