@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/folder_compare.h"
+#include "compare/folder_compare.h"
 #include "platform/path_display.h"
 #include "platform/wide_text-win32.h"
 #include "tests/temp_dir.h"

@@ -1,21 +1,15 @@
-// The detail sheet: decode, split, match, then one sheet row per line pair.
+// The detail sheet: one sheet row per line pair of a compared text pair.
 #include "report/detail_sheet.h"
 
 #include <algorithm>
 
 #include "base/constants.h"
 #include "base/dlog.h"
-#include "platform/file_io.h"
-#include "text/line_split.h"
 #include "platform/path_display.h"
-#include "text/text_decoding.h"
 #include "text/changed_chars.h"
 
 namespace vantrel {
 namespace {
-
-constexpr Encoding encodings_to_try[] = {Encoding::kUtf8, Encoding::kShiftJis, Encoding::kCp932,
-                                         Encoding::kEucJp};
 
 namespace col {
 constexpr uint16_t A = 1, B = 2, C = 3, D = 4, E = 5, F = 6, G = 7, H = 8, I = 9, J = 10, K = 11,
@@ -59,9 +53,13 @@ struct DetailStyles {
 
 // 1048573 as "1,048,573".
 std::string with_thousands(uint64_t n) {
-    std::string digits = std::to_string(n);
-    for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-    return digits;
+    const std::string digits = std::to_string(n);
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
+        out.push_back(digits[i]);
+    }
+    return out;
 }
 
 // Room for a line as shown, reused from row to row.
@@ -90,13 +88,13 @@ void write_header(Sheet& tws, std::string_view fname1, std::string_view fname2,
     tws.text(1, col::K, display_full_path(fname2));
     tws.blank(1, col::L, s.band);
     // How each file is stored, which its lines do not show, beside the table.
-    tws.text(1, col::M, "L: " + describe_storage(comparison.left.storage));
+    tws.text(1, col::M, std::string("L: ").append(describe_storage(comparison.left.storage)));
 
     for (uint16_t c = col::A; c <= col::K; ++c) {
         tws.text(2, c, "label" + std::to_string(c), s.label);
     }
     tws.blank(2, col::L, s.band);
-    tws.text(2, col::M, "R: " + describe_storage(comparison.right.storage));
+    tws.text(2, col::M, std::string("R: ").append(describe_storage(comparison.right.storage)));
 }
 
 // The line as a cell shows it, every TAB as two blanks, into `shown`; with
@@ -160,40 +158,6 @@ void write_side(Sheet& tws, uint32_t row, uint16_t number_col, bool present, siz
 }
 
 }  // namespace
-
-std::optional<TextLines> read_text_lines(const std::string& path) {
-    Error error;
-    std::optional<std::string> bytes = read_file(path, &error);
-    if (!bytes) {
-        dlog("e, " + error.text + ": " + path);
-        return std::nullopt;
-    }
-    for (Encoding encoding : encodings_to_try) {
-        std::optional<std::string> text = decode_strict(encoding, *bytes);
-        if (!text) {
-            dlog("e, Failed to open with encoding: " + std::string(encoding_name(encoding)));
-            continue;
-        }
-        TextLines result;
-        bytes.reset();
-        result.text = std::make_unique<const std::string>(std::move(*text));
-        result.lines = split_lines(*result.text);
-        result.storage = storage_of(encoding, *result.text);
-        return result;
-    }
-    dlog("e, Could not open the file with any of the common encodings.");
-    return std::nullopt;
-}
-
-std::optional<TextComparison> compare_text_files(const std::string& fname1,
-                                                 const std::string& fname2) {
-    std::optional<TextLines> left = read_text_lines(fname1);
-    std::optional<TextLines> right = read_text_lines(fname2);
-    if (!left || !right) return std::nullopt;
-    TextComparison comparison{std::move(*left), std::move(*right), {}};
-    comparison.opcodes = match_lines(comparison.left.lines, comparison.right.lines);
-    return comparison;
-}
 
 DetailSheetOutcome cr_ws(Sheet& tws, std::string_view fname1, std::string_view fname2,
                          const TextComparison& comparison) {

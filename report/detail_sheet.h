@@ -3,42 +3,14 @@
 #ifndef VANTREL_REPORT_DETAIL_SHEET_H_
 #define VANTREL_REPORT_DETAIL_SHEET_H_
 
-#include <memory>
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "text/sequence_matcher.h"
-#include "report/text_storage.h"
-#include "report/workbook.h"
+#include "compare/text_pair.h"
+#include "xlsx/workbook.h"
 
 namespace vantrel {
-
-// A text file read whole, decoded and split; the lines point into `*text`,
-// which stays put when the value is moved.
-struct TextLines {
-    std::unique_ptr<const std::string> text;
-    std::vector<std::string_view> lines;
-    TextStorage storage;
-};
-
-// Reads `path` and decodes it with the first of utf-8, shift_jis, cp932 and
-// euc-jp that accepts all of it, logging each rejection. Nothing when the file
-// cannot be read or no decoder accepts it.
-std::optional<TextLines> read_text_lines(const std::string& path);
-
-// Two files read and matched, ready to be laid out.
-struct TextComparison {
-    TextLines left;
-    TextLines right;
-    std::vector<Opcode> opcodes;
-};
-
-// Reads both files (left first) and matches their lines; nothing when either
-// cannot be read or decoded.
-std::optional<TextComparison> compare_text_files(const std::string& fname1,
-                                                 const std::string& fname2);
 
 // What a filled detail sheet tells its summary row.
 struct DetailSheetOutcome {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/dlog.h"
-#include "platform/folder_compare.h"
+#include "compare/folder_compare.h"
 #include "platform/path_display.h"
 #include "text/utf8.h"
 #include "report/summary_rows.h"

@@ -10,7 +10,7 @@
 #include "base/constants.h"
 #include "base/dlog.h"
 #include "platform/file_io.h"
-#include "platform/folder_compare.h"
+#include "compare/folder_compare.h"
 #include "platform/path_display.h"
 #include "platform/save_target.h"
 #include "text/utf8.h"

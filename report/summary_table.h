@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "report/detail_sheet.h"
-#include "report/workbook.h"
+#include "xlsx/workbook.h"
 
 namespace vantrel {
 

@@ -2,7 +2,7 @@
 # Checks the code's seams: operating-system calls only in the platform's
 # -posix/-win32 files (and the tests' own -posix helper), and every folder
 # including only the layers below it:
-#   text <- platform <- base <- report <- pairing, ui <- shell
+#   text <- platform <- base <- xlsx, compare <- report <- pairing, ui <- shell
 # text/ is pure: it includes nothing else of the project.
 # Benchmarks and fuzz targets are Linux-only tools and not checked.
 set -u
@@ -10,7 +10,8 @@ cd "$(dirname "$0")/.."
 status=0
 
 os_calls='#include <(unistd|fcntl|dirent|pwd)\.h>|#include <sys/|/proc/|/dev/null|flock|fsync|dup2|getenv\("HOME"\)'
-found=$(grep -nE "$os_calls" text/*.cpp text/*.h platform/*.cpp platform/*.h base/* report/* pairing/* ui/* shell/* \
+found=$(grep -nE "$os_calls" text/*.cpp text/*.h platform/*.cpp platform/*.h base/* xlsx/* compare/* \
+            report/* pairing/* ui/* shell/* \
             tests/*.h tests/*.cpp 2>/dev/null | grep -vE '^[^:]*-(posix|win32)\.(cpp|h):')
 if [ -n "$found" ]; then
     echo "operating-system calls outside the platform files:"
@@ -24,13 +25,15 @@ allowed() {
         text) echo "text" ;;
         platform) echo "text platform" ;;
         base) echo "text platform base" ;;
-        report) echo "text platform base report" ;;
-        pairing) echo "text platform base report pairing" ;;
-        ui) echo "text platform base report ui" ;;
-        shell) echo "text platform base report pairing ui shell" ;;
+        xlsx) echo "text platform base xlsx" ;;
+        compare) echo "text platform base compare" ;;
+        report) echo "text platform base xlsx compare report" ;;
+        pairing) echo "text platform base xlsx compare report pairing" ;;
+        ui) echo "text platform base xlsx compare report ui" ;;
+        shell) echo "text platform base xlsx compare report pairing ui shell" ;;
     esac
 }
-for folder in text platform base report pairing ui shell; do
+for folder in text platform base xlsx compare report pairing ui shell; do
     ok=$(allowed "$folder")
     for file in "$folder"/*.cpp "$folder"/*.h; do
         case $file in *_test.cpp | *_test_util.h) continue ;; esac

@@ -1,5 +1,5 @@
 // Small builders for cell styles.
-#include "report/style.h"
+#include "xlsx/style.h"
 
 namespace vantrel {
 

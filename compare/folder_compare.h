@@ -1,8 +1,8 @@
 // Two folders compared one level deep: both listed once, their names matched
 // by the platform's rule, the common names sorted into files and sub-folders,
 // and common files compared. Failures come back as values.
-#ifndef VANTREL_PLATFORM_FOLDER_COMPARE_H_
-#define VANTREL_PLATFORM_FOLDER_COMPARE_H_
+#ifndef VANTREL_COMPARE_FOLDER_COMPARE_H_
+#define VANTREL_COMPARE_FOLDER_COMPARE_H_
 
 #include <compare>
 #include <cstdint>
@@ -86,4 +86,4 @@ FileVerdict compare_listed_file(const FolderListing& listing, const CommonFile& 
 
 }  // namespace vantrel
 
-#endif  // VANTREL_PLATFORM_FOLDER_COMPARE_H_
+#endif  // VANTREL_COMPARE_FOLDER_COMPARE_H_

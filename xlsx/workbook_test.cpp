@@ -1,6 +1,6 @@
 // Tests of the workbook writer: marked texts as the sheet's XML holds them,
 // and the save: whole files only, nothing half-written.
-#include "report/workbook.h"
+#include "xlsx/workbook.h"
 
 #include <gtest/gtest.h>
 #include <minizip/unzip.h>

@@ -1,8 +1,8 @@
 // How a compared text file is stored beyond its lines (encoding, byte-order
 // mark, line breaks), and the words that tell a reviewer where two files
 // differ in ways their lines do not show.
-#ifndef VANTREL_REPORT_TEXT_STORAGE_H_
-#define VANTREL_REPORT_TEXT_STORAGE_H_
+#ifndef VANTREL_COMPARE_TEXT_STORAGE_H_
+#define VANTREL_COMPARE_TEXT_STORAGE_H_
 
 #include <string>
 #include <string_view>
@@ -36,4 +36,4 @@ std::string storage_differences(const TextStorage& left, const TextStorage& righ
 
 }  // namespace vantrel
 
-#endif  // VANTREL_REPORT_TEXT_STORAGE_H_
+#endif  // VANTREL_COMPARE_TEXT_STORAGE_H_

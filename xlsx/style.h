@@ -1,6 +1,6 @@
 // A cell's look as a plain value: font, fill, borders, alignment, number format.
-#ifndef VANTREL_REPORT_STYLE_H_
-#define VANTREL_REPORT_STYLE_H_
+#ifndef VANTREL_XLSX_STYLE_H_
+#define VANTREL_XLSX_STYLE_H_
 
 #include <compare>
 #include <cstdint>
@@ -41,4 +41,4 @@ BorderSide thin(std::optional<uint32_t> color);
 
 }  // namespace vantrel
 
-#endif  // VANTREL_REPORT_STYLE_H_
+#endif  // VANTREL_XLSX_STYLE_H_

@@ -1,7 +1,7 @@
 // Two folders compared one level deep over the platform's folder access:
 // ignored and excluded names dropped, names matched, kinds sorted, and
 // common files compared by size, then by their bytes.
-#include "platform/folder_compare.h"
+#include "compare/folder_compare.h"
 
 #include <algorithm>
 #include <cstring>

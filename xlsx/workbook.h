@@ -1,7 +1,7 @@
 // The workbook writer: sheets, cells and styles over libxlsxwriter, with a
 // safe save. Report code talks to this, never to the library.
-#ifndef VANTREL_REPORT_WORKBOOK_H_
-#define VANTREL_REPORT_WORKBOOK_H_
+#ifndef VANTREL_XLSX_WORKBOOK_H_
+#define VANTREL_XLSX_WORKBOOK_H_
 
 #include <cstdint>
 #include <map>
@@ -12,7 +12,7 @@
 
 #include "platform/interrupt_cleanup.h"
 #include "platform/quiet_stderr.h"
-#include "report/style.h"
+#include "xlsx/style.h"
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -219,4 +219,4 @@ bool verify_workbook_file(const std::string& path, const std::vector<uint64_t>& 
 
 }  // namespace vantrel
 
-#endif  // VANTREL_REPORT_WORKBOOK_H_
+#endif  // VANTREL_XLSX_WORKBOOK_H_

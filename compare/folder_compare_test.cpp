@@ -1,7 +1,7 @@
 // Tests of the folder comparison: ignored and excluded names, name matching
 // and kinds, file verdicts (by size, by bytes whatever the times, and for
 // files that change after the listing), and folders that cannot be listed.
-#include "platform/folder_compare.h"
+#include "compare/folder_compare.h"
 
 #include <gtest/gtest.h>
 #include <string.h>

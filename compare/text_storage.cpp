@@ -1,5 +1,5 @@
 // Encoding, byte-order mark and line breaks of a compared file, in words.
-#include "report/text_storage.h"
+#include "compare/text_storage.h"
 
 #include <iterator>
 #include <vector>

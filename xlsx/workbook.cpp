@@ -1,6 +1,6 @@
 // The workbook writer over libxlsxwriter (constant-memory mode, so that a sheet
 // of a million rows is streamed to disk instead of held in memory).
-#include "report/workbook.h"
+#include "xlsx/workbook.h"
 
 #include <expat.h>
 #include <minizip/unzip.h>
