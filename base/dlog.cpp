@@ -35,16 +35,16 @@ DiagnosticLog::DiagnosticLog(const Clock& clock, std::string folder)
     : clock_(clock), folder_(std::move(folder)) {}
 
 void DiagnosticLog::first_use() {
-    llines_ = 0;
+    line_count_ = 0;
     std::string folder = folder_.empty() ? log_folder() : folder_;
     if (folder.empty()) return;  // no folder for the log: no log
-    lfname1_ = join_path(folder, std::string(toolname) + ".log");
-    lfname2_ = join_path(folder, std::string(toolname) + "_old.log");
+    log_path_ = join_path(folder, std::string(toolname) + ".log");
+    old_log_path_ = join_path(folder, std::string(toolname) + "_old.log");
 }
 
 void DiagnosticLog::write(std::string_view message, unsigned line) {
-    if (llines_ == -1) first_use();
-    if (lfname1_.empty()) return;
+    if (line_count_ == -1) first_use();
+    if (log_path_.empty()) return;
     char number[16];
     std::snprintf(number, sizeof number, "%04u", line);
     std::string text = format_local_time(clock_.now(), "%y/%m/%d %H:%M:%S");
@@ -60,23 +60,23 @@ void DiagnosticLog::write(std::string_view message, unsigned line) {
     // rotating happen under its lock, so that no line is lost and the log
     // rotates once. The count is taken again whenever the file is not as
     // this process left it.
-    std::optional<LockedFile> log = LockedFile::open(lfname1_);
+    std::optional<LockedFile> log = LockedFile::open(log_path_);
     if (!log) return;
     if (!(seen_ && log->id() == seen_->id && log->size() == seen_->size)) {
         std::optional<std::string> existing;
         if (log->size() <= lmax_bytes) existing = log->read_all();
         // A file that the platform's text encoding cannot read, or too large
         // to read, is rotated away.
-        llines_ = existing && is_system_text(*existing) ? count_lines(*existing) : lmax + 1;
+        line_count_ = existing && is_system_text(*existing) ? count_lines(*existing) : kMaxLines + 1;
     }
     if (!log->append(*line_text)) {
         seen_.reset();
         return;
     }
-    ++llines_;
-    if (llines_ > lmax) {
-        rename_replacing(lfname1_, lfname2_);
-        llines_ = 0;
+    ++line_count_;
+    if (line_count_ > kMaxLines) {
+        rename_replacing(log_path_, old_log_path_);
+        line_count_ = 0;
         seen_.reset();
     } else {
         seen_ = Seen{log->id(), log->size()};

@@ -25,11 +25,11 @@ class DiagnosticLog {
     // Writes "%y/%m/%d %H:%M:%S, NNNN, message". Never fails towards the caller.
     void write(std::string_view message, unsigned line);
 
-    const std::string& lfname1() const { return lfname1_; }
-    const std::string& lfname2() const { return lfname2_; }
-    long llines() const { return llines_; }
+    const std::string& log_path() const { return log_path_; }
+    const std::string& old_log_path() const { return old_log_path_; }
+    long line_count() const { return line_count_; }
 
-    static constexpr long lmax = 1000;
+    static constexpr long kMaxLines = 1000;
     // 1,000 of this program's lines take far less than this: a larger log
     // counts as full unread, so that no run reads more of it than this.
     static constexpr uint64_t lmax_bytes = 16 * 1024 * 1024;
@@ -39,11 +39,11 @@ class DiagnosticLog {
 
     const Clock& clock_;
     std::string folder_;
-    std::string lfname1_;
-    std::string lfname2_;
-    long llines_ = -1;
+    std::string log_path_;
+    std::string old_log_path_;
+    long line_count_ = -1;
     // The log file as this process last left it: while it is still so, no
-    // other launch wrote to it and `llines_` holds.
+    // other launch wrote to it and `line_count_` holds.
     struct Seen {
         NodeId id;
         uint64_t size;

@@ -32,12 +32,12 @@ TEST(DiagnosticLog, WritesTheLineFormatWithPaddedSourceLines) {
     DiagnosticLog log(clock, dir.path());
     log.write("-, --- start", 42);
     log.write("w, five digits", 12345);
-    EXPECT_EQ(log.lfname1(), dir.file("vantrel.log"));
-    EXPECT_EQ(log.lfname2(), dir.file("vantrel_old.log"));
+    EXPECT_EQ(log.log_path(), dir.file("vantrel.log"));
+    EXPECT_EQ(log.old_log_path(), dir.file("vantrel_old.log"));
     std::string stamp = format_local_time(clock.now(), "%y/%m/%d %H:%M:%S");
-    EXPECT_EQ(read_all(log.lfname1()),
+    EXPECT_EQ(read_all(log.log_path()),
               stamp + ", 0042, -, --- start\n" + stamp + ", 12345, w, five digits\n");
-    EXPECT_EQ(log.llines(), 2);
+    EXPECT_EQ(log.line_count(), 2);
 }
 
 TEST(DiagnosticLog, CallSiteLineComesFromSourceLocation) {
@@ -46,7 +46,7 @@ TEST(DiagnosticLog, CallSiteLineComesFromSourceLocation) {
     testing::ScopedEnv state("XDG_STATE_HOME", testing::process_log_folder().c_str());
     unsigned expected = __LINE__ + 1;
     dlog("-, from the test");
-    EXPECT_EQ(process_log().lfname1(), log);
+    EXPECT_EQ(process_log().log_path(), log);
     std::string text = read_all(log);
     char number[64];
     snprintf(number, sizeof number, ", %04u, -, from the test\n", expected);
@@ -101,8 +101,8 @@ TEST(DiagnosticLog, LaunchesSharingTheLogCountEachOthersLines) {
     }
     EXPECT_EQ(count_lines(dir.file("vantrel_old.log")), 1001);
     EXPECT_EQ(count_lines(dir.file("vantrel.log")), 9);
-    EXPECT_EQ(first.llines(), 8);  // its last line was the 8th of the new log
-    EXPECT_EQ(second.llines(), 9);
+    EXPECT_EQ(first.line_count(), 8);  // its last line was the 8th of the new log
+    EXPECT_EQ(second.line_count(), 9);
 }
 
 TEST(DiagnosticLog, CountsUniversalLineBreaksOfAnExistingLog) {
@@ -112,7 +112,7 @@ TEST(DiagnosticLog, CountsUniversalLineBreaksOfAnExistingLog) {
     FixedClock clock(std::chrono::system_clock::now());
     DiagnosticLog log(clock, dir.path());
     log.write("-, x", 1);
-    EXPECT_EQ(log.llines(), 5);
+    EXPECT_EQ(log.line_count(), 5);
 }
 
 TEST(DiagnosticLog, LivesInThePrivateStateFolder) {
@@ -122,12 +122,12 @@ TEST(DiagnosticLog, LivesInThePrivateStateFolder) {
     FixedClock clock(std::chrono::system_clock::now());
     DiagnosticLog log(clock);
     log.write("-, x", 1);
-    EXPECT_EQ(log.lfname1(), dir.file("state/quellan/vantrel/vantrel.log"));
-    EXPECT_EQ(count_lines(log.lfname1()), 1);
+    EXPECT_EQ(log.log_path(), dir.file("state/quellan/vantrel/vantrel.log"));
+    EXPECT_EQ(count_lines(log.log_path()), 1);
     for (auto [path, mode] : {std::pair{dir.file("state"), fs::perms(0700)},
                               std::pair{dir.file("state/quellan"), fs::perms(0700)},
                               std::pair{dir.file("state/quellan/vantrel"), fs::perms(0700)},
-                              std::pair{log.lfname1(), fs::perms(0600)}}) {
+                              std::pair{log.log_path(), fs::perms(0600)}}) {
         EXPECT_EQ(fs::status(path).permissions(), mode) << path;
     }
 }
@@ -178,14 +178,14 @@ TEST(DiagnosticLog, FailuresNeverReachTheCaller) {
     FixedClock clock(std::chrono::system_clock::now());
     DiagnosticLog missing(clock, dir.file("no/such/folder"));
     missing.write("-, lost", 1);
-    EXPECT_EQ(missing.llines(), 0);
+    EXPECT_EQ(missing.line_count(), 0);
 
     // Bytes that are not UTF-8 (a file name's): written escaped where the
     // log is UTF-8; where the log's encoding cannot hold them, the line is lost.
     DiagnosticLog log(clock, dir.path());
     log.write("e, not UTF-8 \xff", 1);
     const bool kept = to_system_text("\xff").has_value();
-    EXPECT_EQ(log.llines(), kept ? 1 : 0);
+    EXPECT_EQ(log.line_count(), kept ? 1 : 0);
     EXPECT_EQ(std::filesystem::exists(dir.file("vantrel.log")), kept);
     if (kept) {
         EXPECT_NE(read_all(dir.file("vantrel.log")).find("not UTF-8 \\xFF"), std::string::npos);

@@ -57,12 +57,12 @@ std::optional<FolderListing> list_folder_pair(const std::string& left, const std
     if (!l) return std::nullopt;
     std::optional<OpenFolder> r = open_side(right, excluded, &right_ignored, error);
     if (!r) return std::nullopt;
-    for (std::string& name : left_ignored) listing.ignored.push_back({std::move(name), true, false});
+    for (std::string& name : left_ignored)
+        listing.ignored.push_back({std::move(name), true, false});
     for (std::string& name : right_ignored) {
-        auto on_left = std::find_if(listing.ignored.begin(), listing.ignored.end(),
-                                    [&](const IgnoredName& seen) {
-                                        return compare_names(seen.name, name) == 0;
-                                    });
+        auto on_left = std::find_if(
+            listing.ignored.begin(), listing.ignored.end(),
+            [&](const IgnoredName& seen) { return compare_names(seen.name, name) == 0; });
         if (on_left != listing.ignored.end()) {
             on_left->on_right = true;
         } else {

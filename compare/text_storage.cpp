@@ -78,23 +78,25 @@ std::string describe_storage(const TextStorage& s) {
     return out;
 }
 
-std::string storage_differences(const TextStorage& l, const TextStorage& r,
-                                bool only_break_order) {
+std::string storage_differences(const TextStorage& l, const TextStorage& r, bool only_break_order) {
     std::vector<std::string> parts;
     auto add = [&](std::string_view what, std::string_view left, std::string_view right) {
         parts.push_back(std::string(what) + " (L: " + std::string(left) +
                         ", R: " + std::string(right) + ")");
     };
-    if (l.encoding != r.encoding) add("文字コード", encoding_shown(l.encoding), encoding_shown(r.encoding));
+    if (l.encoding != r.encoding)
+        add("文字コード", encoding_shown(l.encoding), encoding_shown(r.encoding));
     if (l.bom != r.bom) add("BOM", yes_no(l.bom), yes_no(r.bom));
-    const bool ends_differ = l.breaks.lf != r.breaks.lf || l.breaks.crlf != r.breaks.crlf ||
-                             l.breaks.cr != r.breaks.cr;
+    const bool ends_differ =
+        l.breaks.lf != r.breaks.lf || l.breaks.crlf != r.breaks.crlf || l.breaks.cr != r.breaks.cr;
     if (ends_differ) add("改行コード", line_ends(l.breaks), line_ends(r.breaks));
-    if (final_break(l) != final_break(r)) add("最終行の改行", yes_no(final_break(l)), yes_no(final_break(r)));
-    if (l.breaks.others != r.breaks.others) add("他の区切り", other_breaks(l.breaks), other_breaks(r.breaks));
+    if (final_break(l) != final_break(r))
+        add("最終行の改行", yes_no(final_break(l)), yes_no(final_break(r)));
+    if (l.breaks.others != r.breaks.others)
+        add("他の区切り", other_breaks(l.breaks), other_breaks(r.breaks));
     if (parts.empty() && only_break_order) {
-        parts.push_back("改行コードの位置 (L: " + line_ends(l.breaks) + ", R: " +
-                        line_ends(r.breaks) + ")");
+        parts.push_back("改行コードの位置 (L: " + line_ends(l.breaks) +
+                        ", R: " + line_ends(r.breaks) + ")");
     }
     if (parts.empty()) return "";
     std::string out = "行に表れない違い：";

@@ -33,21 +33,21 @@ std::string waiting_path(const std::string& value, TimePoint now) {
 
 }  // namespace
 
-std::optional<std::string> kv_reg_greg_value() {
+std::optional<std::string> read_pairing_value() {
     Error error;
     std::optional<std::string> value = read_user_value(&error);
     if (!value) dlog(error.not_found ? "w, FileNotFoundError" : "e, " + error.text);
     return value;
 }
 
-bool kv_reg_sreg_value(const std::string& value) {
+bool store_pairing_value(const std::string& value) {
     Error error;
     if (write_user_value(value, &error)) return true;
     dlog("e, " + error.text);
     return false;
 }
 
-std::optional<std::string> kv_reg_get_pre_args(const std::string& arg, const Clock& clock,
+std::optional<std::string> exchange_waiting_path(const std::string& arg, const Clock& clock,
                                                Error* error) {
     // Without the lock (store folder unusable, or a holder that does not let
     // go) the exchange still runs, only no longer shielded from other launches.
@@ -92,7 +92,7 @@ int store_failure(const Error& error, const FailureSink& tell) {
 int run_one_path_mode(const std::string& path1, const Clock& clock, const FailureSink& tell) {
     // Stored absolute: the launch that reads it may run in another folder.
     Error error;
-    std::optional<std::string> earlier = kv_reg_get_pre_args(absolute_path(path1), clock, &error);
+    std::optional<std::string> earlier = exchange_waiting_path(absolute_path(path1), clock, &error);
     if (!earlier) return store_failure(error, tell);
     if (earlier->empty()) return 0;
     dlog("-, --- start");
@@ -101,7 +101,7 @@ int run_one_path_mode(const std::string& path1, const Clock& clock, const Failur
     int status = exit_status_for(outcome, tell);
     // The pair is used up: the next launch starts a new one. A pair that
     // stays would pair again with the next launch.
-    if (!kv_reg_get_pre_args("", clock, &error)) status = store_failure(error, tell);
+    if (!exchange_waiting_path("", clock, &error)) status = store_failure(error, tell);
     return status;
 }
 

@@ -24,15 +24,15 @@ inline constexpr const char* pairing_time_format = "%Y-%m-%d %H:%M:%S";
 // one exchange that no other launch can split. Nothing when the store cannot
 // be used (it cannot be read, though it exists, or cannot be written; logged,
 // and `error` says why): a store that cannot be read is not written.
-std::optional<std::string> kv_reg_get_pre_args(const std::string& arg,
+std::optional<std::string> exchange_waiting_path(const std::string& arg,
                                                const Clock& clock = system_clock(),
                                                Error* error = nullptr);
 
 // Stores `value`; a failure is logged and gives false.
-bool kv_reg_sreg_value(const std::string& value);
+bool store_pairing_value(const std::string& value);
 
 // The stored value; nothing when none could be read (logged).
-std::optional<std::string> kv_reg_greg_value();
+std::optional<std::string> read_pairing_value();
 
 // The one-path mode for the launch's one path: leaves it waiting, or
 // compares the path that waits with it. Returns the exit status: 1 also when

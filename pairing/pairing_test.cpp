@@ -32,7 +32,7 @@ class Pairing : public ::testing::Test {
 
     // The message field of each log line written since the last call.
     std::vector<std::string> new_messages() {
-        std::string path = process_log().lfname1();
+        std::string path = process_log().log_path();
         std::string text = path.empty() ? "" : testing::read_all(path);
         std::vector<std::string> messages;
         size_t pos = std::min(log_offset_, text.size());
@@ -104,7 +104,7 @@ TEST_F(Pairing, WhatWaitsInTheStore) {
         if (c.stored) store(*c.stored);
         new_messages();
         FixedClock clock(c.now);
-        EXPECT_EQ(kv_reg_get_pre_args("/w/new.txt", clock), c.waits) << c.name;
+        EXPECT_EQ(exchange_waiting_path("/w/new.txt", clock), c.waits) << c.name;
         EXPECT_EQ(new_messages(), c.log) << c.name;
         EXPECT_EQ(stored(), stamp(c.now) + ",/w/new.txt") << c.name;
     }
@@ -117,10 +117,10 @@ TEST_F(Pairing, StoredTimesDropTheFraction) {
     for (auto [millis, waits] : cases) {
         forget_store();
         FixedClock clock(at("2024-12-01 12:00:00", 900));
-        EXPECT_EQ(kv_reg_get_pre_args("/w/a.txt", clock), "");
+        EXPECT_EQ(exchange_waiting_path("/w/a.txt", clock), "");
         EXPECT_EQ(stored(), "2024-12-01 12:00:00,/w/a.txt");
         clock.set(at("2024-12-01 12:00:00", millis));
-        EXPECT_EQ(kv_reg_get_pre_args("/w/b.txt", clock), waits) << millis;
+        EXPECT_EQ(exchange_waiting_path("/w/b.txt", clock), waits) << millis;
     }
 }
 
@@ -141,7 +141,7 @@ TEST_F(Pairing, ValuesOfAnotherFormWaitForNothing) {
     for (const std::string& value : values) {
         store(value);
         new_messages();
-        EXPECT_EQ(kv_reg_get_pre_args("/w/new.txt", clock), "") << value;
+        EXPECT_EQ(exchange_waiting_path("/w/new.txt", clock), "") << value;
         EXPECT_EQ(new_messages(), std::vector<std::string>{}) << value;
         EXPECT_EQ(stored(), "2024-12-01 12:00:00,/w/new.txt") << value;
     }
@@ -164,7 +164,7 @@ TEST_F(Pairing, AnUnusableStoreEndsTheLaunchWithStatus1AndSaysWhy) {
         const std::string where = c.state + "/quellan/vantrel/value";
         FixedClock clock(at("2024-12-01 12:00:00"));
         Error error;
-        EXPECT_EQ(kv_reg_get_pre_args("/w/a.txt", clock, &error), std::nullopt) << c.state;
+        EXPECT_EQ(exchange_waiting_path("/w/a.txt", clock, &error), std::nullopt) << c.state;
         EXPECT_EQ(error.text, c.why);
         EXPECT_EQ(new_messages(), std::vector<std::string>{"e, " + std::string(c.why)});
 

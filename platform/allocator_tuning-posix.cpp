@@ -2,9 +2,9 @@
 // value, 128 KiB. Left alone, glibc raises it whenever a mapped block is
 // freed (a vector of 10,000 names that grew, say), and from then on every
 // sheet's row array is carved from the heap and cleared page by page.
-#include "platform/allocator_tuning.h"
-
 #include <malloc.h>
+
+#include "platform/allocator_tuning.h"
 
 namespace vantrel {
 

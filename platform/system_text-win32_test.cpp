@@ -38,12 +38,12 @@ TEST(SystemTextWin32, TheLogIsCodePage932WithCrLf) {
     log.write("-, 日本語", 7);
     log.write("-, ü is dropped", 8);
     log.write("w, second", 42);
-    std::ifstream in(std::filesystem::path(widen(log.lfname1())), std::ios::binary);
+    std::ifstream in(std::filesystem::path(widen(log.log_path())), std::ios::binary);
     std::string bytes(std::istreambuf_iterator<char>(in), {});
     const std::string stamp = format_local_time(clock.now(), "%y/%m/%d %H:%M:%S");
     EXPECT_EQ(bytes,
               stamp + ", 0007, -, \x93\xfa\x96\x7b\x8c\xea\r\n" + stamp + ", 0042, w, second\r\n");
-    EXPECT_EQ(log.llines(), 2);
+    EXPECT_EQ(log.line_count(), 2);
 }
 
 }  // namespace

@@ -32,18 +32,18 @@ struct DetailStyles {
     Style changed;  // the changed characters of a line
 
     DetailStyles() {
-        band.fill = gcolor;
+        band.fill = kBandGrey;
         label = band;
-        label.font_color = gcolor;
+        label.font_color = kBandGrey;
         running.num_format = "0000";
         for (int diff = 0; diff < 2; ++diff) {
             number[diff].num_format = "0";
             number[diff].halign = HAlign::kRight;
             number[diff].bold = diff == 1;
-            number[diff].fill = gcolor;
+            number[diff].fill = kBandGrey;
         }
-        text_fill[0].fill = ccolor;
-        text_fill[1].fill = bcolor;
+        text_fill[0].fill = kDifferenceFill;
+        text_fill[1].fill = kDarkGrey;
         link.hyperlink = true;
         changed.font_color = kChangedCharColor;
         changed.bold = true;
@@ -68,33 +68,33 @@ struct LineScratch {
     std::vector<TextRun> runs;
 };
 
-void write_header(Sheet& tws, std::string_view fname1, std::string_view fname2,
+void write_header(Sheet& sheet, std::string_view fname1, std::string_view fname2,
                   const TextComparison& comparison, const DetailStyles& s) {
     static constexpr std::pair<uint16_t, double> kWidths[] = {
-        {col::A, 6}, {col::D, 3},   {col::E, 15}, {col::F, 10},  {col::G, 1},
-        {col::H, 6}, {col::I, 100}, {col::J, 6},  {col::K, 100}, {col::L, 1}, {col::M, 48}};
-    for (auto [column, width] : kWidths) tws.set_column_width(column, width);
+        {col::A, 6},   {col::D, 3}, {col::E, 15},  {col::F, 10}, {col::G, 1}, {col::H, 6},
+        {col::I, 100}, {col::J, 6}, {col::K, 100}, {col::L, 1},  {col::M, 48}};
+    for (auto [column, width] : kWidths) sheet.set_column_width(column, width);
 
-    tws.internal_link(1, col::A, "'" + std::string(toolname) + "'!A1", "#", s.link);
-    tws.text(1, col::B, check1);
-    tws.text(1, col::C, check2);
-    tws.text(1, col::D, "差分有無");
-    tws.text(1, col::E, "差分理由");
-    tws.text(1, col::F, "備考");
-    tws.blank(1, col::G, s.band);
-    tws.text(1, col::H, "L", s.band);
-    tws.text(1, col::I, display_full_path(fname1));
-    tws.text(1, col::J, "R", s.band);
-    tws.text(1, col::K, display_full_path(fname2));
-    tws.blank(1, col::L, s.band);
+    sheet.internal_link(1, col::A, "'" + std::string(toolname) + "'!A1", "#", s.link);
+    sheet.text(1, col::B, check1);
+    sheet.text(1, col::C, check2);
+    sheet.text(1, col::D, "差分有無");
+    sheet.text(1, col::E, "差分理由");
+    sheet.text(1, col::F, "備考");
+    sheet.blank(1, col::G, s.band);
+    sheet.text(1, col::H, "L", s.band);
+    sheet.text(1, col::I, display_full_path(fname1));
+    sheet.text(1, col::J, "R", s.band);
+    sheet.text(1, col::K, display_full_path(fname2));
+    sheet.blank(1, col::L, s.band);
     // How each file is stored, which its lines do not show, beside the table.
-    tws.text(1, col::M, std::string("L: ").append(describe_storage(comparison.left.storage)));
+    sheet.text(1, col::M, std::string("L: ").append(describe_storage(comparison.left.storage)));
 
     for (uint16_t c = col::A; c <= col::K; ++c) {
-        tws.text(2, c, "label" + std::to_string(c), s.label);
+        sheet.text(2, c, "label" + std::to_string(c), s.label);
     }
-    tws.blank(2, col::L, s.band);
-    tws.text(2, col::M, std::string("R: ").append(describe_storage(comparison.right.storage)));
+    sheet.blank(2, col::L, s.band);
+    sheet.text(2, col::M, std::string("R: ").append(describe_storage(comparison.right.storage)));
 }
 
 // The line as a cell shows it, every TAB as two blanks, into `shown`; with
@@ -128,28 +128,28 @@ void show_line(std::string_view text, const std::vector<ByteSpan>* changed, std:
 
 // One side of a comparison row: H/I or J/K. `changed`, when given, holds the
 // line's changed characters.
-void write_side(Sheet& tws, uint32_t row, uint16_t number_col, bool present, size_t line_index,
+void write_side(Sheet& sheet, uint32_t row, uint16_t number_col, bool present, size_t line_index,
                 std::string_view text, bool diff, const DetailStyles& s, LineScratch* scratch,
                 std::string_view fname, const std::vector<ByteSpan>* changed) {
     if (present) {
-        tws.number(row, number_col, static_cast<double>(line_index + 1), s.number[diff]);
+        sheet.number(row, number_col, static_cast<double>(line_index + 1), s.number[diff]);
     } else {
-        tws.blank(row, number_col, s.number[diff]);
+        sheet.blank(row, number_col, s.number[diff]);
     }
     Style none;
     const Style& fill = !diff ? none : present ? s.text_fill[0] : s.text_fill[1];
     if (!present) {
-        tws.blank(row, number_col + 1, fill);
+        sheet.blank(row, number_col + 1, fill);
         return;
     }
     WriteStatus status;
     if (changed == nullptr && text.find('\t') == std::string_view::npos) {
-        status = tws.text(row, number_col + 1, text, fill);
+        status = sheet.text(row, number_col + 1, text, fill);
     } else {
         show_line(text, changed, &scratch->shown, &scratch->runs);
-        status = changed == nullptr ? tws.text(row, number_col + 1, scratch->shown, fill)
-                                    : tws.marked_text(row, number_col + 1, scratch->shown,
-                                                      scratch->runs, fill, s.changed);
+        status = changed == nullptr ? sheet.text(row, number_col + 1, scratch->shown, fill)
+                                    : sheet.marked_text(row, number_col + 1, scratch->shown,
+                                                        scratch->runs, fill, s.changed);
     }
     if (status == WriteStatus::kTruncated) {
         dlog("w, Line " + std::to_string(line_index + 1) + " of " + std::string(fname) +
@@ -159,8 +159,8 @@ void write_side(Sheet& tws, uint32_t row, uint16_t number_col, bool present, siz
 
 }  // namespace
 
-DetailSheetOutcome cr_ws(Sheet& tws, std::string_view fname1, std::string_view fname2,
-                         const TextComparison& comparison) {
+DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view fname1,
+                                      std::string_view fname2, const TextComparison& comparison) {
     const DetailStyles s;
     // The rows follow from the opcodes one for one; they are counted first so
     // that the filter range is known before the rows stream out.
@@ -171,9 +171,9 @@ DetailSheetOutcome cr_ws(Sheet& tws, std::string_view fname1, std::string_view f
         lines_equal = lines_equal && op.tag == OpTag::kEqual;
     }
     DetailSheetOutcome outcome;
-    outcome.note = storage_differences(
-        comparison.left.storage, comparison.right.storage,
-        lines_equal && *comparison.left.text != *comparison.right.text);
+    outcome.note =
+        storage_differences(comparison.left.storage, comparison.right.storage,
+                            lines_equal && *comparison.left.text != *comparison.right.text);
     // A sheet too short for all rows ends with a row that says so.
     const uint64_t all_rows = rows;
     const uint64_t room = kMaxRows - kFirstDataRow;
@@ -189,8 +189,8 @@ DetailSheetOutcome cr_ws(Sheet& tws, std::string_view fname1, std::string_view f
     const uint32_t last_row = static_cast<uint32_t>(kFirstDataRow - 1 + rows);
     outcome.last_row = last_row;
 
-    tws.set_autofilter(2, col::A, last_row, col::L);
-    tws.freeze_panes(kFirstDataRow, col::H);
+    sheet.set_autofilter(2, col::A, last_row, col::L);
+    sheet.freeze_panes(kFirstDataRow, col::H);
     // On paper both sides of a line stand on one page, under the header rows.
     PageLayout layout;
     layout.landscape = true;
@@ -199,8 +199,8 @@ DetailSheetOutcome cr_ws(Sheet& tws, std::string_view fname1, std::string_view f
     layout.repeat_last_row = 2;
     layout.numbered_footer = true;
     layout.print_gridlines = true;
-    tws.set_page_layout(layout);
-    write_header(tws, fname1, fname2, comparison, s);
+    sheet.set_page_layout(layout);
+    write_header(sheet, fname1, fname2, comparison, s);
 
     const auto& left = comparison.left.lines;
     const auto& right = comparison.right.lines;
@@ -214,25 +214,25 @@ DetailSheetOutcome cr_ws(Sheet& tws, std::string_view fname1, std::string_view f
             uint32_t row = static_cast<uint32_t>(kFirstDataRow - 1 + counter);
             bool has_left = op.i1 + k < op.i2;
             bool has_right = op.j1 + k < op.j2;
-            tws.number(row, col::A, static_cast<double>(counter), s.running);
-            if (diff) tws.text(row, col::D, "x");
-            tws.blank(row, col::G, s.band);
+            sheet.number(row, col::A, static_cast<double>(counter), s.running);
+            if (diff) sheet.text(row, col::D, "x");
+            sheet.blank(row, col::G, s.band);
             std::string_view left_text = has_left ? left[op.i1 + k] : "";
             std::string_view right_text = has_right ? right[op.j1 + k] : "";
             std::optional<ChangedChars> changed;
             if (has_left && has_right && diff) changed = changed_chars(left_text, right_text);
-            write_side(tws, row, col::H, has_left, op.i1 + k, left_text, diff, s, &scratch, fname1,
-                       changed && !changed->left.empty() ? &changed->left : nullptr);
-            write_side(tws, row, col::J, has_right, op.j1 + k, right_text, diff, s, &scratch,
+            write_side(sheet, row, col::H, has_left, op.i1 + k, left_text, diff, s, &scratch,
+                       fname1, changed && !changed->left.empty() ? &changed->left : nullptr);
+            write_side(sheet, row, col::J, has_right, op.j1 + k, right_text, diff, s, &scratch,
                        fname2, changed && !changed->right.empty() ? &changed->right : nullptr);
-            tws.blank(row, col::L, s.band);
+            sheet.blank(row, col::L, s.band);
         }
     }
     if (rows < all_rows) {
-        tws.text(last_row + 1, col::I,
-                 "※ シートの行数の上限のため、ここで打ち切りました。全 " +
-                     with_thousands(all_rows) + " 行のうち " + with_thousands(rows) +
-                     " 行を表示しています。");
+        sheet.text(last_row + 1, col::I,
+                   "※ シートの行数の上限のため、ここで打ち切りました。全 " +
+                       with_thousands(all_rows) + " 行のうち " + with_thousands(rows) +
+                       " 行を表示しています。");
     }
     return outcome;
 }

@@ -20,10 +20,10 @@ struct DetailSheetOutcome {
     std::string note;
 };
 
-// Fills the new, empty, streamed sheet `tws` from a comparison of `fname1`
+// Fills the new, empty, streamed sheet `sheet` from a comparison of `fname1`
 // (left) and `fname2` (right).
-DetailSheetOutcome cr_ws(Sheet& tws, std::string_view fname1, std::string_view fname2,
-                         const TextComparison& comparison);
+DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view fname1,
+                                      std::string_view fname2, const TextComparison& comparison);
 
 }  // namespace vantrel
 

@@ -12,9 +12,9 @@
 #include "base/dlog.h"
 #include "compare/folder_compare.h"
 #include "platform/path_display.h"
-#include "text/utf8.h"
 #include "report/summary_rows.h"
 #include "report/summary_table.h"
+#include "text/utf8.h"
 
 namespace vantrel {
 namespace {
@@ -102,14 +102,14 @@ class FolderWalk {
             if (!listing) {
                 dlog("e, Could not list the folder " + escape_invalid_utf8(error.path) + ": " +
                      error.text);
-                table_.cr_ws_aft2("-", dir1, dir2, false, "比較失敗");
+                table_.add_plain_row("-", dir1, dir2, PathsShown::kFullPaths, "比較失敗");
                 return;
             }
             // Links can lead to a pair of folders more than once (back up the
             // tree, or many links to one place): each pair is walked once.
             if (!visited_.insert({listing->left_id, listing->right_id}).second) {
-                dlog("w, Not entering " + escape_invalid_utf8(dir1) + " and " + escape_invalid_utf8(dir2) +
-                     ": links lead to folders compared already");
+                dlog("w, Not entering " + escape_invalid_utf8(dir1) + " and " +
+                     escape_invalid_utf8(dir2) + ": links lead to folders compared already");
                 return;
             }
             log_ignored(*listing);
@@ -121,19 +121,19 @@ class FolderWalk {
             std::string fname2 = join_path(dir2, name);
             switch (kind) {
                 case EntryKind::LEFT_ONLY:
-                    table_.cr_ws_aft2("-", fname1, std::nullopt, false, "-");
+                    table_.add_plain_row("-", fname1, std::nullopt, PathsShown::kFullPaths, "-");
                     break;
                 case EntryKind::RIGHT_ONLY:
-                    table_.cr_ws_aft2("-", std::nullopt, fname2, false, "-");
+                    table_.add_plain_row("-", std::nullopt, fname2, PathsShown::kFullPaths, "-");
                     break;
                 case EntryKind::DIFF:
-                    table_.add_text_pair(fname1, fname2, false);
+                    table_.add_text_pair(fname1, fname2, PathsShown::kFullPaths);
                     break;
                 case EntryKind::SAME:
-                    table_.cr_ws_aft2("-", fname1, fname2, false, "なし");
+                    table_.add_plain_row("-", fname1, fname2, PathsShown::kFullPaths, "なし");
                     break;
                 case EntryKind::FUNNY:
-                    table_.cr_ws_aft2("-", fname1, fname2, false, "比較失敗");
+                    table_.add_plain_row("-", fname1, fname2, PathsShown::kFullPaths, "比較失敗");
                     break;
                 case EntryKind::DIR:
                     walk(fname1, fname2);

@@ -9,20 +9,20 @@
 
 #include "base/constants.h"
 #include "base/dlog.h"
-#include "platform/file_io.h"
 #include "compare/folder_compare.h"
+#include "platform/file_io.h"
 #include "platform/path_display.h"
 #include "platform/save_target.h"
-#include "text/utf8.h"
 #include "report/detail_sheet.h"
 #include "report/folder_walk.h"
 #include "report/summary_rows.h"
 #include "report/summary_table.h"
+#include "text/utf8.h"
 
 namespace vantrel {
 namespace {
 
-constexpr uint32_t tidx1 = 21;
+constexpr uint32_t kTableHeaderRow = 21;
 
 void write_fixed_part(Sheet& ws, const std::string& fname1, const std::string& fname2) {
     static constexpr std::pair<uint16_t, double> kWidths[] = {{1, 3},  {2, 3},  {3, 12}, {4, 20},
@@ -40,9 +40,9 @@ void write_fixed_part(Sheet& ws, const std::string& fname1, const std::string& f
     box.valign = VAlign::kCenter;
     Style label = box, upper = box, lower = box;
     label.left = thin(std::nullopt);
-    label.right = label.top = label.bottom = thin(bcolor);
-    upper.left = upper.right = upper.top = thin(bcolor);
-    lower.left = lower.right = lower.bottom = thin(bcolor);
+    label.right = label.top = label.bottom = thin(kDarkGrey);
+    upper.left = upper.right = upper.top = thin(kDarkGrey);
+    lower.left = lower.right = lower.bottom = thin(kDarkGrey);
     const std::string_view labels[] = {check1, check2, check3};
     for (uint16_t i = 0; i < 3; ++i) {
         ws.text(2, 10 + i, labels[i], label);
@@ -77,7 +77,7 @@ void write_table_header(Sheet& ws) {
     const std::pair<uint16_t, std::string_view> header[] = {
         {C, "シート名"}, {D, "L"},    {E, "R"},    {F, "ファイル名"}, {G, "差分"},
         {H, "差分行数"}, {I, "備考"}, {J, check1}, {K, check2}};
-    for (auto [column, text] : header) ws.text(tidx1, column, text);
+    for (auto [column, text] : header) ws.text(kTableHeaderRow, column, text);
 }
 
 void write_notes(Sheet& ws, uint32_t last) {
@@ -111,8 +111,7 @@ void write_ignored_note(Sheet& ws, uint32_t last, size_t ignored_entries) {
     ws.text(last + 11, 2,
             "　・フォルダの比較では、次の名前のファイル・フォルダは比較していません"
             "（フォルダの中も見ていません）：" +
-                names + "　（この報告で除外したもの：" + std::to_string(ignored_entries) +
-                " 件）");
+                names + "　（この報告で除外したもの：" + std::to_string(ignored_entries) + " 件）");
 }
 
 // The reviewers' verdicts in J and K of the table rows, "NG" in red and "OK"
@@ -124,8 +123,8 @@ void highlight_verdicts(Sheet& ws, uint32_t last) {
     ok.font_color = 0x006100;
     ok.fill = 0xC6EFCE;
     using summary_col::J, summary_col::K;
-    ws.highlight_value(tidx1 + 1, J, last, K, "NG", ng);
-    ws.highlight_value(tidx1 + 1, J, last, K, "OK", ok);
+    ws.highlight_value(kTableHeaderRow + 1, J, last, K, "NG", ng);
+    ws.highlight_value(kTableHeaderRow + 1, J, last, K, "OK", ok);
 }
 
 // Says why two paths that are not two files nor two folders were not
@@ -186,38 +185,38 @@ std::optional<std::string> refusal_of_target(const std::string& sname, const std
 ReportOutcome build_and_save(const std::string& sname, const std::string& fname1,
                              const std::string& fname2) {
     auto start = std::chrono::steady_clock::now();
-    Workbook twb(sname);
-    Sheet& ws = twb.add_sheet(toolname, SheetMode::kBuffered);
+    Workbook book(sname);
+    Sheet& ws = book.add_sheet(toolname, SheetMode::kBuffered);
     write_fixed_part(ws, fname1, fname2);
     write_table_header(ws);
 
     // The detail sheets of every report are numbered from 1.
-    SummaryTable table(twb, ws, tidx1 + 1);
+    SummaryTable table(book, ws, kTableHeaderRow + 1);
     std::optional<size_t> ignored_entries;  // for a folder comparison
     PathKind left = path_kind(fname1);
     PathKind right = path_kind(fname2);
     if (left == PathKind::kFile && right == PathKind::kFile) {
         if (is_text_file(fname1) && is_text_file(fname2)) {
-            table.add_text_pair(fname1, fname2, true);
+            table.add_text_pair(fname1, fname2, PathsShown::kBaseNames);
         } else {
-            table.cr_ws_aft2("-", fname1, fname2, true, "比較失敗");
+            table.add_plain_row("-", fname1, fname2, PathsShown::kBaseNames, "比較失敗");
         }
     } else if (left == PathKind::kFolder && right == PathKind::kFolder) {
         ignored_entries = compare_dirs(fname1, fname2, table).ignored_entries;
     } else {
         log_uncomparable(fname1, left, fname2, right);
-        table.cr_ws_aft2("-", fname1, fname2, true, "比較失敗");
+        table.add_plain_row("-", fname1, fname2, PathsShown::kBaseNames, "比較失敗");
     }
     uint32_t idx = table.idx();
-    uint32_t tidx2 = idx;
-    uint32_t last = tidx2 - 1;
+    uint32_t table_end = idx;
+    uint32_t last = table_end - 1;
     if (last + 13 > kMaxRows) {
         dlog("w, The summary table has more rows than a sheet holds; rows after row " +
              std::to_string(kMaxRows) + " are missing.");
     }
 
-    ws.set_autofilter(tidx1, summary_col::C, last, summary_col::K);
-    ws.frame(tidx1, summary_col::C, last, summary_col::K, thin(bcolor));
+    ws.set_autofilter(kTableHeaderRow, summary_col::C, last, summary_col::K);
+    ws.frame(kTableHeaderRow, summary_col::C, last, summary_col::K, thin(kDarkGrey));
     highlight_verdicts(ws, last);
     write_notes(ws, last);
     if (ignored_entries) write_ignored_note(ws, last, *ignored_entries);
@@ -226,8 +225,8 @@ ReportOutcome build_and_save(const std::string& sname, const std::string& fname1
     PageLayout layout;
     layout.landscape = true;
     layout.pages_wide = 1;
-    layout.repeat_first_row = tidx1;
-    layout.repeat_last_row = tidx1;
+    layout.repeat_first_row = kTableHeaderRow;
+    layout.repeat_last_row = kTableHeaderRow;
     layout.numbered_footer = true;
     ws.set_page_layout(layout);
     std::string credit =
@@ -238,13 +237,13 @@ ReportOutcome build_and_save(const std::string& sname, const std::string& fname1
     link.hyperlink = true;
     ws.web_link(last + 13, 2, credit_url, credit, link);
 
-    twb.set_creator(toolname);
-    if (twb.save()) {
+    book.set_creator(toolname);
+    if (book.save()) {
         dlog("-, " + sname + " に保存しました");
         return {true, sname, "", "", ""};
     }
     dlog("e, 指定されたファイル（" + sname + "）に保存できませんでした");
-    return {false, sname, std::string(not_saved_text), "", twb.failure()};
+    return {false, sname, std::string(not_saved_text), "", book.failure()};
 }
 
 // The report into `sname`, refused first when it must not go there.
@@ -271,12 +270,12 @@ ReportOutcome report_to(const std::string& sname, const std::string& fname1,
 
 }  // namespace
 
-ReportOutcome kv_text_diff(const std::string& sname, const std::string& fname1,
+ReportOutcome write_report(const std::string& sname, const std::string& fname1,
                            const std::string& fname2) {
     return report_to(sname, fname1, fname2, true);
 }
 
-ReportOutcome kv_text_diff_into_claim(const std::string& sname, const std::string& fname1,
+ReportOutcome write_report_into_claim(const std::string& sname, const std::string& fname1,
                                       const std::string& fname2) {
     return report_to(sname, fname1, fname2, false);
 }

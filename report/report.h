@@ -27,13 +27,13 @@ struct ReportOutcome {
 // `sname`, a target the user chose. Only the save's outcome comes back;
 // everything else is logged. Memory running out is a failed save like any
 // other: whatever was built is freed and its temporary file removed.
-ReportOutcome kv_text_diff(const std::string& sname, const std::string& fname1,
+ReportOutcome write_report(const std::string& sname, const std::string& fname1,
                            const std::string& fname2);
 
-// As kv_text_diff, into `sname`, a name that this process has just claimed
+// As write_report, into `sname`, a name that this process has just claimed
 // (claim_report_path: an empty file of its own, which may lie in a compared
 // folder).
-ReportOutcome kv_text_diff_into_claim(const std::string& sname, const std::string& fname1,
+ReportOutcome write_report_into_claim(const std::string& sname, const std::string& fname1,
                                       const std::string& fname2);
 
 }  // namespace vantrel

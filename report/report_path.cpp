@@ -50,8 +50,8 @@ ReportOutcome report_next_to_left(const std::string& left, const std::string& ri
     // Interrupted before the report fills it, the claimed name goes again.
     RemoveOnInterrupt unfilled;
     if (claim.claimed) unfilled = RemoveOnInterrupt(claim.path, true);
-    ReportOutcome outcome = claim.claimed ? kv_text_diff_into_claim(claim.path, left, right)
-                                          : kv_text_diff(claim.path, left, right);
+    ReportOutcome outcome = claim.claimed ? write_report_into_claim(claim.path, left, right)
+                                          : write_report(claim.path, left, right);
     if (!outcome.saved) release_report_path(claim);
     return outcome;
 }

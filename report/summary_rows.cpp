@@ -14,7 +14,7 @@ bool is_text_file(const std::string& path, size_t blocksize) {
     return head && head->find('\0') == std::string::npos;
 }
 
-std::string repchar_old(std::string_view text) {
+std::string replace_title_characters(std::string_view text) {
     // One pass gives the same text as replacing the characters one after the
     // other: "_" is none of them, so no replacement makes a new match.
     static constexpr std::string_view kHalfwidthMiddleDot = "\xEF\xBD\xA5";

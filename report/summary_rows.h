@@ -22,7 +22,7 @@ constexpr uint16_t L = 12;
 bool is_text_file(const std::string& path, size_t blocksize = 512);
 
 // `text` with * : \ / ? [ ] " - ( ) space and U+FF65 each replaced by "_".
-std::string repchar_old(std::string_view text);
+std::string replace_title_characters(std::string_view text);
 
 // Seconds as "H:MM:SS.ss", e.g. 3725.5 -> "1:02:05.50".
 std::string format_time(double seconds);

@@ -12,20 +12,20 @@ namespace vantrel {
 namespace {
 
 TEST(SummaryHelpers, SheetTitles) {
-    EXPECT_EQ(repchar_old("a b-c(d)"), "a_b_c_d_");
-    EXPECT_EQ(repchar_old("*:\\/?[]\"-() \xEF\xBD\xA5ok"), "_____________ok");
+    EXPECT_EQ(replace_title_characters("a b-c(d)"), "a_b_c_d_");
+    EXPECT_EQ(replace_title_characters("*:\\/?[]\"-() \xEF\xBD\xA5ok"), "_____________ok");
     // Each table counts its own sheets from 1: the 42nd is "sh042", the
     // 1000th "sh1000".
     testing::TempDir dir;
     Workbook book(dir.file("r.xlsx"));
     Sheet& summary = book.add_sheet("vantrel", SheetMode::kBuffered);
     SummaryTable table(book, summary, 22);
-    EXPECT_EQ(table.repchar("sh"), "sh001");
-    for (int n = 2; n < 42; ++n) table.repchar("sh");
-    EXPECT_EQ(table.repchar("s h"), "s_h042");
-    for (int n = 43; n < 1000; ++n) table.repchar("sh");
-    EXPECT_EQ(table.repchar("sh"), "sh1000");
-    EXPECT_EQ(SummaryTable(book, summary, 22).repchar("sh"), "sh001");
+    EXPECT_EQ(table.next_sheet_title("sh"), "sh001");
+    for (int n = 2; n < 42; ++n) table.next_sheet_title("sh");
+    EXPECT_EQ(table.next_sheet_title("s h"), "s_h042");
+    for (int n = 43; n < 1000; ++n) table.next_sheet_title("sh");
+    EXPECT_EQ(table.next_sheet_title("sh"), "sh1000");
+    EXPECT_EQ(SummaryTable(book, summary, 22).next_sheet_title("sh"), "sh001");
 }
 
 TEST(SummaryHelpers, ElapsedTime) {

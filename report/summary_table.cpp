@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "base/dlog.h"
-
 #include "platform/path_display.h"
 #include "report/detail_sheet.h"
 #include "report/summary_rows.h"
@@ -15,81 +14,81 @@ namespace {
 
 constexpr std::string_view kMissing = "存在しない";
 
-std::string shown_path(std::optional<std::string_view> path, bool flg) {
+std::string shown_path(std::optional<std::string_view> path, PathsShown shown) {
     if (!path) return std::string(kMissing);
-    return flg ? base_name(*path) : display_full_path(*path);
+    return shown == PathsShown::kBaseNames ? base_name(*path) : display_full_path(*path);
 }
 
 }  // namespace
 
-SummaryTable::SummaryTable(Workbook& twb, Sheet& tws, uint32_t first_row)
-    : twb_(twb), tws_(tws), idx_(first_row) {}
+SummaryTable::SummaryTable(Workbook& book, Sheet& sheet, uint32_t first_row)
+    : book_(book), summary_(sheet), idx_(first_row) {}
 
-std::string SummaryTable::repchar(std::string_view text) {
-    ++tno_;
+std::string SummaryTable::next_sheet_title(std::string_view text) {
+    ++sheets_made_;
     char number[32];
-    std::snprintf(number, sizeof number, "%03d", tno_);
-    return repchar_old(text) + number;
+    std::snprintf(number, sizeof number, "%03d", sheets_made_);
+    return replace_title_characters(text) + number;
 }
 
-void SummaryTable::cr_ws_aft(const Sheet& ws, const DetailSheetOutcome& filled,
-                             std::string_view fname1, std::string_view fname2, bool flg) {
+void SummaryTable::add_linked_row(const Sheet& ws, const DetailSheetOutcome& filled,
+                                  std::string_view fname1, std::string_view fname2,
+                                  PathsShown shown) {
     using namespace summary_col;
     const uint32_t idx = idx_++;
     const std::string& t = ws.title();
     Style link;
     link.hyperlink = true;
-    tws_.internal_link(idx, C, "'" + t + "'!A1", t, link);
-    tws_.text(idx, D, shown_path(fname1, flg));
-    tws_.text(idx, E, shown_path(fname2, flg));
-    tws_.text(idx, F, base_name(fname1));
+    summary_.internal_link(idx, C, "'" + t + "'!A1", t, link);
+    summary_.text(idx, D, shown_path(fname1, shown));
+    summary_.text(idx, E, shown_path(fname2, shown));
+    summary_.text(idx, F, base_name(fname1));
     std::string row = std::to_string(idx);
-    tws_.formula(idx, G, "=IF(H" + row + " <> 0, \"あり\", \"なし\")");
-    tws_.formula(idx, H, "=COUNTIF('" + t + "'!D:D, \"x\")");
+    summary_.formula(idx, G, "=IF(H" + row + " <> 0, \"あり\", \"なし\")");
+    summary_.formula(idx, H, "=COUNTIF('" + t + "'!D:D, \"x\")");
     // The reviewers' checks run over the sheet's comparison rows only: over
     // whole columns they cost two million cells each, and a report of a few
     // hundred sheets takes minutes and gigabytes to open.
     const std::string last = std::to_string(std::max<uint32_t>(filled.last_row, 3));
-    auto range = [&](char column) {
-        return "'" + t + "'!" + column + "3:" + column + last;
-    };
+    auto range = [&](char column) { return "'" + t + "'!" + column + "3:" + column + last; };
     auto check = [&](char column) {
-        return "=IF(SUMPRODUCT((" + range('D') + "=\"x\")*(" + range(column) +
-               "<>\"\"))=H" + row + ", \"OK\", \"NG\")";
+        return "=IF(SUMPRODUCT((" + range('D') + "=\"x\")*(" + range(column) + "<>\"\"))=H" + row +
+               ", \"OK\", \"NG\")";
     };
-    tws_.formula(idx, J, check('B'));
-    tws_.formula(idx, K, check('C'));
-    if (!filled.note.empty()) tws_.text(idx, L, filled.note);
+    summary_.formula(idx, J, check('B'));
+    summary_.formula(idx, K, check('C'));
+    if (!filled.note.empty()) summary_.text(idx, L, filled.note);
 }
 
-void SummaryTable::cr_ws_aft2(std::string_view title, std::optional<std::string_view> fname1,
-                              std::optional<std::string_view> fname2, bool flg,
-                              std::string_view text) {
+void SummaryTable::add_plain_row(std::string_view title, std::optional<std::string_view> fname1,
+                                 std::optional<std::string_view> fname2, PathsShown shown,
+                                 std::string_view text) {
     using namespace summary_col;
     const uint32_t idx = idx_++;
-    tws_.text(idx, C, title);
-    tws_.text(idx, D, shown_path(fname1, flg));
-    tws_.text(idx, E, shown_path(fname2, flg));
+    summary_.text(idx, C, title);
+    summary_.text(idx, D, shown_path(fname1, shown));
+    summary_.text(idx, E, shown_path(fname2, shown));
     // The left name, unless the left side is missing or the right path ends
     // in a separator (then the right one, which may be empty).
     const std::string right = fname2 ? base_name(*fname2) : std::string(kMissing);
-    tws_.text(idx, F, fname1 && !right.empty() ? base_name(*fname1) : right);
-    tws_.text(idx, G, text);
-    tws_.number(idx, H, 0);
-    tws_.text(idx, J, "-");
-    tws_.text(idx, K, "-");
+    summary_.text(idx, F, fname1 && !right.empty() ? base_name(*fname1) : right);
+    summary_.text(idx, G, text);
+    summary_.number(idx, H, 0);
+    summary_.text(idx, J, "-");
+    summary_.text(idx, K, "-");
 }
 
-void SummaryTable::add_text_pair(const std::string& fname1, const std::string& fname2, bool flg) {
+void SummaryTable::add_text_pair(const std::string& fname1, const std::string& fname2,
+                                 PathsShown shown) {
     std::optional<TextComparison> comparison = compare_text_files(fname1, fname2);
     if (!comparison) {
-        cr_ws_aft2("-", fname1, fname2, flg, "比較失敗");
+        add_plain_row("-", fname1, fname2, shown, "比較失敗");
         return;
     }
-    Sheet& ws = twb_.add_sheet(repchar("sh"), SheetMode::kStreamed);
-    DetailSheetOutcome filled = cr_ws(ws, fname1, fname2, *comparison);
+    Sheet& ws = book_.add_sheet(next_sheet_title("sh"), SheetMode::kStreamed);
+    DetailSheetOutcome filled = write_detail_sheet(ws, fname1, fname2, *comparison);
     if (!filled.note.empty()) dlog("w, " + fname1 + ", " + fname2 + ": " + filled.note);
-    cr_ws_aft(ws, filled, fname1, fname2, flg);
+    add_linked_row(ws, filled, fname1, fname2, shown);
 }
 
 }  // namespace vantrel

@@ -14,42 +14,46 @@
 
 namespace vantrel {
 
+// How a row shows its two paths in D and E: the base names (two files
+// compared) or the full paths (the rows of a folder walk).
+enum class PathsShown { kBaseNames, kFullPaths };
+
 class SummaryTable {
   public:
-    // Rows go to summary sheet `tws` of `twb` from `first_row` on.
-    SummaryTable(Workbook& twb, Sheet& tws, uint32_t first_row);
+    // Rows go to summary sheet `sheet` of `book` from `first_row` on.
+    SummaryTable(Workbook& book, Sheet& sheet, uint32_t first_row);
 
-    Workbook& workbook() { return twb_; }
+    Workbook& workbook() { return book_; }
     // The row that the next writer writes.
     uint32_t idx() const { return idx_; }
     // Detail sheets made so far.
-    int tno() const { return tno_; }
+    int sheets_made() const { return sheets_made_; }
 
-    // The next detail sheet's title: repchar_old(text) and the raised tno,
-    // three digits at least.
-    std::string repchar(std::string_view text);
+    // The next detail sheet's title: replace_title_characters(text) and the raised count of sheets
+    // made, three digits at least.
+    std::string next_sheet_title(std::string_view text);
 
-    // A linked row for detail sheet `ws`, filled as `filled` says. `flg`
-    // true shows base names in D and E, false full paths.
-    void cr_ws_aft(const Sheet& ws, const DetailSheetOutcome& filled, std::string_view fname1,
-                   std::string_view fname2, bool flg);
+    // A linked row for detail sheet `ws`, filled as `filled` says.
+    void add_linked_row(const Sheet& ws, const DetailSheetOutcome& filled, std::string_view fname1,
+                        std::string_view fname2, PathsShown shown);
 
     // A plain row: `title` in C, `text` in G. A side that does not exist
     // (an entry found on the other side only) is nothing: its cell shows
     // "存在しない".
-    void cr_ws_aft2(std::string_view title, std::optional<std::string_view> fname1,
-                    std::optional<std::string_view> fname2, bool flg, std::string_view text);
+    void add_plain_row(std::string_view title, std::optional<std::string_view> fname1,
+                       std::optional<std::string_view> fname2, PathsShown shown,
+                       std::string_view text);
 
     // Two text files: a new detail sheet and its linked row, or the plain
     // row "比較失敗" when either file cannot be read or decoded (then no
     // sheet is made and no sheet number used).
-    void add_text_pair(const std::string& fname1, const std::string& fname2, bool flg);
+    void add_text_pair(const std::string& fname1, const std::string& fname2, PathsShown shown);
 
   private:
-    Workbook& twb_;
-    Sheet& tws_;
+    Workbook& book_;
+    Sheet& summary_;
     uint32_t idx_;
-    int tno_ = 0;
+    int sheets_made_ = 0;
 };
 
 }  // namespace vantrel

@@ -21,7 +21,7 @@ int run_mode(const std::vector<std::string>& words, const FailureSink& tell) {
     switch (words.size()) {
         case 0:
             dlog("-, --- start");
-            return kv_text_diff_gui(kv_text_diff);
+            return run_window(write_report);
         case 1: {
             ParseResult parsed = parse_one_path_words(words, std::cout, std::cerr);
             if (!parsed.args) return parsed.exit_status;
@@ -48,7 +48,7 @@ int run_two_path_mode(const std::vector<std::string>& words, const FailureSink& 
     dlog("-, --- start");
     TimePoint now = system_clock().now();
     if (!args.output.empty()) {
-        return exit_status_for(kv_text_diff(args.output, args.path1, args.path2), tell);
+        return exit_status_for(write_report(args.output, args.path1, args.path2), tell);
     }
     return exit_status_for(report_next_to_left(args.path1, args.path2, now), tell);
 }

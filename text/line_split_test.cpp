@@ -94,7 +94,10 @@ TEST(FindLineBreaks, KindsAndFinalBreak) {
         {"a\r\nb\nc\r", {.lf = true, .crlf = true, .cr = true, .final_break = true}},
         {"\n", {.lf = true, .final_break = true}},
         {"a\fb", {.others = ff}},
-        {"a\xC2\x85" "b\xE2\x80\xA8" "c\xE2\x80\xA9", {.others = nel | ls | ps, .final_break = true}},
+        {"a\xC2\x85"
+         "b\xE2\x80\xA8"
+         "c\xE2\x80\xA9",
+         {.others = nel | ls | ps, .final_break = true}},
         // Lookalikes that are no boundaries.
         {"\xC2\xA0\xE2\x80\xA7", {}},
     };

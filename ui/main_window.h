@@ -36,7 +36,7 @@ using ReportFunction = std::function<ReportOutcome(
 // Builds the window, whose Submit runs `report`, and runs its event loop; the
 // process ends when the window is closed. Returns (with status 1) only when
 // no window could be made.
-int kv_text_diff_gui(ReportFunction report);
+int run_window(ReportFunction report);
 
 class MainWindow {
   public:

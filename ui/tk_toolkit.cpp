@@ -1,4 +1,4 @@
-// Tcl/Tk 8.6 and tkdnd under the Toolkit interface; kv_text_diff_gui.
+// Tcl/Tk 8.6 and tkdnd under the Toolkit interface; run_window.
 #include "ui/tk_toolkit.h"
 
 #include <tk.h>
@@ -369,7 +369,7 @@ void TkToolkit::build(MainWindow& window) {
     }
 }
 
-int kv_text_diff_gui(ReportFunction report) {
+int run_window(ReportFunction report) {
     Tcl_FindExecutable(nullptr);
     Tcl_Interp* interp = Tcl_CreateInterp();
     // Tk names the application and its window class after argv0.
