@@ -12,6 +12,7 @@
 
 #include "platform/interrupt_cleanup.h"
 #include "platform/quiet_stderr.h"
+#include "xlsx/cell_limits.h"
 #include "xlsx/style.h"
 
 struct lxw_workbook;
@@ -19,16 +20,6 @@ struct lxw_worksheet;
 struct lxw_format;
 
 namespace vantrel {
-
-// Rows and columns count from 1 (column A is 1).
-constexpr uint32_t kMaxRows = 1048576;
-constexpr size_t kMaxCellUnits = 32767;  // UTF-16 code units in one cell
-
-enum class WriteStatus {
-    kOk,
-    kTruncated,   // the text was cut to what one cell holds
-    kOutOfRange,  // beyond the sheet's last row, or before a row already written
-};
 
 // How a sheet takes its cells. A streamed sheet is written to the library at
 // once and must be written row by row, top to bottom, with its auto-filter set
@@ -210,12 +201,6 @@ class Workbook {
     std::map<Style, lxw_format*> formats_;
     std::string creator_;
 };
-
-// True when the file at `path` is a complete zip whose entries all pass their
-// checksums, whose XML parts are all well-formed, and which holds one
-// worksheet part per sheet with exactly `sheet_rows[n]` rows in the part of
-// sheet n.
-bool verify_workbook_file(const std::string& path, const std::vector<uint64_t>& sheet_rows);
 
 }  // namespace vantrel
 

@@ -12,6 +12,7 @@
 #include <regex>
 
 #include "tests/temp_dir.h"
+#include "xlsx/saved_file_check.h"
 
 namespace vantrel {
 namespace {
