@@ -1,15 +1,12 @@
-// Launch pairing through the user store, and the one-path mode.
+// Launch pairing through the user store: the exchange of the waiting path.
 #include "pairing/pairing.h"
 
 #include <cmath>
-#include <iostream>
 
 #include "base/constants.h"
 #include "base/dlog.h"
-#include "platform/file_io.h"
 #include "platform/user_store.h"
 #include "text/utf8.h"
-#include "report/report_path.h"
 
 namespace vantrel {
 namespace {
@@ -73,36 +70,6 @@ std::optional<std::string> exchange_waiting_path(const std::string& arg, const C
         return std::nullopt;
     }
     return result;
-}
-
-namespace {
-
-// Says that the store cannot be used, where it is and why; the exit status.
-int store_failure(const Error& error, const FailureSink& tell) {
-    const std::string where = escape_invalid_utf8(user_store_location());
-    dlog("e, Cannot use the pairing store " + where + ": " + error.text);
-    std::cerr << toolname << ": cannot use the pairing store " << where << ": " << error.text
-              << std::endl;
-    if (tell) tell({"The pairing store cannot be used", where, error.text});
-    return 1;
-}
-
-}  // namespace
-
-int run_one_path_mode(const std::string& path1, const Clock& clock, const FailureSink& tell) {
-    // Stored absolute: the launch that reads it may run in another folder.
-    Error error;
-    std::optional<std::string> earlier = exchange_waiting_path(absolute_path(path1), clock, &error);
-    if (!earlier) return store_failure(error, tell);
-    if (earlier->empty()) return 0;
-    dlog("-, --- start");
-    TimePoint now = clock.now();
-    ReportOutcome outcome = report_next_to_left(*earlier, path1, now);
-    int status = exit_status_for(outcome, tell);
-    // The pair is used up: the next launch starts a new one. A pair that
-    // stays would pair again with the next launch.
-    if (!exchange_waiting_path("", clock, &error)) status = store_failure(error, tell);
-    return status;
 }
 
 }  // namespace vantrel

@@ -9,7 +9,6 @@
 
 #include "platform/clock.h"
 #include "platform/error.h"
-#include "report/failure_notice.h"
 
 namespace vantrel {
 
@@ -33,13 +32,6 @@ bool store_pairing_value(const std::string& value);
 
 // The stored value; nothing when none could be read (logged).
 std::optional<std::string> read_pairing_value();
-
-// The one-path mode for the launch's one path: leaves it waiting, or
-// compares the path that waits with it. Returns the exit status: 1 also when
-// the store cannot be used, after a line on standard error and in the log
-// that names the store and why; failures go to `tell` too.
-int run_one_path_mode(const std::string& path1, const Clock& clock = system_clock(),
-                      const FailureSink& tell = {});
 
 }  // namespace vantrel
 

@@ -10,6 +10,7 @@
 #include "base/dlog.h"
 #include "platform/user_store.h"
 #include "report/report_path.h"
+#include "shell/one_path_mode.h"
 #include "tests/temp_dir.h"
 #include "tests/test_support.h"
 

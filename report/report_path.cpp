@@ -1,7 +1,6 @@
 // Default report names and paths, and claiming a free one atomically.
 #include "report/report_path.h"
 
-#include <iostream>
 
 #include "base/constants.h"
 #include "platform/file_io.h"
@@ -54,15 +53,6 @@ ReportOutcome report_next_to_left(const std::string& left, const std::string& ri
                                           : write_report(claim.path, left, right);
     if (!outcome.saved) release_report_path(claim);
     return outcome;
-}
-
-int exit_status_for(const ReportOutcome& outcome, const FailureSink& tell) {
-    if (outcome.saved) return 0;
-    std::cerr << outcome.error << ": " << outcome.path;
-    if (!outcome.why.empty()) std::cerr << " (" << outcome.why << ")";
-    std::cerr << std::endl;
-    if (tell) tell(failure_notice(outcome));
-    return 1;
 }
 
 }  // namespace vantrel

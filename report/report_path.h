@@ -36,11 +36,6 @@ void release_report_path(const ClaimedPath& claim);
 // `left`, named after `now`; an unused claim is released again.
 ReportOutcome report_next_to_left(const std::string& left, const std::string& right, TimePoint now);
 
-// The exit status of a mode that made a report without a window: 0 when it
-// was saved; else 1, after a line on standard error with the outcome's text
-// and the report path, and the failure handed to `tell` when it is set.
-int exit_status_for(const ReportOutcome& outcome, const FailureSink& tell = {});
-
 }  // namespace vantrel
 
 #endif  // VANTREL_REPORT_REPORT_PATH_H_

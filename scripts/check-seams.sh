@@ -2,7 +2,8 @@
 # Checks the code's seams: operating-system calls only in the platform's
 # -posix/-win32 files (and the tests' own -posix helper), and every folder
 # including only the layers below it:
-#   text <- platform <- base <- xlsx, compare <- report <- pairing, ui <- shell
+#   text <- platform <- base <- xlsx, compare <- report <- ui <- shell;
+#   text <- platform <- base <- pairing <- shell
 # text/ is pure: it includes nothing else of the project.
 # Benchmarks and fuzz targets are Linux-only tools and not checked.
 set -u
@@ -28,7 +29,7 @@ allowed() {
         xlsx) echo "text platform base xlsx" ;;
         compare) echo "text platform base compare" ;;
         report) echo "text platform base xlsx compare report" ;;
-        pairing) echo "text platform base xlsx compare report pairing" ;;
+        pairing) echo "text platform base pairing" ;;
         ui) echo "text platform base xlsx compare report ui" ;;
         shell) echo "text platform base xlsx compare report pairing ui shell" ;;
     esac

@@ -6,12 +6,13 @@
 
 #include "base/constants.h"
 #include "base/dlog.h"
-#include "pairing/pairing.h"
 #include "platform/clock.h"
 #include "platform/interrupt_cleanup.h"
 #include "report/report.h"
 #include "report/report_path.h"
 #include "shell/command_line.h"
+#include "shell/exit_status.h"
+#include "shell/one_path_mode.h"
 #include "ui/main_window.h"
 
 namespace vantrel {

@@ -1,0 +1,22 @@
+// The one-path mode: a launch with one path pairs with another such launch
+// through the pairing exchange and reports the two paths.
+#ifndef VANTREL_SHELL_ONE_PATH_MODE_H_
+#define VANTREL_SHELL_ONE_PATH_MODE_H_
+
+#include <string>
+
+#include "platform/clock.h"
+#include "report/failure_notice.h"
+
+namespace vantrel {
+
+// The one-path mode for the launch's one path: leaves it waiting, or
+// compares the path that waits with it. Returns the exit status: 1 also when
+// the store cannot be used, after a line on standard error and in the log
+// that names the store and why; failures go to `tell` too.
+int run_one_path_mode(const std::string& path1, const Clock& clock = system_clock(),
+                      const FailureSink& tell = {});
+
+}  // namespace vantrel
+
+#endif  // VANTREL_SHELL_ONE_PATH_MODE_H_
