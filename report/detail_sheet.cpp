@@ -126,36 +126,57 @@ void show_line(std::string_view text, const std::vector<ByteSpan>* changed, std:
     runs->push_back({shown->size(), false});
 }
 
-// One side of a comparison row: H/I or J/K. `changed`, when given, holds the
-// line's changed characters.
-void write_side(Sheet& sheet, uint32_t row, uint16_t number_col, bool present, size_t line_index,
-                std::string_view text, bool diff, const DetailStyles& s, LineScratch* scratch,
-                std::string_view fname, const std::vector<ByteSpan>* changed) {
-    if (present) {
-        sheet.number(row, number_col, static_cast<double>(line_index + 1), s.number[diff]);
-    } else {
-        sheet.blank(row, number_col, s.number[diff]);
+// One side of a comparison row: the line (if the side has one) and where
+// it goes.
+struct RowSide {
+    uint16_t number_col;  // H or J; the text goes right of it
+    bool present;         // the side has a line in this row
+    size_t line_index;    // the line's index in its file, when present
+    std::string_view text;
+    std::string_view fname;                // for the log
+    const std::vector<ByteSpan>* changed;  // the line's changed characters, if marked
+};
+
+// Writes the comparison rows' sides, with the looks and the room for a line
+// that every row shares.
+class SideWriter {
+  public:
+    SideWriter(Sheet& sheet, const DetailStyles& styles) : sheet_(sheet), s_(styles) {}
+
+    void write(uint32_t row, bool diff, const RowSide& side) {
+        const uint16_t text_col = side.number_col + 1;
+        if (side.present) {
+            sheet_.number(row, side.number_col, static_cast<double>(side.line_index + 1),
+                          s_.number[diff]);
+        } else {
+            sheet_.blank(row, side.number_col, s_.number[diff]);
+        }
+        const Style none;
+        const Style& fill = !diff ? none : side.present ? s_.text_fill[0] : s_.text_fill[1];
+        if (!side.present) {
+            sheet_.blank(row, text_col, fill);
+            return;
+        }
+        WriteStatus status;
+        if (side.changed == nullptr && side.text.find('\t') == std::string_view::npos) {
+            status = sheet_.text(row, text_col, side.text, fill);
+        } else {
+            show_line(side.text, side.changed, &scratch_.shown, &scratch_.runs);
+            status = side.changed == nullptr ? sheet_.text(row, text_col, scratch_.shown, fill)
+                                             : sheet_.marked_text(row, text_col, scratch_.shown,
+                                                                  scratch_.runs, fill, s_.changed);
+        }
+        if (status == WriteStatus::kTruncated) {
+            dlog("w, Line " + std::to_string(side.line_index + 1) + " of " +
+                 std::string(side.fname) + " is longer than a cell holds and was cut.");
+        }
     }
-    Style none;
-    const Style& fill = !diff ? none : present ? s.text_fill[0] : s.text_fill[1];
-    if (!present) {
-        sheet.blank(row, number_col + 1, fill);
-        return;
-    }
-    WriteStatus status;
-    if (changed == nullptr && text.find('\t') == std::string_view::npos) {
-        status = sheet.text(row, number_col + 1, text, fill);
-    } else {
-        show_line(text, changed, &scratch->shown, &scratch->runs);
-        status = changed == nullptr ? sheet.text(row, number_col + 1, scratch->shown, fill)
-                                    : sheet.marked_text(row, number_col + 1, scratch->shown,
-                                                        scratch->runs, fill, s.changed);
-    }
-    if (status == WriteStatus::kTruncated) {
-        dlog("w, Line " + std::to_string(line_index + 1) + " of " + std::string(fname) +
-             " is longer than a cell holds and was cut.");
-    }
-}
+
+  private:
+    Sheet& sheet_;
+    const DetailStyles& s_;
+    LineScratch scratch_;
+};
 
 }  // namespace
 
@@ -204,7 +225,7 @@ DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view fname1,
 
     const auto& left = comparison.left.lines;
     const auto& right = comparison.right.lines;
-    LineScratch scratch;
+    SideWriter sides(sheet, s);
     uint64_t counter = 0;
     for (const Opcode& op : comparison.opcodes) {
         bool diff = op.tag != OpTag::kEqual;
@@ -221,10 +242,15 @@ DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view fname1,
             std::string_view right_text = has_right ? right[op.j1 + k] : "";
             std::optional<ChangedChars> changed;
             if (has_left && has_right && diff) changed = changed_chars(left_text, right_text);
-            write_side(sheet, row, col::H, has_left, op.i1 + k, left_text, diff, s, &scratch,
-                       fname1, changed && !changed->left.empty() ? &changed->left : nullptr);
-            write_side(sheet, row, col::J, has_right, op.j1 + k, right_text, diff, s, &scratch,
-                       fname2, changed && !changed->right.empty() ? &changed->right : nullptr);
+            auto marked = [](const std::vector<ByteSpan>& spans) {
+                return spans.empty() ? nullptr : &spans;
+            };
+            sides.write(row, diff,
+                        {col::H, has_left, op.i1 + k, left_text, fname1,
+                         changed ? marked(changed->left) : nullptr});
+            sides.write(row, diff,
+                        {col::J, has_right, op.j1 + k, right_text, fname2,
+                         changed ? marked(changed->right) : nullptr});
             sheet.blank(row, col::L, s.band);
         }
     }
