@@ -36,7 +36,7 @@ struct Style {
     bool is_plain() const { return *this == Style{}; }
 };
 
-// A thin border on all four sides in `color`.
+// One thin border side in `color` (none: the automatic colour).
 BorderSide thin(std::optional<uint32_t> color);
 
 }  // namespace vantrel
