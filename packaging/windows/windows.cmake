@@ -74,15 +74,15 @@ function(add_wine_test name module timeout environment)
     ENVIRONMENT "${environment}")
 endfunction()
 
-add_wine_test(win32_e2e test_windows 600
+add_wine_test(win32_e2e test_wine_program 600
   "${VANTREL_WINE_ENV};VANTREL_WIN_DIR=${CMAKE_BINARY_DIR}/zip/vantrel;VANTREL_HOLD_FILE=$<TARGET_FILE:hold_file>")
 
 # The window in its own X server: files dragged from a Linux Tk program arrive
 # as the system's drops; Submit's chooser and the report that follows.
-add_wine_test(win32_window test_windows_window 300
+add_wine_test(win32_window test_wine_window 300
   "WINEPREFIX=${VANTREL_WINE_PREFIX};VANTREL_WIN_DIR=${CMAKE_BINARY_DIR}/zip/vantrel" X)
 
 # The setup program that scripts/build-windows.sh makes next to the zip:
 # installed silently, used through its shortcuts and uninstalled.
-add_wine_test(win32_setup test_windows_setup 600
+add_wine_test(win32_setup test_wine_setup 600
   "${VANTREL_WINE_ENV};VANTREL_SETUP=${CMAKE_BINARY_DIR}/vantrel-${PROJECT_VERSION}-setup.exe")

@@ -18,7 +18,7 @@ import urllib.parse
 import openpyxl
 
 from test_window import Helper, q, screenshot, wait_for, xdo
-from test_windows import EXE, win
+from test_wine_program import EXE, win
 
 
 def visible_windows(name):

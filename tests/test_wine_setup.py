@@ -15,7 +15,7 @@ import unittest
 
 import openpyxl
 
-from test_windows import ENV, reg_value, reports, win, wine
+from test_wine_program import ENV, reg_value, reports, win, wine
 
 SETUP = os.environ.get("VANTREL_SETUP", "")
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\vantrel"
