@@ -59,30 +59,17 @@ add_test(NAME seams COMMAND sh ${CMAKE_SOURCE_DIR}/scripts/check-seams.sh)
 # registry, the log's code page and a locked target, read back with openpyxl.
 add_executable(hold_file tests/hold_file-win32.cpp)
 target_link_options(hold_file PRIVATE -municode)
-find_program(SYSTEM_PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+include(cmake/python_tests.cmake)
 
-# A test module of tests/ run in the prepared wine prefix, one at a time (they
-# share the registry key); with the extra word X, in an X server of its own.
-function(add_wine_test name module timeout environment)
-  set(command ${SYSTEM_PYTHON3} -m unittest -v ${module})
-  if("${ARGN}" STREQUAL "X")
-    set(command xvfb-run -a -s "-screen 0 1280x800x24" ${command})
-  endif()
-  add_test(NAME ${name} COMMAND ${command} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
-  set_tests_properties(${name} PROPERTIES
-    FIXTURES_REQUIRED wine RESOURCE_LOCK wine_registry TIMEOUT ${timeout}
-    ENVIRONMENT "${environment}")
-endfunction()
-
-add_wine_test(win32_e2e test_wine_program 600
-  "${VANTREL_WINE_ENV};VANTREL_WIN_DIR=${CMAKE_BINARY_DIR}/zip/vantrel;VANTREL_HOLD_FILE=$<TARGET_FILE:hold_file>")
+add_python_test(win32_e2e MODULE test_wine_program TIMEOUT 600 WINE
+  ENVIRONMENT "${VANTREL_WINE_ENV};VANTREL_WIN_DIR=${CMAKE_BINARY_DIR}/zip/vantrel;VANTREL_HOLD_FILE=$<TARGET_FILE:hold_file>")
 
 # The window in its own X server: files dragged from a Linux Tk program arrive
 # as the system's drops; Submit's chooser and the report that follows.
-add_wine_test(win32_window test_wine_window 300
-  "WINEPREFIX=${VANTREL_WINE_PREFIX};VANTREL_WIN_DIR=${CMAKE_BINARY_DIR}/zip/vantrel" X)
+add_python_test(win32_window MODULE test_wine_window TIMEOUT 300 WINE X
+  ENVIRONMENT "WINEPREFIX=${VANTREL_WINE_PREFIX};VANTREL_WIN_DIR=${CMAKE_BINARY_DIR}/zip/vantrel")
 
 # The setup program that scripts/build-windows.sh makes next to the zip:
 # installed silently, used through its shortcuts and uninstalled.
-add_wine_test(win32_setup test_wine_setup 600
-  "${VANTREL_WINE_ENV};VANTREL_SETUP=${CMAKE_BINARY_DIR}/vantrel-${PROJECT_VERSION}-setup.exe")
+add_python_test(win32_setup MODULE test_wine_setup TIMEOUT 600 WINE
+  ENVIRONMENT "${VANTREL_WINE_ENV};VANTREL_SETUP=${CMAKE_BINARY_DIR}/vantrel-${PROJECT_VERSION}-setup.exe")
