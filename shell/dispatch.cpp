@@ -13,7 +13,7 @@
 #include "shell/command_line.h"
 #include "shell/exit_status.h"
 #include "shell/one_path_mode.h"
-#include "ui/main_window.h"
+#include "ui/window_mode.h"
 
 namespace vantrel {
 namespace {

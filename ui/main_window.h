@@ -33,11 +33,6 @@ inline constexpr std::array<Control, 6> window_controls = {Control::entry1,   Co
 using ReportFunction = std::function<ReportOutcome(
     const std::string& sname, const std::string& fname1, const std::string& fname2)>;
 
-// Builds the window, whose Submit runs `report`, and runs its event loop; the
-// process ends when the window is closed. Returns (with status 1) only when
-// no window could be made.
-int run_window(ReportFunction report);
-
 class MainWindow {
   public:
     MainWindow(Toolkit& toolkit, const Clock& clock, ReportFunction report);

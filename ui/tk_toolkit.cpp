@@ -1,10 +1,10 @@
-// Tcl/Tk 8.6 and tkdnd under the Toolkit interface; run_window.
+// Tcl/Tk 8.6 and tkdnd under the Toolkit interface: the window's commands,
+// its controls, icon, theme and layout.
 #include "ui/tk_toolkit.h"
 
 #include <tk.h>
 
 #include <cstdlib>
-#include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -13,7 +13,7 @@
 #include "base/constants.h"
 #include "base/dlog.h"
 #include "platform/file_io.h"
-#include "text/utf8.h"
+#include "ui/drop_uri.h"
 #include "ui/ico_image.h"
 #include "ui/native_drop.h"
 #include "ui/native_theme.h"
@@ -114,42 +114,7 @@ int urn_unquote_command(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const
     return TCL_OK;
 }
 
-void append_utf8(std::string& out, unsigned code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else {
-        out += static_cast<char>(0xC0 | code >> 6);
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 }  // namespace
-
-std::string urn_unquote(std::string_view url) {
-    std::string bytes, characters;
-    for (size_t i = 0; i < url.size(); ++i) {
-        if (url[i] == '%' && i + 2 < url.size() && hex_digit(url[i + 1]) >= 0 &&
-            hex_digit(url[i + 2]) >= 0) {
-            const unsigned byte =
-                static_cast<unsigned>(hex_digit(url[i + 1]) * 16 + hex_digit(url[i + 2]));
-            bytes += static_cast<char>(byte);
-            append_utf8(characters, byte);
-            i += 2;
-        } else {
-            bytes += url[i];
-            characters += url[i];
-        }
-    }
-    // Escapes that do not form UTF-8 stand for one character each.
-    return is_valid_utf8(bytes) ? bytes : characters;
-}
 
 TkToolkit::TkToolkit(Tcl_Interp* interp) : interp_(interp) {}
 
@@ -367,35 +332,6 @@ void TkToolkit::build(MainWindow& window) {
     if (!drag_and_drop_ && !accept_native_drops(interp_)) {
         dlog("w, drag and drop not available: " + no_drag_and_drop_);
     }
-}
-
-int run_window(ReportFunction report) {
-    Tcl_FindExecutable(nullptr);
-    Tcl_Interp* interp = Tcl_CreateInterp();
-    // Tk names the application and its window class after argv0.
-    Tcl_SetVar(interp, "argv0", std::string(toolname).c_str(), TCL_GLOBAL_ONLY);
-    Tcl_SetVar(interp, "argv", "", TCL_GLOBAL_ONLY);
-    Tcl_SetVar(interp, "argc", "0", TCL_GLOBAL_ONLY);
-    if (Tcl_Init(interp) != TCL_OK || Tk_Init(interp) != TCL_OK) {
-        std::string reason = Tcl_GetStringResult(interp);
-        dlog("e, window not opened: " + reason);
-        std::cerr << toolname << ": cannot open the window: " << reason << "\n";
-        return 1;
-    }
-    // Both live until the process ends in on_close: never destroyed, so that
-    // a worker still running then never meets a dead window.
-    auto* toolkit = new TkToolkit(interp);
-    auto* window = new MainWindow(*toolkit, system_clock(), std::move(report));
-    try {
-        toolkit->build(*window);
-    } catch (const std::exception& e) {
-        dlog(std::string("e, window not built: ") + e.what());
-        std::cerr << toolname << ": cannot build the window: " << e.what() << "\n";
-        return 1;
-    }
-    Tk_MainLoop();
-    // The window went away without a close request (destroyed from outside).
-    window->on_close();
 }
 
 }  // namespace vantrel

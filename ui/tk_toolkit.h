@@ -17,11 +17,6 @@
 
 namespace vantrel {
 
-// A dropped file URI's text with its %XX escapes decoded as UTF-8 bytes
-// (tkdnd 2.6 decodes them one byte per character, which breaks non-ASCII
-// names).
-std::string urn_unquote(std::string_view url);
-
 class TkToolkit : public Toolkit {
   public:
     // `interp` has Tk loaded; the toolkit is bound to the calling thread.
