@@ -38,10 +38,10 @@ std::optional<TextLines> read_text_lines(const std::string& path) {
     return std::nullopt;
 }
 
-std::optional<TextComparison> compare_text_files(const std::string& fname1,
-                                                 const std::string& fname2) {
-    std::optional<TextLines> left = read_text_lines(fname1);
-    std::optional<TextLines> right = read_text_lines(fname2);
+std::optional<TextComparison> compare_text_files(const std::string& left_path,
+                                                 const std::string& right_path) {
+    std::optional<TextLines> left = read_text_lines(left_path);
+    std::optional<TextLines> right = read_text_lines(right_path);
     if (!left || !right) return std::nullopt;
     TextComparison comparison{std::move(*left), std::move(*right), {}};
     comparison.opcodes = match_lines(comparison.left.lines, comparison.right.lines);

@@ -37,8 +37,8 @@ struct TextComparison {
 
 // Reads both files (left first) and matches their lines; nothing when either
 // cannot be read or decoded.
-std::optional<TextComparison> compare_text_files(const std::string& fname1,
-                                                 const std::string& fname2);
+std::optional<TextComparison> compare_text_files(const std::string& left_path,
+                                                 const std::string& right_path);
 
 }  // namespace vantrel
 

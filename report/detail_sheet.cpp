@@ -68,7 +68,7 @@ struct LineScratch {
     std::vector<TextRun> runs;
 };
 
-void write_header(Sheet& sheet, std::string_view fname1, std::string_view fname2,
+void write_header(Sheet& sheet, std::string_view left_path, std::string_view right_path,
                   const TextComparison& comparison, const DetailStyles& s) {
     static constexpr std::pair<uint16_t, double> kWidths[] = {
         {col::A, 6},   {col::D, 3}, {col::E, 15},  {col::F, 10}, {col::G, 1}, {col::H, 6},
@@ -83,9 +83,9 @@ void write_header(Sheet& sheet, std::string_view fname1, std::string_view fname2
     sheet.text(1, col::F, "備考");
     sheet.blank(1, col::G, s.band);
     sheet.text(1, col::H, "L", s.band);
-    sheet.text(1, col::I, display_full_path(fname1));
+    sheet.text(1, col::I, display_full_path(left_path));
     sheet.text(1, col::J, "R", s.band);
-    sheet.text(1, col::K, display_full_path(fname2));
+    sheet.text(1, col::K, display_full_path(right_path));
     sheet.blank(1, col::L, s.band);
     // How each file is stored, which its lines do not show, beside the table.
     sheet.text(1, col::M, std::string("L: ").append(describe_storage(comparison.left.storage)));
@@ -180,8 +180,9 @@ class SideWriter {
 
 }  // namespace
 
-DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view fname1,
-                                      std::string_view fname2, const TextComparison& comparison) {
+DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view left_path,
+                                      std::string_view right_path,
+                                      const TextComparison& comparison) {
     const DetailStyles s;
     // The rows follow from the opcodes one for one; they are counted first so
     // that the filter range is known before the rows stream out.
@@ -199,7 +200,7 @@ DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view fname1,
     const uint64_t all_rows = rows;
     const uint64_t room = kMaxRows - kFirstDataRow;
     if (rows > room) {
-        dlog("w, The comparison of " + std::string(fname1) + " and " + std::string(fname2) +
+        dlog("w, The comparison of " + std::string(left_path) + " and " + std::string(right_path) +
              " has more rows than a sheet holds; the sheet ends after " + std::to_string(room) +
              " rows.");
         rows = room;
@@ -221,7 +222,7 @@ DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view fname1,
     layout.numbered_footer = true;
     layout.print_gridlines = true;
     sheet.set_page_layout(layout);
-    write_header(sheet, fname1, fname2, comparison, s);
+    write_header(sheet, left_path, right_path, comparison, s);
 
     const auto& left = comparison.left.lines;
     const auto& right = comparison.right.lines;
@@ -246,10 +247,10 @@ DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view fname1,
                 return spans.empty() ? nullptr : &spans;
             };
             sides.write(row, diff,
-                        {col::H, has_left, op.i1 + k, left_text, fname1,
+                        {col::H, has_left, op.i1 + k, left_text, left_path,
                          changed ? marked(changed->left) : nullptr});
             sides.write(row, diff,
-                        {col::J, has_right, op.j1 + k, right_text, fname2,
+                        {col::J, has_right, op.j1 + k, right_text, right_path,
                          changed ? marked(changed->right) : nullptr});
             sheet.blank(row, col::L, s.band);
         }

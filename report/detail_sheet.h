@@ -20,10 +20,11 @@ struct DetailSheetOutcome {
     std::string note;
 };
 
-// Fills the new, empty, streamed sheet `sheet` from a comparison of `fname1`
-// (left) and `fname2` (right).
-DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view fname1,
-                                      std::string_view fname2, const TextComparison& comparison);
+// Fills the new, empty, streamed sheet `sheet` from a comparison of `left_path`
+// (left) and `right_path` (right).
+DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view left_path,
+                                      std::string_view right_path,
+                                      const TextComparison& comparison);
 
 }  // namespace vantrel
 

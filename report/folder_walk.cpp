@@ -19,7 +19,10 @@
 namespace vantrel {
 namespace {
 
-enum class EntryKind { LEFT_ONLY, RIGHT_ONLY, DIFF, SAME, FUNNY, DIR };
+// What a name found on either side becomes. Two differing text files are
+// compared line by line; two files that differ but are not both text, two
+// entries of different kinds and pairs that cannot be read are not compared.
+enum class EntryKind { kLeftOnly, kRightOnly, kDifferingText, kSame, kNotCompared, kFolder };
 
 using Item = std::pair<std::string, EntryKind>;
 
@@ -56,20 +59,20 @@ std::string mismatch_warning(const std::string& left, const std::string& right,
 std::vector<Item> sorted_items(const FolderListing& listing) {
     std::vector<Item> items;
     for (const std::string& name : listing.left_only)
-        items.emplace_back(name, EntryKind::LEFT_ONLY);
+        items.emplace_back(name, EntryKind::kLeftOnly);
     for (const std::string& name : listing.right_only) {
-        items.emplace_back(name, EntryKind::RIGHT_ONLY);
+        items.emplace_back(name, EntryKind::kRightOnly);
     }
     for (const CommonFile& file : listing.common_files) {
-        EntryKind kind = EntryKind::FUNNY;
+        EntryKind kind = EntryKind::kNotCompared;
         switch (compare_listed_file(listing, file)) {
             case FileVerdict::kEqual:
-                kind = EntryKind::SAME;
+                kind = EntryKind::kSame;
                 break;
             case FileVerdict::kDiffer:
                 if (is_text_file(join_path(listing.left, file.name)) &&
                     is_text_file(join_path(listing.right, file.name))) {
-                    kind = EntryKind::DIFF;
+                    kind = EntryKind::kDifferingText;
                 }
                 break;
             case FileVerdict::kNotComparable:
@@ -77,11 +80,11 @@ std::vector<Item> sorted_items(const FolderListing& listing) {
         }
         items.emplace_back(file.name, kind);
     }
-    for (const std::string& name : listing.common_folders) items.emplace_back(name, EntryKind::DIR);
+    for (const std::string& name : listing.common_folders) items.emplace_back(name, EntryKind::kFolder);
     for (const MismatchedName& m : listing.mismatched) {
         dlog(
             mismatch_warning(join_path(listing.left, m.name), join_path(listing.right, m.name), m));
-        items.emplace_back(m.name, EntryKind::FUNNY);
+        items.emplace_back(m.name, EntryKind::kNotCompared);
     }
     std::sort(items.begin(), items.end(),
               [](const Item& a, const Item& b) { return name_less(a.first, b.first); });
@@ -116,27 +119,30 @@ class FolderWalk {
             items = sorted_items(*listing);
         }
         for (const auto& [name, kind] : items) {
-            std::string fname1 = join_path(dir1, name);
-            if (stopped(fname1)) break;
-            std::string fname2 = join_path(dir2, name);
+            std::string left_path = join_path(dir1, name);
+            if (stopped(left_path)) break;
+            std::string right_path = join_path(dir2, name);
             switch (kind) {
-                case EntryKind::LEFT_ONLY:
-                    table_.add_plain_row("-", fname1, std::nullopt, PathsShown::kFullPaths, "-");
+                case EntryKind::kLeftOnly:
+                    table_.add_plain_row("-", left_path, std::nullopt, PathsShown::kFullPaths, "-");
                     break;
-                case EntryKind::RIGHT_ONLY:
-                    table_.add_plain_row("-", std::nullopt, fname2, PathsShown::kFullPaths, "-");
+                case EntryKind::kRightOnly:
+                    table_.add_plain_row("-", std::nullopt, right_path, PathsShown::kFullPaths,
+                                         "-");
                     break;
-                case EntryKind::DIFF:
-                    table_.add_text_pair(fname1, fname2, PathsShown::kFullPaths);
+                case EntryKind::kDifferingText:
+                    table_.add_text_pair(left_path, right_path, PathsShown::kFullPaths);
                     break;
-                case EntryKind::SAME:
-                    table_.add_plain_row("-", fname1, fname2, PathsShown::kFullPaths, "なし");
+                case EntryKind::kSame:
+                    table_.add_plain_row("-", left_path, right_path, PathsShown::kFullPaths,
+                                         "なし");
                     break;
-                case EntryKind::FUNNY:
-                    table_.add_plain_row("-", fname1, fname2, PathsShown::kFullPaths, "比較失敗");
+                case EntryKind::kNotCompared:
+                    table_.add_plain_row("-", left_path, right_path, PathsShown::kFullPaths,
+                                         "比較失敗");
                     break;
-                case EntryKind::DIR:
-                    walk(fname1, fname2);
+                case EntryKind::kFolder:
+                    walk(left_path, right_path);
                     break;
             }
         }

@@ -24,7 +24,7 @@ namespace {
 
 constexpr uint32_t kTableHeaderRow = 21;
 
-void write_fixed_part(Sheet& ws, const std::string& fname1, const std::string& fname2) {
+void write_fixed_part(Sheet& ws, const std::string& left_path, const std::string& right_path) {
     static constexpr std::pair<uint16_t, double> kWidths[] = {{1, 3},  {2, 3},  {3, 12}, {4, 20},
                                                               {5, 20}, {6, 20}, {9, 30}};
     for (auto [column, width] : kWidths) ws.set_column_width(column, width);
@@ -52,9 +52,9 @@ void write_fixed_part(Sheet& ws, const std::string& fname1, const std::string& f
 
     ws.text(3, 2, "以下を比較・確認したので、差分結果について報告します");
     ws.text(5, 3, "比較対象(L)");
-    ws.text(5, 4, display_full_path(fname1));
+    ws.text(5, 4, display_full_path(left_path));
     ws.text(6, 3, "比較対象(R)");
-    ws.text(6, 4, display_full_path(fname2));
+    ws.text(6, 4, display_full_path(right_path));
     ws.text(8, 2, "報告の要約を以下に列挙します");
     ws.text(10, 3, "本書の活用手順");
     ws.text(11, 3,
@@ -129,10 +129,10 @@ void highlight_verdicts(Sheet& ws, uint32_t last) {
 
 // Says why two paths that are not two files nor two folders were not
 // compared: each missing path, each path that is neither, or else the mix.
-void log_uncomparable(const std::string& fname1, PathKind left, const std::string& fname2,
+void log_uncomparable(const std::string& left_path, PathKind left, const std::string& right_path,
                       PathKind right) {
     bool explained = false;
-    for (auto [path, kind] : {std::pair{&fname1, left}, std::pair{&fname2, right}}) {
+    for (auto [path, kind] : {std::pair{&left_path, left}, std::pair{&right_path, right}}) {
         if (kind == PathKind::kMissing) {
             dlog("e, No such file or folder: " + escape_invalid_utf8(*path));
             explained = true;
@@ -142,20 +142,21 @@ void log_uncomparable(const std::string& fname1, PathKind left, const std::strin
         }
     }
     if (!explained) {
-        dlog("e, Cannot compare a file with a folder: " + escape_invalid_utf8(fname1) + ", " +
-             escape_invalid_utf8(fname2));
+        dlog("e, Cannot compare a file with a folder: " + escape_invalid_utf8(left_path) + ", " +
+             escape_invalid_utf8(right_path));
     }
 }
 
-// Why the report must not go to `sname`, if it must not: it would replace
+// Why the report must not go to `report_path`, if it must not: it would replace
 // one of the compared files, or something that is not a regular file (a
 // device, a FIFO, a folder), which a rename would destroy; the way there or
 // the file itself belongs to another user in a shared folder; or, for a
 // target the user chose rather than one this process claimed, the user could
 // not write the file, or it lies inside a compared folder.
-std::optional<std::string> refusal_of_target(const std::string& sname, const std::string& fname1,
-                                             const std::string& fname2, bool chosen) {
-    SaveTarget examined = examine_save_target(sname);
+std::optional<std::string> refusal_of_target(const std::string& report_path,
+                                             const std::string& left_path,
+                                             const std::string& right_path, bool chosen) {
+    SaveTarget examined = examine_save_target(report_path);
     if (examined.standing == TargetStanding::kForeignLink) {
         return "it leads through another user's link in a shared folder: " +
                escape_invalid_utf8(examined.path);
@@ -164,7 +165,7 @@ std::optional<std::string> refusal_of_target(const std::string& sname, const std
     if (target.kind == PathKind::kMissing) return std::nullopt;
     if (target.kind != PathKind::kFile) return "it exists and is not a regular file";
     std::vector<NodeId> folders;
-    for (const std::string* input : {&fname1, &fname2}) {
+    for (const std::string* input : {&left_path, &right_path}) {
         PathInfo info = path_info(*input);
         if (info.kind == PathKind::kFile && info.id == target.id) {
             return "it is one of the compared files";
@@ -182,30 +183,30 @@ std::optional<std::string> refusal_of_target(const std::string& sname, const std
 }
 
 // The report built and saved; a refused target is the caller's to check.
-ReportOutcome build_and_save(const std::string& sname, const std::string& fname1,
-                             const std::string& fname2) {
+ReportOutcome build_and_save(const std::string& report_path, const std::string& left_path,
+                             const std::string& right_path) {
     auto start = std::chrono::steady_clock::now();
-    Workbook book(sname);
+    Workbook book(report_path);
     Sheet& ws = book.add_sheet(toolname, SheetMode::kBuffered);
-    write_fixed_part(ws, fname1, fname2);
+    write_fixed_part(ws, left_path, right_path);
     write_table_header(ws);
 
     // The detail sheets of every report are numbered from 1.
     SummaryTable table(book, ws, kTableHeaderRow + 1);
     std::optional<size_t> ignored_entries;  // for a folder comparison
-    PathKind left = path_kind(fname1);
-    PathKind right = path_kind(fname2);
+    PathKind left = path_kind(left_path);
+    PathKind right = path_kind(right_path);
     if (left == PathKind::kFile && right == PathKind::kFile) {
-        if (is_text_file(fname1) && is_text_file(fname2)) {
-            table.add_text_pair(fname1, fname2, PathsShown::kBaseNames);
+        if (is_text_file(left_path) && is_text_file(right_path)) {
+            table.add_text_pair(left_path, right_path, PathsShown::kBaseNames);
         } else {
-            table.add_plain_row("-", fname1, fname2, PathsShown::kBaseNames, "比較失敗");
+            table.add_plain_row("-", left_path, right_path, PathsShown::kBaseNames, "比較失敗");
         }
     } else if (left == PathKind::kFolder && right == PathKind::kFolder) {
-        ignored_entries = compare_dirs(fname1, fname2, table).ignored_entries;
+        ignored_entries = compare_dirs(left_path, right_path, table).ignored_entries;
     } else {
-        log_uncomparable(fname1, left, fname2, right);
-        table.add_plain_row("-", fname1, fname2, PathsShown::kBaseNames, "比較失敗");
+        log_uncomparable(left_path, left, right_path, right);
+        table.add_plain_row("-", left_path, right_path, PathsShown::kBaseNames, "比較失敗");
     }
     uint32_t idx = table.idx();
     uint32_t table_end = idx;
@@ -239,45 +240,46 @@ ReportOutcome build_and_save(const std::string& sname, const std::string& fname1
 
     book.set_creator(toolname);
     if (book.save()) {
-        dlog("-, " + sname + " に保存しました");
-        return {true, sname, "", "", ""};
+        dlog("-, " + report_path + " に保存しました");
+        return {true, report_path, "", "", ""};
     }
-    dlog("e, 指定されたファイル（" + sname + "）に保存できませんでした");
-    return {false, sname, std::string(not_saved_text), "", book.failure()};
+    dlog("e, 指定されたファイル（" + report_path + "）に保存できませんでした");
+    return {false, report_path, std::string(not_saved_text), "", book.failure()};
 }
 
-// The report into `sname`, refused first when it must not go there.
-ReportOutcome report_to(const std::string& sname, const std::string& fname1,
-                        const std::string& fname2, bool chosen) {
-    if (std::optional<std::string> why = refusal_of_target(sname, fname1, fname2, chosen)) {
-        dlog("e, Not saving the report to " + escape_invalid_utf8(sname) + ": " + *why);
-        dlog("e, 指定されたファイル（" + sname + "）に保存できませんでした");
-        return {false, sname, std::string(not_saved_text), *why, *why};
+// The report into `report_path`, refused first when it must not go there.
+ReportOutcome report_to(const std::string& report_path, const std::string& left_path,
+                        const std::string& right_path, bool chosen) {
+    if (std::optional<std::string> why =
+            refusal_of_target(report_path, left_path, right_path, chosen)) {
+        dlog("e, Not saving the report to " + escape_invalid_utf8(report_path) + ": " + *why);
+        dlog("e, 指定されたファイル（" + report_path + "）に保存できませんでした");
+        return {false, report_path, std::string(not_saved_text), *why, *why};
     }
     try {
-        return build_and_save(sname, fname1, fname2);
+        return build_and_save(report_path, left_path, right_path);
     } catch (const std::bad_alloc&) {
         // Unwound to here, the workbook and the texts are gone: there is
         // memory again for the log, and the temporary file went with the
         // workbook.
         const std::string why = "out of memory";
-        dlog("e, Out of memory while comparing " + escape_invalid_utf8(fname1) + " with " +
-             escape_invalid_utf8(fname2));
-        dlog("e, 指定されたファイル（" + sname + "）に保存できませんでした");
-        return {false, sname, std::string(not_saved_text), why, why};
+        dlog("e, Out of memory while comparing " + escape_invalid_utf8(left_path) + " with " +
+             escape_invalid_utf8(right_path));
+        dlog("e, 指定されたファイル（" + report_path + "）に保存できませんでした");
+        return {false, report_path, std::string(not_saved_text), why, why};
     }
 }
 
 }  // namespace
 
-ReportOutcome write_report(const std::string& sname, const std::string& fname1,
-                           const std::string& fname2) {
-    return report_to(sname, fname1, fname2, true);
+ReportOutcome write_report(const std::string& report_path, const std::string& left_path,
+                           const std::string& right_path) {
+    return report_to(report_path, left_path, right_path, true);
 }
 
-ReportOutcome write_report_into_claim(const std::string& sname, const std::string& fname1,
-                                      const std::string& fname2) {
-    return report_to(sname, fname1, fname2, false);
+ReportOutcome write_report_into_claim(const std::string& report_path, const std::string& left_path,
+                                      const std::string& right_path) {
+    return report_to(report_path, left_path, right_path, false);
 }
 
 }  // namespace vantrel

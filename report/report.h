@@ -13,7 +13,7 @@ inline constexpr std::string_view not_saved_text = "e: 指定されたファイ�
 
 struct ReportOutcome {
     bool saved = false;
-    std::string path;  // the report path, saved or not
+    std::string path;   // the report path, saved or not
     std::string error;  // when not saved: not_saved_text
     // When refused before building, or when memory ran out: the reason, in
     // English, which standard error shows.
@@ -23,18 +23,18 @@ struct ReportOutcome {
     std::string reason;
 };
 
-// Compares `fname1` (left) with `fname2` (right) and saves the workbook to
-// `sname`, a target the user chose. Only the save's outcome comes back;
+// Compares `left_path` (left) with `right_path` (right) and saves the workbook to
+// `report_path`, a target the user chose. Only the save's outcome comes back;
 // everything else is logged. Memory running out is a failed save like any
 // other: whatever was built is freed and its temporary file removed.
-ReportOutcome write_report(const std::string& sname, const std::string& fname1,
-                           const std::string& fname2);
+ReportOutcome write_report(const std::string& report_path, const std::string& left_path,
+                           const std::string& right_path);
 
-// As write_report, into `sname`, a name that this process has just claimed
+// As write_report, into `report_path`, a name that this process has just claimed
 // (claim_report_path: an empty file of its own, which may lie in a compared
 // folder).
-ReportOutcome write_report_into_claim(const std::string& sname, const std::string& fname1,
-                                      const std::string& fname2);
+ReportOutcome write_report_into_claim(const std::string& report_path, const std::string& left_path,
+                                      const std::string& right_path);
 
 }  // namespace vantrel
 

@@ -32,7 +32,7 @@ std::string SummaryTable::next_sheet_title(std::string_view text) {
 }
 
 void SummaryTable::add_linked_row(const Sheet& ws, const DetailSheetOutcome& filled,
-                                  std::string_view fname1, std::string_view fname2,
+                                  std::string_view left_path, std::string_view right_path,
                                   PathsShown shown) {
     using namespace summary_col;
     const uint32_t idx = idx_++;
@@ -40,9 +40,9 @@ void SummaryTable::add_linked_row(const Sheet& ws, const DetailSheetOutcome& fil
     Style link;
     link.hyperlink = true;
     summary_.internal_link(idx, C, "'" + t + "'!A1", t, link);
-    summary_.text(idx, D, shown_path(fname1, shown));
-    summary_.text(idx, E, shown_path(fname2, shown));
-    summary_.text(idx, F, base_name(fname1));
+    summary_.text(idx, D, shown_path(left_path, shown));
+    summary_.text(idx, E, shown_path(right_path, shown));
+    summary_.text(idx, F, base_name(left_path));
     std::string row = std::to_string(idx);
     summary_.formula(idx, G, "=IF(H" + row + " <> 0, \"あり\", \"なし\")");
     summary_.formula(idx, H, "=COUNTIF('" + t + "'!D:D, \"x\")");
@@ -60,35 +60,35 @@ void SummaryTable::add_linked_row(const Sheet& ws, const DetailSheetOutcome& fil
     if (!filled.note.empty()) summary_.text(idx, L, filled.note);
 }
 
-void SummaryTable::add_plain_row(std::string_view title, std::optional<std::string_view> fname1,
-                                 std::optional<std::string_view> fname2, PathsShown shown,
+void SummaryTable::add_plain_row(std::string_view title, std::optional<std::string_view> left_path,
+                                 std::optional<std::string_view> right_path, PathsShown shown,
                                  std::string_view text) {
     using namespace summary_col;
     const uint32_t idx = idx_++;
     summary_.text(idx, C, title);
-    summary_.text(idx, D, shown_path(fname1, shown));
-    summary_.text(idx, E, shown_path(fname2, shown));
+    summary_.text(idx, D, shown_path(left_path, shown));
+    summary_.text(idx, E, shown_path(right_path, shown));
     // The left name, unless the left side is missing or the right path ends
     // in a separator (then the right one, which may be empty).
-    const std::string right = fname2 ? base_name(*fname2) : std::string(kMissing);
-    summary_.text(idx, F, fname1 && !right.empty() ? base_name(*fname1) : right);
+    const std::string right = right_path ? base_name(*right_path) : std::string(kMissing);
+    summary_.text(idx, F, left_path && !right.empty() ? base_name(*left_path) : right);
     summary_.text(idx, G, text);
     summary_.number(idx, H, 0);
     summary_.text(idx, J, "-");
     summary_.text(idx, K, "-");
 }
 
-void SummaryTable::add_text_pair(const std::string& fname1, const std::string& fname2,
+void SummaryTable::add_text_pair(const std::string& left_path, const std::string& right_path,
                                  PathsShown shown) {
-    std::optional<TextComparison> comparison = compare_text_files(fname1, fname2);
+    std::optional<TextComparison> comparison = compare_text_files(left_path, right_path);
     if (!comparison) {
-        add_plain_row("-", fname1, fname2, shown, "比較失敗");
+        add_plain_row("-", left_path, right_path, shown, "比較失敗");
         return;
     }
     Sheet& ws = book_.add_sheet(next_sheet_title("sh"), SheetMode::kStreamed);
-    DetailSheetOutcome filled = write_detail_sheet(ws, fname1, fname2, *comparison);
-    if (!filled.note.empty()) dlog("w, " + fname1 + ", " + fname2 + ": " + filled.note);
-    add_linked_row(ws, filled, fname1, fname2, shown);
+    DetailSheetOutcome filled = write_detail_sheet(ws, left_path, right_path, *comparison);
+    if (!filled.note.empty()) dlog("w, " + left_path + ", " + right_path + ": " + filled.note);
+    add_linked_row(ws, filled, left_path, right_path, shown);
 }
 
 }  // namespace vantrel

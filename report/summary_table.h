@@ -34,20 +34,21 @@ class SummaryTable {
     std::string next_sheet_title(std::string_view text);
 
     // A linked row for detail sheet `ws`, filled as `filled` says.
-    void add_linked_row(const Sheet& ws, const DetailSheetOutcome& filled, std::string_view fname1,
-                        std::string_view fname2, PathsShown shown);
+    void add_linked_row(const Sheet& ws, const DetailSheetOutcome& filled,
+                        std::string_view left_path, std::string_view right_path, PathsShown shown);
 
     // A plain row: `title` in C, `text` in G. A side that does not exist
     // (an entry found on the other side only) is nothing: its cell shows
     // "存在しない".
-    void add_plain_row(std::string_view title, std::optional<std::string_view> fname1,
-                       std::optional<std::string_view> fname2, PathsShown shown,
+    void add_plain_row(std::string_view title, std::optional<std::string_view> left_path,
+                       std::optional<std::string_view> right_path, PathsShown shown,
                        std::string_view text);
 
     // Two text files: a new detail sheet and its linked row, or the plain
     // row "比較失敗" when either file cannot be read or decoded (then no
     // sheet is made and no sheet number used).
-    void add_text_pair(const std::string& fname1, const std::string& fname2, PathsShown shown);
+    void add_text_pair(const std::string& left_path, const std::string& right_path,
+                       PathsShown shown);
 
   private:
     Workbook& book_;

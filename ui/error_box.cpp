@@ -5,25 +5,23 @@
 #include <tcl.h>
 #include <tk.h>
 
+#include <exception>
 #include <string>
 
 #include "base/constants.h"
 #include "base/dlog.h"
+#include "ui/tcl_words.h"
 
 namespace vantrel {
 namespace {
 
-Tcl_Obj* text_obj(std::string_view text) {
-    return Tcl_NewStringObj(text.data(), static_cast<int>(text.size()));
-}
-
 bool run(Tcl_Interp* interp, std::initializer_list<std::string_view> words) {
-    Tcl_Obj* command = Tcl_NewListObj(0, nullptr);
-    Tcl_IncrRefCount(command);
-    for (std::string_view word : words) Tcl_ListObjAppendElement(interp, command, text_obj(word));
-    int status = Tcl_EvalObjEx(interp, command, TCL_EVAL_GLOBAL);
-    Tcl_DecrRefCount(command);
-    return status == TCL_OK;
+    try {
+        run_tcl_command(interp, words);
+        return true;
+    } catch (const std::exception&) {
+        return false;  // Tcl's message stays the interpreter's result
+    }
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ bool fail(std::string* error, const char* reason) {
 // A PNG entry: its size from the IHDR chunk that must follow the signature.
 bool read_png(std::string_view d, IcoImage& image, std::string* error) {
     if (d.size() < 24 || d.substr(12, 4) != "IHDR") return fail(error, "PNG entry without header");
-    image.kind = IcoImage::Kind::png;
+    image.kind = IcoImage::Kind::kPng;
     image.width = static_cast<int>(be32(d, 16));
     image.height = static_cast<int>(be32(d, 20));
     image.png = std::string(d);
@@ -55,7 +55,7 @@ bool read_bitmap(std::string_view d, IcoImage& image, bool& skipped, std::string
     const bool has_mask = d.size() >= mask + mask_row * h;
     if (d.size() < mask) return fail(error, "bitmap entry cut short");
 
-    image.kind = IcoImage::Kind::rgba;
+    image.kind = IcoImage::Kind::kRgba;
     image.width = width;
     image.height = height;
     image.rgba.assign(w * h * 4, 0);

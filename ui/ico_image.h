@@ -12,12 +12,12 @@
 namespace vantrel {
 
 struct IcoImage {
-    enum class Kind { png, rgba };
-    Kind kind = Kind::rgba;
+    enum class Kind { kPng, kRgba };
+    Kind kind = Kind::kRgba;
     int width = 0;
     int height = 0;
-    std::string png;            // Kind::png: the embedded PNG file
-    std::vector<uint8_t> rgba;  // Kind::rgba: width * height * 4 bytes, top row first
+    std::string png;            // Kind::kPng: the embedded PNG file
+    std::vector<uint8_t> rgba;  // Kind::kRgba: width * height * 4 bytes, top row first
 };
 
 struct IcoContents {

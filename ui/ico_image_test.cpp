@@ -67,13 +67,13 @@ TEST(ParseIco, ReadsPngEntriesWholeAndBitmapsTopRowFirst) {
     ASSERT_TRUE(icon);
     ASSERT_EQ(icon->images.size(), 2u);
     const IcoImage& bmp = icon->images[0];
-    EXPECT_EQ(bmp.kind, IcoImage::Kind::rgba);
+    EXPECT_EQ(bmp.kind, IcoImage::Kind::kRgba);
     EXPECT_EQ(bmp.width, 2);
     EXPECT_EQ(bmp.height, 2);
     EXPECT_EQ(bmp.rgba, (std::vector<uint8_t>{255, 0, 0, 255, 255, 255, 255, 128,  // top
                                               0, 0, 255, 255, 0, 255, 0, 255}));
     const IcoImage& p = icon->images[1];
-    EXPECT_EQ(p.kind, IcoImage::Kind::png);
+    EXPECT_EQ(p.kind, IcoImage::Kind::kPng);
     EXPECT_EQ(p.width, 48);
     EXPECT_EQ(p.png, png);
 }
@@ -96,7 +96,7 @@ TEST(ParseIco, SkipsBitmapsOfOtherDepths) {
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->skipped, 1);
     ASSERT_EQ(icon->images.size(), 1u);
-    EXPECT_EQ(icon->images[0].kind, IcoImage::Kind::png);
+    EXPECT_EQ(icon->images[0].kind, IcoImage::Kind::kPng);
 }
 
 TEST(ParseIco, RejectsWhatIsNoIconOrPointsOutsideTheFile) {

@@ -85,19 +85,19 @@ void MainWindow::long_running_task() {
         toolkit_.run_on_toolkit_thread(work);
     };
     try {
-        std::string fname1, fname2;
+        std::string left_path, right_path;
         on_toolkit([&] {
-            fname1 = toolkit_.field_text(Control::entry1);
-            fname2 = toolkit_.field_text(Control::entry2);
+            left_path = toolkit_.field_text(Control::kLeftPath);
+            right_path = toolkit_.field_text(Control::kRightPath);
         });
-        if (!fname1.empty() && !fname2.empty()) {
+        if (!left_path.empty() && !right_path.empty()) {
             SaveRequest request{default_report_name(clock_.now()),
                                 ".xlsx",
                                 {{"Excel files", "*.xlsx"}, {"All files", "*.*"}}};
-            std::string sname;
-            on_toolkit([&] { sname = toolkit_.choose_save_file(request); });
-            if (!sname.empty()) {
-                ReportOutcome outcome = build_report(sname, fname1, fname2);
+            std::string report_path;
+            on_toolkit([&] { report_path = toolkit_.choose_save_file(request); });
+            if (!report_path.empty()) {
+                ReportOutcome outcome = build_report(report_path, left_path, right_path);
                 on_toolkit([&] {
                     if (outcome.saved) {
                         toolkit_.show_info(toolname, outcome.path + std::string(kSavedSuffix));
@@ -125,13 +125,13 @@ void MainWindow::long_running_task() {
     thread_running = false;
 }
 
-ReportOutcome MainWindow::build_report(const std::string& sname, const std::string& fname1,
-                                       const std::string& fname2) {
+ReportOutcome MainWindow::build_report(const std::string& report_path, const std::string& left_path,
+                                       const std::string& right_path) {
     auto failed = [&](std::string why) {
-        return ReportOutcome{false, sname, std::string(not_saved_text), why, why};
+        return ReportOutcome{false, report_path, std::string(not_saved_text), why, why};
     };
     try {
-        return report_(sname, fname1, fname2);
+        return report_(report_path, left_path, right_path);
     } catch (const std::exception& e) {
         // Something other than the save went wrong: still a report not saved,
         // with the fault's own words as the reason.

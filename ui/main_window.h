@@ -26,18 +26,18 @@ std::string get_resource_path(std::string_view relative);
 std::string drop_text(std::string_view data);
 
 // The six controls, in the order in which they are disabled and enabled.
-inline constexpr std::array<Control, 6> window_controls = {Control::entry1,   Control::entry2,
-                                                           Control::dropdown, Control::button1,
-                                                           Control::button2,  Control::button};
+inline constexpr std::array<Control, 6> window_controls = {Control::kLeftPath,   Control::kRightPath,
+                                                           Control::kCompareWhat, Control::kBrowseLeft,
+                                                           Control::kBrowseRight,  Control::kSubmit};
 
 using ReportFunction = std::function<ReportOutcome(
-    const std::string& sname, const std::string& fname1, const std::string& fname2)>;
+    const std::string& report_path, const std::string& left_path, const std::string& right_path)>;
 
 class MainWindow {
   public:
     MainWindow(Toolkit& toolkit, const Clock& clock, ReportFunction report);
 
-    // A drop of `data` onto `field` (entry1 or entry2).
+    // A drop of `data` onto `field` (kLeftPath or kRightPath).
     void drop_file(std::string_view data, Control field);
     // Browse for `field`: the folder or the file-open chooser, by the option menu.
     void select_file(Control field);
@@ -55,8 +55,8 @@ class MainWindow {
   private:
     void set_controls_enabled(bool enabled);
     // The report's outcome: saved, or not saved and why.
-    ReportOutcome build_report(const std::string& sname, const std::string& fname1,
-                               const std::string& fname2);
+    ReportOutcome build_report(const std::string& report_path, const std::string& left_path,
+                               const std::string& right_path);
 
     Toolkit& toolkit_;
     const Clock& clock_;

@@ -17,17 +17,17 @@ namespace {
 
 const char* name_of(Control control) {
     switch (control) {
-        case Control::entry1:
+        case Control::kLeftPath:
             return "entry1";
-        case Control::entry2:
+        case Control::kRightPath:
             return "entry2";
-        case Control::dropdown:
+        case Control::kCompareWhat:
             return "dropdown";
-        case Control::button1:
+        case Control::kBrowseLeft:
             return "button1";
-        case Control::button2:
+        case Control::kBrowseRight:
             return "button2";
-        case Control::button:
+        case Control::kSubmit:
             return "button";
     }
     return "?";
@@ -132,12 +132,12 @@ struct Fixture {
     };
     MainWindow window{
         toolkit, clock,
-        [this](const std::string& sname, const std::string& f1, const std::string& f2) {
+        [this](const std::string& report_path, const std::string& f1, const std::string& f2) {
             // The report runs on the worker itself, never as toolkit work.
             toolkit.steps.push_back((toolkit.in_toolkit() ? "ON-TOOLKIT report " : "report ") +
-                                    sname + " | " + f1 + " | " + f2 +
+                                    report_path + " | " + f1 + " | " + f2 +
                                     (window.thread_running ? "" : " [idle]"));
-            return report_result(sname);
+            return report_result(report_path);
         }};
     Fixture() { toolkit.window = &window; }
 };
@@ -175,11 +175,11 @@ TEST(DropText, RemovesOneEnclosingPairOfBracesAndSplitsNothing) {
 
 TEST(MainWindow, DropReplacesTheTargetFieldOnly) {
     Fixture f;
-    f.toolkit.fields[Control::entry1] = "old one";
-    f.toolkit.fields[Control::entry2] = "old two";
-    f.window.drop_file("{/home/u/My Files/ü.txt}", Control::entry2);
-    EXPECT_EQ(f.toolkit.fields[Control::entry1], "old one");
-    EXPECT_EQ(f.toolkit.fields[Control::entry2], "/home/u/My Files/ü.txt");
+    f.toolkit.fields[Control::kLeftPath] = "old one";
+    f.toolkit.fields[Control::kRightPath] = "old two";
+    f.window.drop_file("{/home/u/My Files/ü.txt}", Control::kRightPath);
+    EXPECT_EQ(f.toolkit.fields[Control::kLeftPath], "old one");
+    EXPECT_EQ(f.toolkit.fields[Control::kRightPath], "/home/u/My Files/ü.txt");
 }
 
 TEST(MainWindow, BrowseOpensTheChooserOfTheOptionAndTakesItsAnswer) {
@@ -197,12 +197,12 @@ TEST(MainWindow, BrowseOpensTheChooserOfTheOptionAndTakesItsAnswer) {
         Fixture f;
         f.toolkit.option = c.option;
         f.toolkit.folder_answer = f.toolkit.file_answer = c.answer;
-        f.toolkit.fields[Control::entry1] = "/was/here";
-        f.window.select_file(Control::entry1);
+        f.toolkit.fields[Control::kLeftPath] = "/was/here";
+        f.window.select_file(Control::kLeftPath);
         EXPECT_EQ(f.toolkit.steps, (std::vector<std::string>{std::string(c.chooser) + " [idle]",
                                                              "write entry1 [idle]"}))
             << c.option << " " << c.answer;
-        EXPECT_EQ(f.toolkit.fields[Control::entry1], c.answer);
+        EXPECT_EQ(f.toolkit.fields[Control::kLeftPath], c.answer);
     }
 }
 
@@ -211,8 +211,8 @@ TEST(MainWindow, RunsInAFixedOrderAndAlwaysGivesTheControlsBack) {
         "save-as 240305140709_vantrel_result.xlsx .xlsx Excel files=*.xlsx;All files=*.*;";
     struct Case {
         const char* name;
-        const char* entry1;
-        const char* entry2;
+        const char* left;
+        const char* right;
         const char* save_answer;
         std::function<ReportOutcome(const std::string&)> report;
         std::vector<std::string> middle;  // steps between reading and giving back
@@ -269,8 +269,8 @@ TEST(MainWindow, RunsInAFixedOrderAndAlwaysGivesTheControlsBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fixture f;
-        f.toolkit.fields[Control::entry1] = c.entry1;
-        f.toolkit.fields[Control::entry2] = c.entry2;
+        f.toolkit.fields[Control::kLeftPath] = c.left;
+        f.toolkit.fields[Control::kRightPath] = c.right;
         f.toolkit.save_answer = c.save_answer;
         if (c.report) f.report_result = c.report;
 
@@ -301,8 +301,8 @@ TEST(MainWindow, SubmitWhileBusyOnlySaysSo) {
 
 TEST(MainWindow, ASecondRunStartsOnceTheFirstHasEnded) {
     Fixture f;
-    f.toolkit.fields[Control::entry1] = "/a";
-    f.toolkit.fields[Control::entry2] = "/b";
+    f.toolkit.fields[Control::kLeftPath] = "/a";
+    f.toolkit.fields[Control::kRightPath] = "/b";
     f.toolkit.save_answer = "/out/1.xlsx";
     f.window.on_button_click();
     f.window.on_button_click();
@@ -329,8 +329,8 @@ TEST(MainWindowDeathTest, CloseEndsTheProcessWithStatusZeroWhileARunIsUnderWay) 
             for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
             return ReportOutcome{true, s, "", "", ""};
         };
-        f.toolkit.fields[Control::entry1] = "/a";
-        f.toolkit.fields[Control::entry2] = "/b";
+        f.toolkit.fields[Control::kLeftPath] = "/a";
+        f.toolkit.fields[Control::kRightPath] = "/b";
         f.toolkit.save_answer = "/out/r.xlsx";
         f.window.on_button_click();
         std::thread worker([&] { f.toolkit.run_worker(); });

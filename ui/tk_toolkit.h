@@ -48,7 +48,6 @@ class TkToolkit : public Toolkit {
     void load_drag_and_drop();
     // Chooses the themed widgets' look (native_theme.h).
     void use_theme();
-    void set_icon(const std::string& path);
 
     Tcl_Interp* interp_;
     TclThreadRunner runner_;

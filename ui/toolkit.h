@@ -12,8 +12,10 @@
 
 namespace vantrel {
 
-// The window's controls, named as the window names them.
-enum class Control { entry1, entry2, dropdown, button1, button2, button };
+// The window's controls: the two path fields, the menu that says whether
+// they name folders or files, a Browse button beside each field, and Submit.
+// (Their Tk paths are .entry1, .entry2, .dropdown, .button1, .button2, .button.)
+enum class Control { kLeftPath, kRightPath, kCompareWhat, kBrowseLeft, kBrowseRight, kSubmit };
 
 // What the save-as chooser is opened with.
 struct SaveRequest {
@@ -28,7 +30,7 @@ class Toolkit {
   public:
     virtual ~Toolkit() = default;
 
-    // The text of a path field (entry1 or entry2).
+    // The text of a path field (kLeftPath or kRightPath).
     virtual std::string field_text(Control field) = 0;
     // Replaces a path field's text; a disabled field keeps its content.
     virtual void set_field_text(Control field, std::string_view text) = 0;

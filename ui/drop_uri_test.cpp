@@ -1,6 +1,5 @@
 // The decoding of dropped file URIs that replaces tkdnd's own.
 #include "ui/drop_uri.h"
-#include "ui/tk_toolkit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,70 @@
+// The main window's layout, in Tk's grid with the Submit button placed
+// under the menu once the grid has given the menu its size.
+#include "ui/window_layout.h"
+
+#include <string>
+#include <string_view>
+
+#include "ui/tcl_words.h"
+
+namespace vantrel {
+namespace {
+
+std::string call(Tcl_Interp* interp, std::initializer_list<std::string_view> words) {
+    return run_tcl_command(interp, words);
+}
+
+int to_int(const std::string& text) { return std::stoi(text); }
+
+}  // namespace
+
+void lay_out_window(Tcl_Interp* interp, bool tkdnd_drops) {
+    call(interp, {"ttk::entry", ".entry1", "-width", "40"});
+    call(interp, {"grid", ".entry1", "-row", "0", "-column", "0", "-columnspan", "1", "-padx", "3",
+                  "-pady", "1"});
+    call(interp, {"ttk::button", ".button1", "-text", "Browse", "-command",
+                  "::vantrel::select_file entry1"});
+    call(interp, {"grid", ".button1", "-row", "0", "-column", "1", "-columnspan", "1", "-padx", "3",
+                  "-pady", "1"});
+    call(interp, {"ttk::entry", ".entry2", "-width", "40"});
+    call(interp, {"grid", ".entry2", "-row", "1", "-column", "0", "-columnspan", "1", "-padx", "3",
+                  "-pady", "0"});
+    call(interp, {"ttk::button", ".button2", "-text", "Browse", "-command",
+                  "::vantrel::select_file entry2"});
+    call(interp, {"grid", ".button2", "-row", "1", "-column", "1", "-columnspan", "1", "-padx", "3",
+                  "-pady", "0"});
+    // An option menu: the menu button shows the chosen value.
+    call(interp,
+         {"ttk::menubutton", ".dropdown", "-textvariable", "variable", "-menu", ".dropdown.menu"});
+    call(interp, {"menu", ".dropdown.menu", "-tearoff", "0"});
+    for (std::string_view value : {"folder", "file"}) {
+        call(interp, {".dropdown.menu", "add", "radiobutton", "-label", value, "-variable",
+                      "variable", "-value", value});
+    }
+    call(interp, {"grid", ".dropdown", "-row", "0", "-column", "2", "-columnspan", "1", "-padx",
+                  "3", "-pady", "0"});
+    call(interp,
+         {"ttk::button", ".button", "-text", "Submit", "-command", "::vantrel::on_button_click"});
+    call(interp, {"grid", ".button", "-row", "1", "-column", "2", "-columnspan", "2", "-padx", "0",
+                  "-pady", "1"});
+    if (tkdnd_drops) {
+        for (std::string_view field : {"entry1", "entry2"}) {
+            std::string path = "." + std::string(field);
+            call(interp, {"tkdnd::drop_target", "register", path, "DND_Files"});
+            call(interp, {"bind", path, "<<Drop:DND_Files>>",
+                          "::vantrel::drop_file " + std::string(field) + " %D"});
+        }
+    }
+    Tcl_SetVar(interp, "variable", "folder", TCL_GLOBAL_ONLY);
+    call(interp, {"grid", "rowconfigure", ".", "2", "-minsize", "5"});
+
+    call(interp, {"update", "idletasks"});
+    const int x = to_int(call(interp, {"winfo", "x", ".dropdown"}));
+    const int y = to_int(call(interp, {"winfo", "y", ".dropdown"}));
+    const int width = to_int(call(interp, {"winfo", "width", ".dropdown"}));
+    const int height = to_int(call(interp, {"winfo", "height", ".dropdown"}));
+    call(interp, {"place", ".button", "-x", std::to_string(x + 2), "-y", std::to_string(y + height),
+                  "-width", std::to_string(width - 4)});
+}
+
+}  // namespace vantrel
