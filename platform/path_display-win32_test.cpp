@@ -1,9 +1,7 @@
-// Path pieces on Windows: both separators, drive prefixes, backslashes shown;
-// and the default report path built on them.
+// Path pieces on Windows: both separators, drive prefixes, backslashes shown.
 #include <gtest/gtest.h>
 
 #include "platform/path_display.h"
-#include "report/report_path.h"
 
 namespace vantrel {
 namespace {
@@ -51,22 +49,6 @@ TEST(PathDisplayWin32, JoinAndDisplay) {
     for (const auto& j : joins) EXPECT_EQ(join_path(j.folder, j.name), j.joined) << j.folder;
     EXPECT_EQ(display_full_path("C:/w/a.txt"), "C:\\w\\a.txt");
     EXPECT_EQ(display_full_path("sub/dir\\x"), "sub\\dir\\x");
-}
-
-TEST(PathDisplayWin32, DefaultReportPathAddsASlashToTheFolderPart) {
-    const TimePoint time = std::chrono::system_clock::from_time_t(0);
-    const std::string name = default_report_name(time);
-    const struct {
-        const char* left;
-        std::string report;
-    } cases[] = {
-        {"C:\\work\\a.txt", "C:\\work/" + name},
-        {"a.txt", "./" + name},
-        {"sub/a.txt", "sub/" + name},
-        {"C:\\a.txt", "C:\\/" + name},
-        {"C:\\work\\dir\\", "C:\\work\\dir/" + name},
-    };
-    for (const auto& c : cases) EXPECT_EQ(default_report_path(c.left, time), c.report) << c.left;
 }
 
 }  // namespace

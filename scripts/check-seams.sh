@@ -4,7 +4,8 @@
 # including only the layers below it:
 #   text <- platform <- base <- xlsx, compare <- report <- ui <- shell;
 #   text <- platform <- base <- pairing <- shell
-# text/ is pure: it includes nothing else of the project.
+# text/ is pure: it includes nothing else of the project. A folder's tests
+# may include what its code may, and the shared test helpers in tests/.
 # Benchmarks and fuzz targets are Linux-only tools and not checked.
 set -u
 cd "$(dirname "$0")/.."
@@ -37,9 +38,10 @@ allowed() {
 for folder in text platform base xlsx compare report pairing ui shell; do
     ok=$(allowed "$folder")
     for file in "$folder"/*.cpp "$folder"/*.h; do
-        case $file in *_test.cpp | *_test_util.h) continue ;; esac
+        may="$ok"
+        case $file in *_test.cpp | *_test_util.h) may="$ok tests" ;; esac
         for used in $(sed -n 's|^#include "\([a-z]*\)/.*|\1|p' "$file" | sort -u); do
-            case " $ok " in
+            case " $may " in
                 *" $used "*) ;;
                 *) echo "$file includes $used/, a layer above or beside $folder/"; status=1 ;;
             esac

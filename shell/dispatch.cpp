@@ -1,4 +1,4 @@
-// The choice of mode and the two-path mode.
+// The choice of mode, and what a failure outside the window is shown in.
 #include "shell/dispatch.h"
 
 #include <iostream>
@@ -9,10 +9,9 @@
 #include "platform/clock.h"
 #include "platform/interrupt_cleanup.h"
 #include "report/report.h"
-#include "report/report_path.h"
 #include "shell/command_line.h"
-#include "shell/exit_status.h"
 #include "shell/one_path_mode.h"
+#include "shell/two_path_mode.h"
 #include "ui/window_mode.h"
 
 namespace vantrel {
@@ -40,18 +39,6 @@ FailureSink failure_sink(const Launch& launch) {
     return [show = launch.show_error_box](const FailureNotice& notice) {
         show(toolname, box_text(notice));
     };
-}
-
-int run_two_path_mode(const std::vector<std::string>& words, const FailureSink& tell) {
-    ParseResult parsed = parse_two_path_words(words, std::cout, std::cerr);
-    if (!parsed.args) return parsed.exit_status;
-    const CommandLine& args = *parsed.args;
-    dlog("-, --- start");
-    TimePoint now = system_clock().now();
-    if (!args.output.empty()) {
-        return exit_status_for(write_report(args.output, args.path1, args.path2), tell);
-    }
-    return exit_status_for(report_next_to_left(args.path1, args.path2, now), tell);
 }
 
 int run_program(const std::vector<std::string>& words, const Launch& launch) {

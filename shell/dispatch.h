@@ -1,5 +1,5 @@
-// Start-up: the mode chosen by the number of command-line words, and the
-// two-path mode.
+// Start-up: the way in chosen by the number of command-line words (none: the
+// window; one: the one-path mode; more: the two-path mode).
 #ifndef VANTREL_SHELL_DISPATCH_H_
 #define VANTREL_SHELL_DISPATCH_H_
 
@@ -26,9 +26,6 @@ FailureSink failure_sink(const Launch& launch);
 // Memory running out in a mode without the window ends it with status 1, a
 // log line and a line on standard error, and nothing left behind.
 int run_program(const std::vector<std::string>& words, const Launch& launch = {});
-
-// The two-path mode: compares two paths into the default or given report.
-int run_two_path_mode(const std::vector<std::string>& words, const FailureSink& tell = {});
 
 }  // namespace vantrel
 

@@ -32,12 +32,18 @@ TEST(Dispatch, AFailureShowsABoxOnlyWhenTheLaunchCameFromTheDesktop) {
         std::string box;  // "" when none may show
     };
     const Case cases[] = {
-        {"save failed", {left, right, "-o", nowhere}, 1,
+        {"save failed",
+         {left, right, "-o", nowhere},
+         1,
          not_saved + "\n" + nowhere + "\ncannot create a file in " + dir.file("nowhere") +
              ": No such file or directory"},
-        {"save refused", {left, right, "-o", right}, 1,
+        {"save refused",
+         {left, right, "-o", right},
+         1,
          not_saved + "\n" + right + "\nit is one of the compared files"},
-        {"store unusable", {left}, 1,
+        {"store unusable",
+         {left},
+         1,
          "The pairing store cannot be used\n" + unusable_state +
              "/quellan/vantrel/value\nNot a directory"},
         {"saved", {left, right, "-o", saved}, 0, ""},

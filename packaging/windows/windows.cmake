@@ -33,12 +33,15 @@ add_library(vantrel_test_support STATIC tests/test_support-win32.cpp)
 target_include_directories(vantrel_test_support PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(vantrel_test_support PUBLIC vantrel_platform)
 
-# The Windows rules of the platform layer, each in a small table.
+# The Windows rules of each layer, each in a small table.
 add_executable(vantrel_win32_tests
   platform/path_display-win32_test.cpp
   platform/folder_access-win32_test.cpp
   platform/user_store-win32_test.cpp
   platform/system_text-win32_test.cpp
+  base/dlog-win32_test.cpp
+  compare/folder_compare-win32_test.cpp
+  report/report_path-win32_test.cpp
   text/text_decoding_test.cpp
 )
 target_link_libraries(vantrel_win32_tests PRIVATE vantrel_report vantrel_test_support
