@@ -10,7 +10,7 @@ import time
 import unittest
 import zipfile
 
-import test_two_path as tp
+import report_checks as rc
 import workbook_reader as wr
 
 MISSING = "存在しない"
@@ -25,11 +25,7 @@ DECODING_FAILURES = ["e, Failed to open with encoding: utf-8",
 NOBODY = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
 
 
-class FolderTest(unittest.TestCase):
-    check_summary_frame = tp.TwoPathTest.check_summary_frame
-    check_plain_row = tp.TwoPathTest.check_plain_row
-    check_detail = tp.TwoPathTest.check_detail
-
+class FolderTest(rc.ReportChecks, unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="vantrel-e2e-folders-")
         self.tmp = os.path.join(self.dir, "tmp")

@@ -10,10 +10,11 @@ import tempfile
 import time
 import unittest
 
+import report_checks as rc
 import workbook_reader as wr
 
 
-class PairingTest(unittest.TestCase):
+class PairingTest(rc.ReportChecks, unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="vantrel-e2e-")
         self.tmp = os.path.join(self.dir, "tmp")
@@ -54,7 +55,7 @@ class PairingTest(unittest.TestCase):
         (report,) = self.reports()
         self.assertEqual(os.path.dirname(report), os.path.dirname(left))
         summary = wr.load(report)["vantrel"]
-        self.assertEqual((summary["D5"].value, summary["D6"].value), (left, right))
+        self.check_compared_paths(summary, left, right)
         self.assertEqual(wr.messages(self.state),
                          ["w, FileNotFoundError", "-, --- start", "-, %s に保存しました" % report])
         self.assertRegex(self.stored(), r"^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d,$")
@@ -75,8 +76,8 @@ class PairingTest(unittest.TestCase):
         (report,) = self.reports()
         self.assertEqual(os.path.dirname(report), os.path.dirname(left))
         summary = wr.load(report)["vantrel"]
-        self.assertEqual((summary["D5"].value, summary["D6"].value, summary["G22"].value[:3]),
-                         (left, "second.txt", "=IF"))
+        self.check_compared_paths(summary, left, "second.txt")
+        self.assertEqual(summary["G22"].value[:3], "=IF")
 
     def test_failed_save_ends_with_status_1(self):
         # The first path's folder does not exist, so no report can go there.

@@ -20,6 +20,7 @@ import zlib
 
 from Xlib import X, display as xdisplay, protocol
 
+import report_checks as rc
 import workbook_reader as wr
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -150,7 +151,7 @@ class Helper:
         self.proc.stdout.close()
 
 
-class WindowTest(unittest.TestCase):
+class WindowTest(rc.ReportChecks, unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="vantrel-window-")
         self.tmp = os.path.join(self.dir, "tmp")
@@ -375,7 +376,7 @@ class WindowTest(unittest.TestCase):
         self.dismiss_message()
         wait_for(lambda: self.states() == ["normal"] * 6, what="the controls back")
         ws = wr.load(report + ".xlsx")["vantrel"]
-        self.assertEqual((ws["D5"].value, ws["D6"].value), (left, right))
+        self.check_compared_paths(ws, left, right)
 
         # A typed path, and the default name accepted as it is.
         self.replace_text(".entry2", other)
@@ -395,7 +396,7 @@ class WindowTest(unittest.TestCase):
         stamp = time.mktime(time.strptime(name[:12], "%y%m%d%H%M%S"))
         self.assertTrue(int(before) - 1 <= stamp <= after, (before, stamp, after))
         ws = wr.load(path)["vantrel"]
-        self.assertEqual((ws["D5"].value, ws["D6"].value), (left, other))
+        self.check_compared_paths(ws, left, other)
 
         self.assertEqual(self.close_window(), 0)
 

@@ -15,6 +15,8 @@ import unittest
 
 import openpyxl
 
+import report_checks as rc
+
 WIN_DIR = os.environ.get("VANTREL_WIN_DIR", "")
 EXE = os.path.join(WIN_DIR, "bin", "vantrel.exe")
 HOLD_FILE = os.environ.get("VANTREL_HOLD_FILE", "")
@@ -56,7 +58,7 @@ def reg_value():
     return None
 
 
-class WindowsProgram(unittest.TestCase):
+class WindowsProgram(rc.ReportChecks, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         if not os.path.isfile(EXE):
@@ -103,8 +105,7 @@ class WindowsProgram(unittest.TestCase):
         book = openpyxl.load_workbook(report)
         self.assertEqual(book.sheetnames, ["vantrel", "sh001"])
         summary = book["vantrel"]
-        self.assertEqual(summary["D5"].value, win(left))
-        self.assertEqual(summary["D6"].value, win(right))
+        self.check_compared_paths(summary, win(left), win(right))
         self.assertEqual(summary["D22"].value, "左の版.txt")
         detail = book["sh001"]
         texts = [detail.cell(row, col).value for row in range(1, 12) for col in range(1, 16)]
@@ -117,8 +118,7 @@ class WindowsProgram(unittest.TestCase):
         done = self.run_exe(win(left), win(right), "-o", win(target))
         self.assertEqual(done.returncode, 0, done.stderr)
         summary = openpyxl.load_workbook(target)["vantrel"]
-        self.assertEqual(summary["D5"].value, win(left))
-        self.assertEqual(summary["D6"].value, win(right))
+        self.check_compared_paths(summary, win(left), win(right))
         self.assertEqual(sorted(os.listdir(os.path.dirname(target))),
                          ["Bericht-한.xlsx", "Müller.txt", "한글.txt"])
 
@@ -174,8 +174,7 @@ class WindowsProgram(unittest.TestCase):
         self.assertEqual(self.run_exe(win(second)).returncode, 0)
         [report] = reports(self.dir)
         summary = openpyxl.load_workbook(report)["vantrel"]
-        self.assertEqual(summary["D5"].value, win(first))
-        self.assertEqual(summary["D6"].value, win(second))
+        self.check_compared_paths(summary, win(first), win(second))
         self.assertTrue(reg_value().endswith(","), reg_value())  # nothing waits
 
     def test_log_is_code_page_932_with_cr_lf(self):

@@ -15,6 +15,7 @@ import unittest
 
 import openpyxl
 
+import report_checks as rc
 from test_wine_program import ENV, reg_value, reports, win, wine
 
 SETUP = os.environ.get("VANTREL_SETUP", "")
@@ -50,7 +51,7 @@ def settle():
     subprocess.run(["wineserver", "-w"], env=ENV, timeout=120)
 
 
-class WindowsSetup(unittest.TestCase):
+class WindowsSetup(rc.ReportChecks, unittest.TestCase):
     def setUp(self):
         if not os.path.isfile(SETUP):
             raise RuntimeError("no setup program at " + SETUP + " (set VANTREL_SETUP)")
@@ -99,7 +100,7 @@ class WindowsSetup(unittest.TestCase):
         self.send_to(left, right)
         report = wait_for_reports(self.dir, 1)[0]
         summary = openpyxl.load_workbook(report)["vantrel"]
-        self.assertEqual((summary["D5"].value, summary["D6"].value), (win(left), win(right)))
+        self.check_compared_paths(summary, win(left), win(right))
         os.remove(report)
         # One item sent, then another: the one-path mode pairs them.
         self.send_to(right)
@@ -107,7 +108,7 @@ class WindowsSetup(unittest.TestCase):
         self.send_to(left)
         report = wait_for_reports(self.dir, 1)[0]
         summary = openpyxl.load_workbook(report)["vantrel"]
-        self.assertEqual((summary["D5"].value, summary["D6"].value), (win(right), win(left)))
+        self.check_compared_paths(summary, win(right), win(left))
 
         self.assertEqual(wine(os.path.join(self.home, "uninstall.exe"), "/S").returncode, 0)
         settle()

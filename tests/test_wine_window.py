@@ -17,6 +17,7 @@ import urllib.parse
 
 import openpyxl
 
+import report_checks as rc
 from test_window import Helper, q, screenshot, wait_for, xdo
 from test_wine_program import EXE, win
 
@@ -28,7 +29,7 @@ def visible_windows(name):
     return found.stdout.split()
 
 
-class WindowsWindow(unittest.TestCase):
+class WindowsWindow(rc.ReportChecks, unittest.TestCase):
     def setUp(self):
         if not os.path.isfile(EXE):
             raise RuntimeError("no Windows program at " + EXE + " (set VANTREL_WIN_DIR)")
@@ -107,7 +108,7 @@ class WindowsWindow(unittest.TestCase):
                           timeout=60, what="the report")[0]
         self.addCleanup(os.remove, report)
         summary = openpyxl.load_workbook(report)["vantrel"]
-        self.assertEqual((summary["D5"].value, summary["D6"].value), (win(left), win(right)))
+        self.check_compared_paths(summary, win(left), win(right))
         self.assertEqual(summary["C22"].value, "sh001")
 
     def test_failed_launch_without_a_console_shows_an_error_box(self):
