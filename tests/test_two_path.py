@@ -112,7 +112,7 @@ class TwoPathTest(rc.ReportChecks, wr.ReportTestCase):
     def test_changed_characters_marked(self):
         # One block of replaced lines, so each row pairs a left and a right
         # line: the changed characters marked, the cell's text, fill and bold
-        # numbers as before.
+        # numbers as in any differing row.
         cut = "あ" * 33000
         cases = [
             # left line, right line, marked pieces on the left, on the right

@@ -1,0 +1,143 @@
+#!/bin/sh
+# The Windows build's dependencies on Debian 12: installs the cross toolchain,
+# wine and the tools the Windows tests use, then builds expat, libxlsxwriter,
+# Tcl/Tk and GoogleTest for 64-bit Windows from Debian's source packages into
+# a cache outside the tree. The cache is keyed by the sources' versions, the
+# compiler's and a hash of this script, the libxlsxwriter patch and the
+# toolchain file, so that any change to how they are built builds them anew.
+# Prints the folder they are installed in (the prefix) as its last line.
+set -eu
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+WIN="$ROOT/packaging/windows"
+HOST=x86_64-w64-mingw32
+JOBS=$(nproc 2>/dev/null || echo 2)
+[ "$JOBS" -gt 2 ] && JOBS=2
+CACHE_ROOT=${VANTREL_WIN_CACHE:-/var/cache/vantrel-win}
+log() { echo "build-windows-deps: $*" >&2; }
+
+# --- Packages -----------------------------------------------------------------
+PACKAGES="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+libz-mingw-w64-dev wine wine64 xvfb xauth cmake make dpkg-dev locales fonts-ipafont-gothic
+zip unzip python3 python3-openpyxl googletest libcli11-dev tcl tk nsis"
+missing=""
+for p in $PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
+        missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+    log "installing$missing"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq >/dev/null
+    # shellcheck disable=SC2086
+    apt-get install -y -qq --no-install-recommends $missing >/dev/null
+fi
+# A Japanese locale, so that wine can play a Japanese Windows (code page 932).
+if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
+    log "generating the ja_JP.UTF-8 locale"
+    sed -i 's/^# *\(ja_JP.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' >>/etc/locale.gen
+    locale-gen >/dev/null
+fi
+
+# --- Source packages ----------------------------------------------------------
+# apt-get source needs deb-src entries for the mirror and suites in use.
+have_deb_src() { apt-get source --print-uris -qq libxlsxwriter >/dev/null 2>&1; }
+if ! have_deb_src; then
+    log "adding deb-src entries beside the deb ones"
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        sed -i 's/^Types: deb$/Types: deb deb-src/' /etc/apt/sources.list.d/debian.sources
+    fi
+    if [ -f /etc/apt/sources.list ]; then
+        sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list >/etc/apt/sources.list.d/vantrel-deb-src.list
+    fi
+    apt-get update -qq >/dev/null
+fi
+
+src_versions() { apt-cache showsrc "$1" | sed -n 's/^Version: //p' | sort -Vr; }
+src_version() { src_versions "$1" | head -1; }
+# The source of the library the Linux build links, where it is installed (a
+# security update's source may be missing from the mirror).
+V_EXPAT=$(dpkg-query -W -f='${source:Version}' libexpat1 2>/dev/null || src_version expat)
+V_LXW=$(src_version libxlsxwriter)
+V_TCL=$(src_version tcl8.6)
+V_TK=$(src_version tk8.6)
+V_GTEST=$(dpkg-query -W -f='${Version}' googletest)
+V_GCC=$($HOST-gcc-posix -dumpversion)
+# The recipe: this whole script, the patch and the toolchain file.
+V_RECIPE=$(cat "$0" "$WIN/libxlsxwriter-mingw.patch" "$WIN/toolchain-mingw-w64.cmake" |
+    sha256sum | cut -c1-12)
+KEY="lxw$V_LXW-expat$V_EXPAT-tcl$V_TCL-tk$V_TK-gtest$V_GTEST-gcc$V_GCC-$V_RECIPE"
+KEY=$(echo "$KEY" | tr -c 'A-Za-z0-9.+_\n-' '_')
+DEPS="$CACHE_ROOT/$KEY"
+PREFIX="$DEPS/prefix"
+
+# --- Dependencies ---------------------------------------------------------------
+build_deps() {
+    work="$DEPS/work"
+    rm -rf "$DEPS" && mkdir -p "$work" && cd "$work"
+    log "fetching sources (libxlsxwriter $V_LXW, expat $V_EXPAT, tcl $V_TCL, tk $V_TK)"
+    for wanted in "libxlsxwriter=$V_LXW" "expat=$V_EXPAT" "tcl8.6=$V_TCL" "tk8.6=$V_TK"; do
+        # The version named first, else the newest one the mirror still has.
+        pkg=${wanted%%=*}
+        for v in "${wanted#*=}" $(src_versions "$pkg"); do
+            apt-get source -qq "$pkg=$v" >/dev/null 2>&1 && continue 2
+        done
+        log "cannot fetch the source of $pkg" && exit 1
+    done
+    TC="-DCMAKE_TOOLCHAIN_FILE=$WIN/toolchain-mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release"
+
+    log "building expat"
+    cmake -S "$(echo expat-*/expat)" -B build-expat $TC -DCMAKE_INSTALL_PREFIX="$PREFIX" \
+        -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF \
+        -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF -DEXPAT_BUILD_PKGCONFIG=OFF \
+        -DEXPAT_DTD=OFF >/dev/null
+    cmake --build build-expat -j"$JOBS" >/dev/null
+    cmake --install build-expat >/dev/null
+
+    log "building libxlsxwriter (patched: UTF-8 file names through the wide API)"
+    lxw=$(echo libxlsxwriter-*/)
+    patch -d "$lxw" -p1 -s <"$WIN/libxlsxwriter-mingw.patch"
+    cmake -S "$lxw" -B build-lxw $TC -DCMAKE_INSTALL_PREFIX="$PREFIX" -DBUILD_SHARED_LIBS=OFF \
+        -DZLIB_LIBRARY=/usr/$HOST/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/$HOST/include >/dev/null
+    cmake --build build-lxw -j"$JOBS" >/dev/null
+    cmake --install build-lxw >/dev/null
+    # The unzip half of the same minizip, for reading a saved workbook back.
+    mkdir -p "$PREFIX/include/minizip"
+    cp "$lxw"/third_party/minizip/unzip.h "$lxw"/third_party/minizip/ioapi.h "$PREFIX/include/minizip/"
+    $HOST-gcc-posix -O2 -c "$lxw/third_party/minizip/unzip.c" -o unzip.o -I/usr/$HOST/include
+    $HOST-ar rcs "$PREFIX/lib/libminizip-unzip.a" unzip.o
+
+    log "building Tcl"
+    mkdir -p build-tcl
+    (cd build-tcl && ../tcl8.6-*/win/configure --host=$HOST --enable-64bit --disable-shared \
+        --enable-threads --prefix="$PREFIX" CC=$HOST-gcc-posix >/dev/null)
+    make -C build-tcl -j"$JOBS" >/dev/null 2>&1
+    make -C build-tcl install >/dev/null 2>&1
+    log "building Tk"
+    mkdir -p build-tk
+    (cd build-tk && ../tk8.6-*/win/configure --host=$HOST --enable-64bit --disable-shared \
+        --enable-threads --prefix="$PREFIX" --with-tcl="$work/build-tcl" \
+        CC=$HOST-gcc-posix >/dev/null)
+    make -C build-tk -j"$JOBS" >/dev/null 2>&1
+    make -C build-tk install >/dev/null 2>&1
+    # A static Tk needs its own resources in the program (see vantrel.rc).
+    cp -r tk8.6-*/win/rc "$PREFIX/tk-rc"
+
+    log "building GoogleTest"
+    cmake -S /usr/src/googletest -B build-gtest $TC -DCMAKE_INSTALL_PREFIX="$PREFIX" \
+        -DBUILD_SHARED_LIBS=OFF >/dev/null
+    cmake --build build-gtest -j"$JOBS" >/dev/null
+    cmake --install build-gtest >/dev/null
+
+    # The command line parser is header-only: a folder holding only its headers.
+    mkdir -p "$PREFIX/cli11/include" && cp -r /usr/include/CLI "$PREFIX/cli11/include/"
+    cd "$DEPS" && rm -rf "$work"
+    touch "$DEPS/done"
+}
+if [ -f "$DEPS/done" ]; then
+    log "dependencies cached in $DEPS"
+else
+    # In a subshell so that any failing step stops it (set -e).
+    (build_deps)
+fi
+echo "$PREFIX"
