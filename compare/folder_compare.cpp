@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/path_display.h"
+#include "text/glob_match.h"
 
 namespace vantrel {
 namespace {
@@ -20,16 +21,28 @@ bool is_ignored(std::string_view name) {
            std::end(kIgnoredNames);
 }
 
-// Opens one side, dropping its excluded names and moving its ignored ones
-// to the end of `ignored`.
+// Why `name` is left out: nothing when it is not; "" when it is on the
+// ignore list; else the first pattern it matches.
+std::optional<std::string> left_out_by(const std::string& name,
+                                       const std::vector<std::string>& patterns) {
+    if (is_ignored(name)) return "";
+    for (const std::string& pattern : patterns) {
+        if (glob_matches(pattern, name, names_ignore_case())) return pattern;
+    }
+    return std::nullopt;
+}
+
+// Opens one side, dropping its excluded names and moving its ignored ones,
+// with why, to the end of `ignored`.
 std::optional<OpenFolder> open_side(const std::string& path,
                                     const std::vector<ExcludedName>& excluded,
-                                    std::vector<std::string>* ignored, Error* error) {
+                                    const std::vector<std::string>& patterns,
+                                    std::vector<IgnoredName>* ignored, Error* error) {
     std::optional<OpenFolder> folder = OpenFolder::open(path, error);
     if (!folder) return std::nullopt;
     std::erase_if(folder->names(), [&](std::string& name) {
-        if (is_ignored(name)) {
-            ignored->push_back(std::move(name));
+        if (std::optional<std::string> why = left_out_by(name, patterns)) {
+            ignored->push_back({std::move(name), false, false, std::move(*why)});
             return true;
         }
         return std::any_of(excluded.begin(), excluded.end(), [&](const ExcludedName& e) {
@@ -50,23 +63,26 @@ std::optional<ExcludedName> excluded_name_of(const std::string& path) {
 
 std::optional<FolderListing> list_folder_pair(const std::string& left, const std::string& right,
                                               Error* error,
-                                              const std::vector<ExcludedName>& excluded) {
+                                              const std::vector<ExcludedName>& excluded,
+                                              const std::vector<std::string>& excluded_patterns) {
     FolderListing listing;
-    std::vector<std::string> left_ignored, right_ignored;
-    std::optional<OpenFolder> l = open_side(left, excluded, &left_ignored, error);
+    std::vector<IgnoredName> right_ignored;
+    std::optional<OpenFolder> l =
+        open_side(left, excluded, excluded_patterns, &listing.ignored, error);
     if (!l) return std::nullopt;
-    std::optional<OpenFolder> r = open_side(right, excluded, &right_ignored, error);
+    std::optional<OpenFolder> r =
+        open_side(right, excluded, excluded_patterns, &right_ignored, error);
     if (!r) return std::nullopt;
-    for (std::string& name : left_ignored)
-        listing.ignored.push_back({std::move(name), true, false});
-    for (std::string& name : right_ignored) {
+    for (IgnoredName& entry : listing.ignored) entry.on_left = true;
+    for (IgnoredName& entry : right_ignored) {
         auto on_left = std::find_if(
             listing.ignored.begin(), listing.ignored.end(),
-            [&](const IgnoredName& seen) { return compare_names(seen.name, name) == 0; });
+            [&](const IgnoredName& seen) { return compare_names(seen.name, entry.name) == 0; });
         if (on_left != listing.ignored.end()) {
             on_left->on_right = true;
         } else {
-            listing.ignored.push_back({std::move(name), false, true});
+            entry.on_right = true;
+            listing.ignored.push_back(std::move(entry));
         }
     }
 

@@ -41,10 +41,12 @@ struct MismatchedName {
     PathKind left, right;
 };
 
-// A name on the ignore list, left out where it was found.
+// A name on the ignore list or matching an excluded pattern, left out where
+// it was found.
 struct IgnoredName {
     std::string name;  // as written in the left folder when on both sides
     bool on_left = false, on_right = false;
+    std::string pattern;  // the first excluded pattern it matches; "" when on the list
 };
 
 // A name that is a regular file on both sides.
@@ -63,17 +65,21 @@ struct FolderListing {
     std::vector<CommonFile> common_files;
     std::vector<std::string> common_folders;
     std::vector<MismatchedName> mismatched;
-    // Names on the ignore list found in either folder, each once.
+    // Names on the ignore list or matching an excluded pattern found in
+    // either folder, each once.
     std::vector<IgnoredName> ignored;
 };
 
 // Lists `left` and `right` and matches their names (on POSIX: exact bytes),
-// leaving out the ignored names (listed apart) and the entries of `excluded`. Nothing when
+// leaving out the names on the ignore list and those matching any of
+// `excluded_patterns` (both listed apart), and the entries of `excluded`.
+// Patterns match as names do (on Windows: letter case ignored). Nothing when
 // either folder cannot be opened or read to its end; the error's path then
 // says which.
-std::optional<FolderListing> list_folder_pair(const std::string& left, const std::string& right,
-                                              Error* error = nullptr,
-                                              const std::vector<ExcludedName>& excluded = {});
+std::optional<FolderListing> list_folder_pair(
+    const std::string& left, const std::string& right, Error* error = nullptr,
+    const std::vector<ExcludedName>& excluded = {},
+    const std::vector<std::string>& excluded_patterns = {});
 
 enum class FileVerdict { kEqual, kDiffer, kNotComparable };
 

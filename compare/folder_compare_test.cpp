@@ -65,7 +65,8 @@ TEST(FolderCompare, IgnoredNamesAreLeftOutOnBothSidesAndListedApart) {
         EXPECT_TRUE(entry.on_left && entry.on_right) << entry.name;
     }
 
-    std::optional<FolderListing> inner = list_folder_pair(left + "/only_left", right + "/only_right");
+    std::optional<FolderListing> inner =
+        list_folder_pair(left + "/only_left", right + "/only_right");
     ASSERT_TRUE(inner);
     ASSERT_EQ(inner->ignored.size(), 2u);
     EXPECT_EQ(inner->ignored[0].name, kIgnoredNames[0]);

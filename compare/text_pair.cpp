@@ -3,6 +3,7 @@
 
 #include "base/dlog.h"
 #include "platform/file_io.h"
+#include "text/blank_free_matching.h"
 #include "text/line_split.h"
 #include "text/text_decoding.h"
 
@@ -11,6 +12,25 @@ namespace {
 
 constexpr Encoding encodings_to_try[] = {Encoding::kUtf8, Encoding::kShiftJis, Encoding::kCp932,
                                          Encoding::kEucJp};
+
+// The keys of `lines` under `rules`, all in `storage`.
+std::vector<std::string_view> line_keys(const std::vector<std::string_view>& lines,
+                                        const LineRules& rules, std::string* storage) {
+    std::vector<size_t> ends;
+    ends.reserve(lines.size());
+    for (std::string_view line : lines) {
+        append_line_key(line, rules, storage);
+        ends.push_back(storage->size());
+    }
+    std::vector<std::string_view> keys;
+    keys.reserve(lines.size());
+    size_t begin = 0;
+    for (size_t end : ends) {
+        keys.push_back(std::string_view(*storage).substr(begin, end - begin));
+        begin = end;
+    }
+    return keys;
+}
 
 }  // namespace
 
@@ -39,13 +59,49 @@ std::optional<TextLines> read_text_lines(const std::string& path) {
 }
 
 std::optional<TextComparison> compare_text_files(const std::string& left_path,
-                                                 const std::string& right_path) {
+                                                 const std::string& right_path,
+                                                 const LineRules& rules) {
     std::optional<TextLines> left = read_text_lines(left_path);
     std::optional<TextLines> right = read_text_lines(right_path);
     if (!left || !right) return std::nullopt;
-    TextComparison comparison{std::move(*left), std::move(*right), {}};
-    comparison.opcodes = match_lines(comparison.left.lines, comparison.right.lines);
+    TextComparison comparison{std::move(*left), std::move(*right), {}, rules};
+    const std::vector<std::string_view>& left_lines = comparison.left.lines;
+    const std::vector<std::string_view>& right_lines = comparison.right.lines;
+    if (rules == LineRules{}) {
+        comparison.opcodes = match_lines(left_lines, right_lines);
+        return comparison;
+    }
+    std::string left_storage, right_storage;
+    std::vector<std::string_view> left_keys, right_keys;
+    if (!rules.keys_are_lines()) {
+        left_keys = line_keys(left_lines, rules, &left_storage);
+        right_keys = line_keys(right_lines, rules, &right_storage);
+    }
+    const auto& lk = rules.keys_are_lines() ? left_lines : left_keys;
+    const auto& rk = rules.keys_are_lines() ? right_lines : right_keys;
+    if (!rules.ignore_blank_lines) {
+        comparison.opcodes = match_lines(lk, rk);
+        return comparison;
+    }
+    auto blank_flags = [&](const std::vector<std::string_view>& lines) {
+        std::vector<bool> flags;
+        flags.reserve(lines.size());
+        for (std::string_view line : lines) flags.push_back(is_blank_line(line, rules));
+        return flags;
+    };
+    comparison.opcodes =
+        match_without_blank_lines(lk, rk, blank_flags(left_lines), blank_flags(right_lines));
     return comparison;
+}
+
+bool is_difference_row(const TextComparison& comparison, const Opcode& op, size_t k) {
+    if (op.tag == OpTag::kEqual) return false;
+    if (!comparison.rules.ignore_blank_lines) return true;
+    const bool has_left = op.i1 + k < op.i2, has_right = op.j1 + k < op.j2;
+    if (has_left && !is_blank_line(comparison.left.lines[op.i1 + k], comparison.rules)) {
+        return true;
+    }
+    return has_right && !is_blank_line(comparison.right.lines[op.j1 + k], comparison.rules);
 }
 
 }  // namespace vantrel

@@ -28,6 +28,8 @@ FileSnapshot snapshot(const struct stat& st) {
 
 int compare_names(std::string_view a, std::string_view b) { return a.compare(b); }
 
+bool names_ignore_case() { return false; }
+
 struct OpenFolder::Handle {
     DIR* dir;
     ~Handle() { ::closedir(dir); }

@@ -21,6 +21,8 @@ int compare_names(std::string_view a, std::string_view b) {
     return order == CSTR_LESS_THAN ? -1 : order == CSTR_GREATER_THAN ? 1 : 0;
 }
 
+bool names_ignore_case() { return true; }
+
 struct OpenFolder::Handle {
     std::string path;
     HANDLE folder;

@@ -29,6 +29,9 @@ struct FileSnapshot {
 // on Windows: letter case ignored); 0 means the same name.
 int compare_names(std::string_view a, std::string_view b);
 
+// Whether the platform's names ignore letter case (Windows) or not (POSIX).
+bool names_ignore_case();
+
 // A folder held open while its entries are looked at.
 class OpenFolder {
   public:

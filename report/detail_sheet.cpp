@@ -7,6 +7,7 @@
 #include "base/dlog.h"
 #include "platform/path_display.h"
 #include "text/changed_chars.h"
+#include "text/line_rules.h"
 
 namespace vantrel {
 namespace {
@@ -192,6 +193,10 @@ DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view left_path,
         rows += std::max(op.i2 - op.i1, op.j2 - op.j1);
         lines_equal = lines_equal && op.tag == OpTag::kEqual;
     }
+    // Lines equal under rules that ignore something may still differ.
+    if (lines_equal && !comparison.rules.keys_are_lines()) {
+        lines_equal = comparison.left.lines == comparison.right.lines;
+    }
     DetailSheetOutcome outcome;
     outcome.note =
         storage_differences(comparison.left.storage, comparison.right.storage,
@@ -229,9 +234,9 @@ DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view left_path,
     SideWriter sides(sheet, s);
     uint64_t counter = 0;
     for (const Opcode& op : comparison.opcodes) {
-        bool diff = op.tag != OpTag::kEqual;
         size_t n = std::max(op.i2 - op.i1, op.j2 - op.j1);
         for (size_t k = 0; k < n && counter < rows; ++k) {
+            const bool diff = is_difference_row(comparison, op, k);
             ++counter;
             uint32_t row = static_cast<uint32_t>(kFirstDataRow - 1 + counter);
             bool has_left = op.i1 + k < op.i2;
@@ -242,7 +247,9 @@ DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view left_path,
             std::string_view left_text = has_left ? left[op.i1 + k] : "";
             std::string_view right_text = has_right ? right[op.j1 + k] : "";
             std::optional<ChangedChars> changed;
-            if (has_left && has_right && diff) changed = changed_chars(left_text, right_text);
+            if (has_left && has_right && diff) {
+                changed = changed_chars_under(left_text, right_text, comparison.rules);
+            }
             auto marked = [](const std::vector<ByteSpan>& spans) {
                 return spans.empty() ? nullptr : &spans;
             };

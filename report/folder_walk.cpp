@@ -80,7 +80,8 @@ std::vector<Item> sorted_items(const FolderListing& listing) {
         }
         items.emplace_back(file.name, kind);
     }
-    for (const std::string& name : listing.common_folders) items.emplace_back(name, EntryKind::kFolder);
+    for (const std::string& name : listing.common_folders)
+        items.emplace_back(name, EntryKind::kFolder);
     for (const MismatchedName& m : listing.mismatched) {
         dlog(
             mismatch_warning(join_path(listing.left, m.name), join_path(listing.right, m.name), m));
@@ -101,7 +102,8 @@ class FolderWalk {
         std::vector<Item> items;
         {
             Error error;
-            std::optional<FolderListing> listing = list_folder_pair(dir1, dir2, &error, excluded_);
+            std::optional<FolderListing> listing =
+                list_folder_pair(dir1, dir2, &error, excluded_, table_.options().excluded_patterns);
             if (!listing) {
                 dlog("e, Could not list the folder " + escape_invalid_utf8(error.path) + ": " +
                      error.text);
@@ -151,8 +153,8 @@ class FolderWalk {
     size_t ignored_entries() const { return ignored_entries_; }
 
   private:
-    // One warning per name on the ignore list, with its paths where found:
-    // nothing of it stands in the table.
+    // One warning per name on the ignore list or matching an excluded
+    // pattern, with its paths where found: nothing of it stands in the table.
     void log_ignored(const FolderListing& listing) {
         for (const IgnoredName& entry : listing.ignored) {
             std::string where;
@@ -161,7 +163,12 @@ class FolderWalk {
                 where += (where.empty() ? "" : ", ") +
                          escape_invalid_utf8(join_path(listing.right, entry.name));
             }
-            dlog("w, Not compared, a name always left out: " + where);
+            if (entry.pattern.empty()) {
+                dlog("w, Not compared, a name always left out: " + where);
+            } else {
+                dlog("w, Not compared, a name left out by --exclude=" +
+                     escape_invalid_utf8(entry.pattern) + ": " + where);
+            }
             ignored_entries_ += entry.on_left + entry.on_right;
         }
     }

@@ -13,13 +13,17 @@ namespace vantrel {
 // What a folder walk left out of the table.
 struct FolderWalkOutcome {
     uint32_t next_row;       // the first row left free
-    size_t ignored_entries;  // entries on the ignore list, on either side, found and not entered
+    // Entries on the ignore list or matching an excluded pattern, on either
+    // side, found and not entered.
+    size_t ignored_entries;
 };
 
 // Writes the rows for folders `dir1` (left) and `dir2` (right) and everything
 // below them to `table` from its next row on, each showing full paths, with a
-// detail sheet for each pair of differing text files. Each name on the ignore
-// list that it meets gets a "w, " log line instead of a row.
+// detail sheet for each pair of differing text files, compared as the
+// table's options say. Each name on the ignore list or matching one of the
+// options' excluded patterns that it meets gets a "w, " log line instead of
+// a row.
 FolderWalkOutcome compare_dirs(const std::string& dir1, const std::string& dir2,
                                SummaryTable& table);
 

@@ -24,6 +24,20 @@ namespace {
 
 constexpr uint32_t kTableHeaderRow = 21;
 
+// Dark red: what a comparison ignored stands out from the black texts.
+constexpr uint32_t kOptionsColor = 0xC00000;
+
+// What the comparison ignored, right under the compared paths, so that no
+// one signs the report without seeing it; nothing for an exact comparison.
+void write_options(Sheet& ws, const ComparisonOptions& options) {
+    if (!options.any()) return;
+    Style stated;
+    stated.bold = true;
+    stated.font_color = kOptionsColor;
+    ws.text(7, 3, "比較の条件", stated);
+    ws.text(7, 4, options_in_words(options), stated);
+}
+
 void write_fixed_part(Sheet& ws, const std::string& left_path, const std::string& right_path) {
     static constexpr std::pair<uint16_t, double> kWidths[] = {{1, 3},  {2, 3},  {3, 12}, {4, 20},
                                                               {5, 20}, {6, 20}, {9, 30}};
@@ -101,12 +115,21 @@ void write_notes(Sheet& ws, uint32_t last) {
             "に変換して転記しています");
 }
 
-// Under the notes of a folder comparison: which names were never compared,
-// and how many entries of this report that left out.
-void write_ignored_note(Sheet& ws, uint32_t last, size_t ignored_entries) {
+// Under the notes of a folder comparison: which names were never compared
+// (the fixed list and the excluded patterns), and how many entries of this
+// report that left out.
+void write_ignored_note(Sheet& ws, uint32_t last, size_t ignored_entries,
+                        const std::vector<std::string>& excluded_patterns) {
     std::string names;
     for (std::string_view name : kIgnoredNames) {
         names += (names.empty() ? "" : ", ") + std::string(name);
+    }
+    if (!excluded_patterns.empty()) {
+        std::string patterns;
+        for (const std::string& pattern : excluded_patterns) {
+            patterns += (patterns.empty() ? "" : ", ") + pattern;
+        }
+        names += "、および指定されたパターン (-x) に合う名前：" + patterns;
     }
     ws.text(last + 11, 2,
             "　・フォルダの比較では、次の名前のファイル・フォルダは比較していません"
@@ -184,15 +207,17 @@ std::optional<std::string> refusal_of_target(const std::string& report_path,
 
 // The report built and saved; a refused target is the caller's to check.
 ReportOutcome build_and_save(const std::string& report_path, const std::string& left_path,
-                             const std::string& right_path) {
+                             const std::string& right_path, const ComparisonOptions& options) {
     auto start = std::chrono::steady_clock::now();
+    if (options.any()) dlog("-, Comparison options: " + options_as_arguments(options));
     Workbook book(report_path);
     Sheet& ws = book.add_sheet(toolname, SheetMode::kBuffered);
     write_fixed_part(ws, left_path, right_path);
+    write_options(ws, options);
     write_table_header(ws);
 
     // The detail sheets of every report are numbered from 1.
-    SummaryTable table(book, ws, kTableHeaderRow + 1);
+    SummaryTable table(book, ws, kTableHeaderRow + 1, options);
     std::optional<size_t> ignored_entries;  // for a folder comparison
     PathKind left = path_kind(left_path);
     PathKind right = path_kind(right_path);
@@ -220,7 +245,9 @@ ReportOutcome build_and_save(const std::string& report_path, const std::string& 
     ws.frame(kTableHeaderRow, summary_col::C, last, summary_col::K, thin(kDarkGrey));
     highlight_verdicts(ws, last);
     write_notes(ws, last);
-    if (ignored_entries) write_ignored_note(ws, last, *ignored_entries);
+    if (ignored_entries) {
+        write_ignored_note(ws, last, *ignored_entries, options.excluded_patterns);
+    }
     auto end = std::chrono::steady_clock::now();
     ws.hide_gridlines();
     PageLayout layout;
@@ -249,7 +276,8 @@ ReportOutcome build_and_save(const std::string& report_path, const std::string& 
 
 // The report into `report_path`, refused first when it must not go there.
 ReportOutcome report_to(const std::string& report_path, const std::string& left_path,
-                        const std::string& right_path, bool chosen) {
+                        const std::string& right_path, const ComparisonOptions& options,
+                        bool chosen) {
     if (std::optional<std::string> why =
             refusal_of_target(report_path, left_path, right_path, chosen)) {
         dlog("e, Not saving the report to " + escape_invalid_utf8(report_path) + ": " + *why);
@@ -257,7 +285,7 @@ ReportOutcome report_to(const std::string& report_path, const std::string& left_
         return {false, report_path, std::string(not_saved_text), *why, *why};
     }
     try {
-        return build_and_save(report_path, left_path, right_path);
+        return build_and_save(report_path, left_path, right_path, options);
     } catch (const std::bad_alloc&) {
         // Unwound to here, the workbook and the texts are gone: there is
         // memory again for the log, and the temporary file went with the
@@ -273,13 +301,14 @@ ReportOutcome report_to(const std::string& report_path, const std::string& left_
 }  // namespace
 
 ReportOutcome write_report(const std::string& report_path, const std::string& left_path,
-                           const std::string& right_path) {
-    return report_to(report_path, left_path, right_path, true);
+                           const std::string& right_path, const ComparisonOptions& options) {
+    return report_to(report_path, left_path, right_path, options, true);
 }
 
 ReportOutcome write_report_into_claim(const std::string& report_path, const std::string& left_path,
-                                      const std::string& right_path) {
-    return report_to(report_path, left_path, right_path, false);
+                                      const std::string& right_path,
+                                      const ComparisonOptions& options) {
+    return report_to(report_path, left_path, right_path, options, false);
 }
 
 }  // namespace vantrel

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "compare/comparison_options.h"
+
 namespace vantrel {
 
 // The first line of every failed save's message.
@@ -23,18 +25,21 @@ struct ReportOutcome {
     std::string reason;
 };
 
-// Compares `left_path` (left) with `right_path` (right) and saves the workbook to
-// `report_path`, a target the user chose. Only the save's outcome comes back;
-// everything else is logged. Memory running out is a failed save like any
-// other: whatever was built is freed and its temporary file removed.
+// Compares `left_path` (left) with `right_path` (right) as `options` say and
+// saves the workbook to `report_path`, a target the user chose. Only the
+// save's outcome comes back; everything else is logged. Memory running out is
+// a failed save like any other: whatever was built is freed and its temporary
+// file removed. Options other than the defaults are stated on the summary
+// sheet and in the log.
 ReportOutcome write_report(const std::string& report_path, const std::string& left_path,
-                           const std::string& right_path);
+                           const std::string& right_path, const ComparisonOptions& options = {});
 
 // As write_report, into `report_path`, a name that this process has just claimed
 // (claim_report_path: an empty file of its own, which may lie in a compared
 // folder).
 ReportOutcome write_report_into_claim(const std::string& report_path, const std::string& left_path,
-                                      const std::string& right_path);
+                                      const std::string& right_path,
+                                      const ComparisonOptions& options = {});
 
 }  // namespace vantrel
 

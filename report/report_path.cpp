@@ -1,7 +1,6 @@
 // Default report names and paths, and claiming a free one atomically.
 #include "report/report_path.h"
 
-
 #include "base/constants.h"
 #include "platform/file_io.h"
 #include "platform/interrupt_cleanup.h"
@@ -43,14 +42,15 @@ void release_report_path(const ClaimedPath& claim) {
     if (info.kind == PathKind::kFile && info.size == 0) remove_file(claim.path);
 }
 
-ReportOutcome report_next_to_left(const std::string& left, const std::string& right,
-                                  TimePoint now) {
+ReportOutcome report_next_to_left(const std::string& left, const std::string& right, TimePoint now,
+                                  const ComparisonOptions& options) {
     ClaimedPath claim = claim_report_path(default_report_path(left, now));
     // Interrupted before the report fills it, the claimed name goes again.
     RemoveOnInterrupt unfilled;
     if (claim.claimed) unfilled = RemoveOnInterrupt(claim.path, true);
-    ReportOutcome outcome = claim.claimed ? write_report_into_claim(claim.path, left, right)
-                                          : write_report(claim.path, left, right);
+    ReportOutcome outcome = claim.claimed
+                                ? write_report_into_claim(claim.path, left, right, options)
+                                : write_report(claim.path, left, right, options);
     if (!outcome.saved) release_report_path(claim);
     return outcome;
 }

@@ -21,8 +21,9 @@ std::string shown_path(std::optional<std::string_view> path, PathsShown shown) {
 
 }  // namespace
 
-SummaryTable::SummaryTable(Workbook& book, Sheet& sheet, uint32_t first_row)
-    : book_(book), summary_(sheet), idx_(first_row) {}
+SummaryTable::SummaryTable(Workbook& book, Sheet& sheet, uint32_t first_row,
+                           const ComparisonOptions& options)
+    : book_(book), summary_(sheet), options_(options), idx_(first_row) {}
 
 std::string SummaryTable::next_sheet_title(std::string_view text) {
     ++sheets_made_;
@@ -80,7 +81,8 @@ void SummaryTable::add_plain_row(std::string_view title, std::optional<std::stri
 
 void SummaryTable::add_text_pair(const std::string& left_path, const std::string& right_path,
                                  PathsShown shown) {
-    std::optional<TextComparison> comparison = compare_text_files(left_path, right_path);
+    std::optional<TextComparison> comparison =
+        compare_text_files(left_path, right_path, options_.lines);
     if (!comparison) {
         add_plain_row("-", left_path, right_path, shown, "比較失敗");
         return;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "compare/comparison_options.h"
 #include "report/detail_sheet.h"
 #include "xlsx/workbook.h"
 
@@ -20,10 +21,13 @@ enum class PathsShown { kBaseNames, kFullPaths };
 
 class SummaryTable {
   public:
-    // Rows go to summary sheet `sheet` of `book` from `first_row` on.
-    SummaryTable(Workbook& book, Sheet& sheet, uint32_t first_row);
+    // Rows go to summary sheet `sheet` of `book` from `first_row` on; text
+    // pairs and folders are compared as `options` say (kept by reference).
+    SummaryTable(Workbook& book, Sheet& sheet, uint32_t first_row,
+                 const ComparisonOptions& options);
 
     Workbook& workbook() { return book_; }
+    const ComparisonOptions& options() const { return options_; }
     // The row that the next writer writes.
     uint32_t idx() const { return idx_; }
     // Detail sheets made so far.
@@ -53,6 +57,7 @@ class SummaryTable {
   private:
     Workbook& book_;
     Sheet& summary_;
+    const ComparisonOptions& options_;
     uint32_t idx_;
     int sheets_made_ = 0;
 };

@@ -1,5 +1,5 @@
-// Command-line parsing with CLI11: positionals, "-o/--output", "--version",
-// one help text for every mode, and usage errors.
+// Command-line parsing with CLI11: positionals, "-o/--output", the comparison
+// options, "--version", one help text for every mode, and usage errors.
 #include "shell/command_line.h"
 
 #include <CLI/CLI.hpp>
@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "base/constants.h"
+#include "platform/error.h"
+#include "platform/file_io.h"
 
 namespace vantrel {
 namespace {
@@ -15,12 +17,12 @@ constexpr int kUsageErrorStatus = 2;
 
 std::string description() { return std::string(toolname) + " <path(1st)> <path(2nd)>"; }
 
-// The three ways in, whatever the parser at hand accepts.
+// The three ways in.
 class ModesFormatter : public CLI::Formatter {
   public:
     std::string make_usage(const CLI::App*, std::string name) const override {
         return "Usage: " + name + " [OPTIONS] path1 path2\n" +  //
-               "       " + name + " path1\n" +                  //
+               "       " + name + " [OPTIONS] path1\n" +        //
                "       " + name + "\n";
     }
 };
@@ -40,29 +42,90 @@ std::string modes_text() {
            name +
            " from a file manager does this.\n"
            "No arguments: opens a window with two path fields, Browse buttons and\n"
-           "Submit, which asks where to save the workbook.";
+           "Submit, which asks where to save the workbook.\n"
+           "The options -b, -w, -B, -i, -x and -X work alike with one path and with\n"
+           "two (with one path, those of the launch that makes the report count); the\n"
+           "workbook's summary sheet and the log state the ones used. Example:\n"
+           "  " +
+           name + " -b -B -x '*.o' -x build old_tree new_tree";
 }
 
-// A parser of the two-path mode's words, or of path1 alone (one word cannot
-// hold a path and -o with its value).
-std::unique_ptr<CLI::App> make_parser(CommandLine& args, bool two_paths) {
+// The option words as given, before they become ComparisonOptions.
+struct OptionWords {
+    bool ignore_space_change = false;
+    bool ignore_all_space = false;
+    bool ignore_blank_lines = false;
+    bool ignore_case = false;
+    std::vector<std::string> excluded;
+    std::vector<std::string> exclude_files;
+};
+
+std::unique_ptr<CLI::App> make_parser(CommandLine& args, OptionWords& options) {
     auto app = std::make_unique<CLI::App>(description(), std::string(toolname));
     app->formatter(std::make_shared<ModesFormatter>());
     app->footer(modes_text());
     app->add_option("path1", args.path1, "Required string argument of file path(1st)")->required();
-    if (two_paths) {
-        app->add_option("path2", args.path2, "Required string argument of file path(2nd)")
-            ->required();
-        app->add_option("-o,--output", args.output, "Output file path");
-    }
+    app->add_option("path2", args.path2, "Required string argument of file path(2nd)");
+    app->add_option("-o,--output", args.output, "Output file path");
+    app->add_flag("-b,--ignore-space-change", options.ignore_space_change,
+                  "Ignore changes in the amount of white space: a run of blanks equals any "
+                  "other, blanks at the end of a line count for nothing");
+    app->add_flag("-w,--ignore-all-space", options.ignore_all_space,
+                  "Ignore all white space within lines (wins over -b)");
+    app->add_flag("-B,--ignore-blank-lines", options.ignore_blank_lines,
+                  "Blank lines take no part in the match; a blank line facing nothing or another "
+                  "blank line is no difference");
+    app->add_flag("-i,--ignore-case", options.ignore_case,
+                  "Ignore the difference between upper-case and lower-case letters");
+    app->add_option("-x,--exclude", options.excluded,
+                    "Leave names that match PATTERN (a shell wildcard: * ? [...]) out of folder "
+                    "comparisons; may be repeated")
+        ->type_name("PATTERN")
+        ->allow_extra_args(false);
+    app->add_option("-X,--exclude-from", options.exclude_files,
+                    "Leave out the names that match a pattern of FILE, one per line")
+        ->type_name("FILE")
+        ->allow_extra_args(false);
     app->set_version_flag("--version", std::string(toolname) + " " + std::string(version));
     return app;
 }
 
-ParseResult parse(const std::vector<std::string>& words, bool two_paths, std::ostream& out,
-                  std::ostream& err) {
+// The patterns of an exclude file, one per line; nothing when it cannot be
+// read (then `error` says why).
+std::optional<std::vector<std::string>> read_patterns(const std::string& path, Error* error) {
+    std::optional<std::string> text = read_file(path, error);
+    if (!text) return std::nullopt;
+    std::vector<std::string> patterns;
+    size_t at = 0;
+    while (at < text->size()) {
+        size_t end = std::min(text->find('\n', at), text->size());
+        std::string line = text->substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) patterns.push_back(std::move(line));
+        at = end + 1;
+    }
+    return patterns;
+}
+
+ParseResult usage_error(const CLI::App& app, std::ostream& err, const std::string& what) {
+    err << ModesFormatter().make_usage(&app, app.get_name());
+    err << toolname << ": error: " << what << "\n";
+    return {std::nullopt, kUsageErrorStatus};
+}
+
+}  // namespace
+
+std::string help_text() {
+    CommandLine unused;
+    OptionWords unused_options;
+    return make_parser(unused, unused_options)->help();
+}
+
+ParseResult parse_words(const std::vector<std::string>& words, std::ostream& out,
+                        std::ostream& err) {
     CommandLine args;
-    std::unique_ptr<CLI::App> app = make_parser(args, two_paths);
+    OptionWords options;
+    std::unique_ptr<CLI::App> app = make_parser(args, options);
     std::vector<std::string> reversed(words.rbegin(), words.rend());  // CLI11's order
     try {
         app->parse(reversed);
@@ -73,28 +136,29 @@ ParseResult parse(const std::vector<std::string>& words, bool two_paths, std::os
         out << e.what() << "\n";
         return {std::nullopt, 0};
     } catch (const CLI::ParseError& e) {
-        err << ModesFormatter().make_usage(app.get(), app->get_name());
-        err << toolname << ": error: " << e.what() << "\n";
-        return {std::nullopt, kUsageErrorStatus};
+        return usage_error(*app, err, e.what());
+    }
+    args.two_paths = app->get_option("path2")->count() > 0;
+    if (!args.two_paths && app->get_option("--output")->count() > 0) {
+        return usage_error(*app, err, "path2 is required with -o,--output");
+    }
+    LineRules& lines = args.options.lines;
+    if (options.ignore_space_change) lines.space = SpaceRule::kIgnoreChange;
+    if (options.ignore_all_space) lines.space = SpaceRule::kIgnoreAll;
+    lines.ignore_blank_lines = options.ignore_blank_lines;
+    lines.ignore_case = options.ignore_case;
+    args.options.excluded_patterns = options.excluded;
+    for (const std::string& file : options.exclude_files) {
+        Error error;
+        std::optional<std::vector<std::string>> patterns = read_patterns(file, &error);
+        if (!patterns) {
+            return usage_error(*app, err,
+                               "cannot read the exclude file " + file + ": " + error.text);
+        }
+        args.options.excluded_patterns.insert(args.options.excluded_patterns.end(),
+                                              patterns->begin(), patterns->end());
     }
     return {args, 0};
-}
-
-}  // namespace
-
-std::string help_text() {
-    CommandLine unused;
-    return make_parser(unused, true)->help();
-}
-
-ParseResult parse_two_path_words(const std::vector<std::string>& words, std::ostream& out,
-                                 std::ostream& err) {
-    return parse(words, true, out, err);
-}
-
-ParseResult parse_one_path_words(const std::vector<std::string>& words, std::ostream& out,
-                                 std::ostream& err) {
-    return parse(words, false, out, err);
 }
 
 }  // namespace vantrel

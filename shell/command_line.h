@@ -7,12 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "compare/comparison_options.h"
+
 namespace vantrel {
 
 struct CommandLine {
     std::string path1;
-    std::string path2;   // two-path mode only
-    std::string output;  // "" means the default report path
+    std::string path2;       // two-path mode only
+    bool two_paths = false;  // path2 was given (it may be "")
+    std::string output;      // "" means the default report path; two-path mode only
+    ComparisonOptions options;
 };
 
 // Either the parsed words, or the status to end the process with after the
@@ -26,12 +30,14 @@ struct ParseResult {
 // options, and what each way in (two paths, one path, none) does.
 std::string help_text();
 
-// `words` are the command-line words after the program name. "-h"/"--help"
-// prints help_text() and "--version" prints "vantrel <version>", both to `out`.
-ParseResult parse_two_path_words(const std::vector<std::string>& words, std::ostream& out,
-                                 std::ostream& err);
-ParseResult parse_one_path_words(const std::vector<std::string>& words, std::ostream& out,
-                                 std::ostream& err);
+// `words` are the command-line words after the program name, at least one:
+// one path or two, the comparison options, and -o with two paths. "-h" or
+// "--help" prints help_text() and "--version" prints "vantrel <version>",
+// both to `out`. The patterns of -X files (one per line; empty lines and a
+// CR before the LF do not count) follow those of -x; a file that cannot be
+// read is a usage error.
+ParseResult parse_words(const std::vector<std::string>& words, std::ostream& out,
+                        std::ostream& err);
 
 }  // namespace vantrel
 

@@ -1,4 +1,5 @@
-// Tests of the command-line parser: accepted words, usage errors and help.
+// Tests of the command-line parser: accepted words, comparison options,
+// usage errors and help.
 #include "shell/command_line.h"
 
 #include <gtest/gtest.h>
@@ -6,38 +7,52 @@
 #include <sstream>
 
 #include "base/constants.h"
+#include "tests/temp_dir.h"
 
 namespace vantrel {
 namespace {
 
-struct ParseCase {
-    std::vector<std::string> words;
-    int status;            // exit status when the parser ends the process
-    bool runs;             // the words are accepted
-    CommandLine expected;  // when accepted
+struct Paths {
+    std::string path1, path2;
+    bool two_paths = false;
+    std::string output;
 };
 
-TEST(CommandLine, TwoPathWords) {
+struct ParseCase {
+    std::vector<std::string> words;
+    int status;      // exit status when the parser ends the process
+    bool runs;       // the words are accepted
+    Paths expected;  // when accepted
+};
+
+TEST(CommandLine, PathWords) {
     const ParseCase cases[] = {
-        {{"a.txt", "b.txt"}, 0, true, {"a.txt", "b.txt", ""}},
-        {{"a.txt", "b.txt", "-o", "r.xlsx"}, 0, true, {"a.txt", "b.txt", "r.xlsx"}},
-        {{"-o", "r.xlsx", "a b", "c,d"}, 0, true, {"a b", "c,d", "r.xlsx"}},
-        {{"a.txt", "b.txt", "--output", ""}, 0, true, {"a.txt", "b.txt", ""}},
+        {{"a.txt", "b.txt"}, 0, true, {"a.txt", "b.txt", true, ""}},
+        {{"a.txt", "b.txt", "-o", "r.xlsx"}, 0, true, {"a.txt", "b.txt", true, "r.xlsx"}},
+        {{"-o", "r.xlsx", "a b", "c,d"}, 0, true, {"a b", "c,d", true, "r.xlsx"}},
+        {{"a.txt", "b.txt", "--output", ""}, 0, true, {"a.txt", "b.txt", true, ""}},
+        {{"a.txt", ""}, 0, true, {"a.txt", "", true, ""}},  // an empty second path is a path
+        {{"some, path.txt"}, 0, true, {"some, path.txt", "", false, ""}},
+        {{"-b", "a.txt"}, 0, true, {"a.txt", "", false, ""}},
         {{"a.txt", "b.txt", "c.txt"}, 2, false, {}},     // surplus word
         {{"-o", "r.xlsx"}, 2, false, {}},                // missing positionals
+        {{"-o", "r.xlsx", "a.txt"}, 2, false, {}},       // -o with one path
         {{"a.txt", "b.txt", "-o"}, 2, false, {}},        // option without value
         {{"a.txt", "b.txt", "--colour"}, 2, false, {}},  // unknown option
-        {{"a.txt", "-h"}, 0, false, {}},                 // help
+        {{"-b"}, 2, false, {}},                          // an option but no path
+        {{"-x"}, 2, false, {}},
+        {{"a.txt", "-h"}, 0, false, {}},  // help
         {{"--help", "x"}, 0, false, {}},
     };
     for (const ParseCase& c : cases) {
         std::ostringstream out, err;
-        ParseResult result = parse_two_path_words(c.words, out, err);
+        ParseResult result = parse_words(c.words, out, err);
         std::string shown = ::testing::PrintToString(c.words);
         ASSERT_EQ(result.args.has_value(), c.runs) << shown;
         if (c.runs) {
             EXPECT_EQ(result.args->path1, c.expected.path1) << shown;
             EXPECT_EQ(result.args->path2, c.expected.path2) << shown;
+            EXPECT_EQ(result.args->two_paths, c.expected.two_paths) << shown;
             EXPECT_EQ(result.args->output, c.expected.output) << shown;
             EXPECT_EQ(out.str() + err.str(), "") << shown;
         } else {
@@ -50,12 +65,42 @@ TEST(CommandLine, TwoPathWords) {
     }
 }
 
-// Parses `words` as the program would (one word: the one-path parser) and
-// expects `printed` on standard output, nothing else, and exit status 0.
+TEST(CommandLine, ComparisonOptions) {
+    testing::TempDir dir;
+    const std::string list = dir.write("exclude.txt", "*.log\r\n\nbuild dir\n#x");
+    struct Case {
+        std::vector<std::string> words;
+        const char* arguments;  // options_as_arguments of what was parsed
+    } cases[] = {
+        {{"a", "b"}, ""},
+        {{"-b", "a", "b"}, "--ignore-space-change"},
+        {{"a", "b", "--ignore-all-space"}, "--ignore-all-space"},
+        {{"-bw", "a", "b"}, "--ignore-all-space"},  // -w wins over -b
+        {{"-B", "-i", "a"}, "--ignore-blank-lines --ignore-case"},
+        {{"-x", "*.o", "--exclude=build", "a", "b"}, "--exclude=*.o --exclude=build"},
+        {{"-X", list, "-x", "*.o", "a", "b"},
+         "--exclude=*.o --exclude=*.log --exclude=build dir --exclude=#x"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out, err;
+        ParseResult result = parse_words(c.words, out, err);
+        std::string shown = ::testing::PrintToString(c.words);
+        ASSERT_TRUE(result.args) << shown << err.str();
+        EXPECT_EQ(options_as_arguments(result.args->options), c.arguments) << shown;
+    }
+    std::ostringstream out, err;
+    ParseResult result = parse_words({"-X", dir.file("missing.txt"), "a", "b"}, out, err);
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_NE(err.str().find("cannot read the exclude file " + dir.file("missing.txt")),
+              std::string::npos)
+        << err.str();
+}
+
+// Parses `words` as the program would and expects `printed` on standard output, nothing else, and
+// exit status 0.
 void expect_printed_and_done(const std::vector<std::string>& words, const std::string& printed) {
     std::ostringstream out, err;
-    ParseResult result = words.size() == 1 ? parse_one_path_words(words, out, err)
-                                           : parse_two_path_words(words, out, err);
+    ParseResult result = parse_words(words, out, err);
     std::string shown = ::testing::PrintToString(words);
     EXPECT_FALSE(result.args) << shown;
     EXPECT_EQ(result.exit_status, 0) << shown;
@@ -65,12 +110,28 @@ void expect_printed_and_done(const std::vector<std::string>& words, const std::s
 
 TEST(CommandLine, OneHelpTextForEveryMode) {
     std::string help = help_text();
-    for (const char* text : {"vantrel <path(1st)> <path(2nd)>", "path1", "path2", "-o,--output",
+    for (const char* text : {"vantrel <path(1st)> <path(2nd)>",
+                             "path1",
+                             "path2",
+                             "-o,--output",
                              "Required string argument of file path(1st)",
-                             "Required string argument of file path(2nd)", "Output file path",
-                             "--version", "Usage: vantrel [OPTIONS] path1 path2\n",
-                             "\n       vantrel path1\n", "\n       vantrel\n",
-                             "Two paths:", "One path:", "30 seconds", "No arguments:", "window"}) {
+                             "Required string argument of file path(2nd)",
+                             "Output file path",
+                             "--version",
+                             "Usage: vantrel [OPTIONS] path1 path2\n",
+                             "\n       vantrel [OPTIONS] path1\n",
+                             "\n       vantrel\n",
+                             "-b,--ignore-space-change",
+                             "-w,--ignore-all-space",
+                             "-B,--ignore-blank-lines",
+                             "-i,--ignore-case",
+                             "-x,--exclude PATTERN",
+                             "-X,--exclude-from FILE",
+                             "Two paths:",
+                             "One path:",
+                             "30 seconds",
+                             "No arguments:",
+                             "window"}) {
         EXPECT_NE(help.find(text), std::string::npos) << text << "\n" << help;
     }
     const std::vector<std::string> requests[] = {
@@ -83,24 +144,6 @@ TEST(CommandLine, VersionInEveryMode) {
     const std::vector<std::string> requests[] = {
         {"--version"}, {"a", "--version"}, {"a", "b", "--version"}};
     for (const auto& words : requests) expect_printed_and_done(words, expected);
-}
-
-TEST(CommandLine, OnePathUsageErrors) {
-    for (const char* word : {"-o", "--output=r.xlsx", "--colour"}) {
-        std::ostringstream out, err;
-        ParseResult result = parse_one_path_words({word}, out, err);
-        EXPECT_FALSE(result.args) << word;
-        EXPECT_EQ(result.exit_status, 2) << word;
-        EXPECT_NE(err.str().find("Usage"), std::string::npos) << err.str();
-        EXPECT_EQ(out.str(), "") << word;
-    }
-}
-
-TEST(CommandLine, OnePathWord) {
-    std::ostringstream out, err;
-    ParseResult result = parse_one_path_words({"some, path.txt"}, out, err);
-    ASSERT_TRUE(result.args);
-    EXPECT_EQ(result.args->path1, "some, path.txt");
 }
 
 }  // namespace

@@ -18,18 +18,15 @@ namespace vantrel {
 namespace {
 
 int run_mode(const std::vector<std::string>& words, const FailureSink& tell) {
-    switch (words.size()) {
-        case 0:
-            dlog("-, --- start");
-            return run_window(write_report);
-        case 1: {
-            ParseResult parsed = parse_one_path_words(words, std::cout, std::cerr);
-            if (!parsed.args) return parsed.exit_status;
-            return run_one_path_mode(parsed.args->path1, system_clock(), tell);
-        }
-        default:
-            return run_two_path_mode(words, tell);
+    if (words.empty()) {
+        dlog("-, --- start");
+        return run_window(write_report);
     }
+    ParseResult parsed = parse_words(words, std::cout, std::cerr);
+    if (!parsed.args) return parsed.exit_status;
+    const CommandLine& args = *parsed.args;
+    if (args.two_paths) return run_two_path_mode(args, tell);
+    return run_one_path_mode(args.path1, system_clock(), tell, args.options);
 }
 
 }  // namespace

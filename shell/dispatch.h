@@ -1,5 +1,5 @@
-// Start-up: the way in chosen by the number of command-line words (none: the
-// window; one: the one-path mode; more: the two-path mode).
+// Start-up: the way in chosen by the command-line words (none: the window;
+// one path: the one-path mode; two paths: the two-path mode).
 #ifndef VANTREL_SHELL_DISPATCH_H_
 #define VANTREL_SHELL_DISPATCH_H_
 

@@ -27,7 +27,8 @@ int store_failure(const Error& error, const FailureSink& tell) {
 
 }  // namespace
 
-int run_one_path_mode(const std::string& path1, const Clock& clock, const FailureSink& tell) {
+int run_one_path_mode(const std::string& path1, const Clock& clock, const FailureSink& tell,
+                      const ComparisonOptions& options) {
     // Stored absolute: the launch that reads it may run in another folder.
     Error error;
     std::optional<std::string> earlier = exchange_waiting_path(absolute_path(path1), clock, &error);
@@ -35,7 +36,7 @@ int run_one_path_mode(const std::string& path1, const Clock& clock, const Failur
     if (earlier->empty()) return 0;
     dlog("-, --- start");
     TimePoint now = clock.now();
-    ReportOutcome outcome = report_next_to_left(*earlier, path1, now);
+    ReportOutcome outcome = report_next_to_left(*earlier, path1, now, options);
     int status = exit_status_for(outcome, tell);
     // The pair is used up: the next launch starts a new one. A pair that
     // stays would pair again with the next launch.

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "compare/comparison_options.h"
 #include "platform/clock.h"
 #include "report/failure_notice.h"
 
@@ -13,9 +14,10 @@ namespace vantrel {
 // The one-path mode for the launch's one path: leaves it waiting, or
 // compares the path that waits with it. Returns the exit status: 1 also when
 // the store cannot be used, after a line on standard error and in the log
-// that names the store and why; failures go to `tell` too.
+// that names the store and why; failures go to `tell` too. The report
+// compares as this launch's `options` say.
 int run_one_path_mode(const std::string& path1, const Clock& clock = system_clock(),
-                      const FailureSink& tell = {});
+                      const FailureSink& tell = {}, const ComparisonOptions& options = {});
 
 }  // namespace vantrel
 

@@ -488,7 +488,7 @@ class TwoPathTest(rc.ReportChecks, wr.ReportTestCase):
                     helps.add(result.stdout)
         # One help, whatever the number of words, naming every way in.
         (help_text,) = helps
-        for text in (b"path1 path2", b"\n       vantrel path1\n", b"\n       vantrel\n",
+        for text in (b"path1 path2", b"\n       vantrel [OPTIONS] path1\n", b"\n       vantrel\n",
                      b"-o,--output", b"--version", b"30 seconds", b"window"):
             self.assertIn(text, help_text)
         self.assertEqual(wr.log_lines(self.tmp), [])

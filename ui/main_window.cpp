@@ -1,6 +1,7 @@
 // The main window's logic over the Toolkit interface.
 #include "ui/main_window.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -57,6 +58,26 @@ std::string drop_text(std::string_view data) {
     return std::string(data);
 }
 
+ComparisonOptions options_from_controls(bool ignore_space_change, bool ignore_all_space,
+                                        bool ignore_blank_lines, bool ignore_case,
+                                        std::string_view patterns) {
+    ComparisonOptions options;
+    // As on the command line, -w over -b.
+    if (ignore_space_change) options.lines.space = SpaceRule::kIgnoreChange;
+    if (ignore_all_space) options.lines.space = SpaceRule::kIgnoreAll;
+    options.lines.ignore_blank_lines = ignore_blank_lines;
+    options.lines.ignore_case = ignore_case;
+    size_t at = 0;
+    while (at < patterns.size()) {
+        at = patterns.find_first_not_of(" \t", at);
+        if (at == std::string_view::npos) break;
+        size_t end = std::min(patterns.find_first_of(" \t", at), patterns.size());
+        options.excluded_patterns.emplace_back(patterns.substr(at, end - at));
+        at = end;
+    }
+    return options;
+}
+
 MainWindow::MainWindow(Toolkit& toolkit, const Clock& clock, ReportFunction report)
     : toolkit_(toolkit), clock_(clock), report_(std::move(report)) {}
 
@@ -86,9 +107,17 @@ void MainWindow::long_running_task() {
     };
     try {
         std::string left_path, right_path;
+        ComparisonOptions options;
         on_toolkit([&] {
             left_path = toolkit_.field_text(Control::kLeftPath);
             right_path = toolkit_.field_text(Control::kRightPath);
+            // One after the other, in the order of the controls.
+            const bool space_change = toolkit_.is_checked(Control::kIgnoreSpaceChange);
+            const bool all_space = toolkit_.is_checked(Control::kIgnoreAllSpace);
+            const bool blank_lines = toolkit_.is_checked(Control::kIgnoreBlankLines);
+            const bool letter_case = toolkit_.is_checked(Control::kIgnoreCase);
+            options = options_from_controls(space_change, all_space, blank_lines, letter_case,
+                                            toolkit_.field_text(Control::kExcludedPatterns));
         });
         if (!left_path.empty() && !right_path.empty()) {
             SaveRequest request{default_report_name(clock_.now()),
@@ -97,7 +126,7 @@ void MainWindow::long_running_task() {
             std::string report_path;
             on_toolkit([&] { report_path = toolkit_.choose_save_file(request); });
             if (!report_path.empty()) {
-                ReportOutcome outcome = build_report(report_path, left_path, right_path);
+                ReportOutcome outcome = build_report(report_path, left_path, right_path, options);
                 on_toolkit([&] {
                     if (outcome.saved) {
                         toolkit_.show_info(toolname, outcome.path + std::string(kSavedSuffix));
@@ -126,12 +155,13 @@ void MainWindow::long_running_task() {
 }
 
 ReportOutcome MainWindow::build_report(const std::string& report_path, const std::string& left_path,
-                                       const std::string& right_path) {
+                                       const std::string& right_path,
+                                       const ComparisonOptions& options) {
     auto failed = [&](std::string why) {
         return ReportOutcome{false, report_path, std::string(not_saved_text), why, why};
     };
     try {
-        return report_(report_path, left_path, right_path);
+        return report_(report_path, left_path, right_path, options);
     } catch (const std::exception& e) {
         // Something other than the save went wrong: still a report not saved,
         // with the fault's own words as the reason.

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "compare/comparison_options.h"
 #include "platform/clock.h"
 #include "report/report.h"
 #include "ui/toolkit.h"
@@ -25,13 +26,23 @@ std::string get_resource_path(std::string_view relative);
 // enclosing pair of braces removed, nothing split.
 std::string drop_text(std::string_view data);
 
-// The six controls, in the order in which they are disabled and enabled.
-inline constexpr std::array<Control, 6> window_controls = {Control::kLeftPath,   Control::kRightPath,
-                                                           Control::kCompareWhat, Control::kBrowseLeft,
-                                                           Control::kBrowseRight,  Control::kSubmit};
+// The controls, in the order in which they are disabled and enabled.
+inline constexpr std::array<Control, 11> window_controls = {
+    Control::kLeftPath,          Control::kRightPath,       Control::kCompareWhat,
+    Control::kBrowseLeft,        Control::kBrowseRight,     Control::kSubmit,
+    Control::kIgnoreSpaceChange, Control::kIgnoreAllSpace,  Control::kIgnoreBlankLines,
+    Control::kIgnoreCase,        Control::kExcludedPatterns};
 
-using ReportFunction = std::function<ReportOutcome(
-    const std::string& report_path, const std::string& left_path, const std::string& right_path)>;
+// The options that the window's check boxes and pattern field give: the
+// patterns are the field's words, split at blanks (a pattern that holds a
+// blank matches it with "?").
+ComparisonOptions options_from_controls(bool ignore_space_change, bool ignore_all_space,
+                                        bool ignore_blank_lines, bool ignore_case,
+                                        std::string_view patterns);
+
+using ReportFunction =
+    std::function<ReportOutcome(const std::string& report_path, const std::string& left_path,
+                                const std::string& right_path, const ComparisonOptions& options)>;
 
 class MainWindow {
   public:
@@ -56,7 +67,7 @@ class MainWindow {
     void set_controls_enabled(bool enabled);
     // The report's outcome: saved, or not saved and why.
     ReportOutcome build_report(const std::string& report_path, const std::string& left_path,
-                               const std::string& right_path);
+                               const std::string& right_path, const ComparisonOptions& options);
 
     Toolkit& toolkit_;
     const Clock& clock_;

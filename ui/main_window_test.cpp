@@ -29,6 +29,16 @@ const char* name_of(Control control) {
             return "button2";
         case Control::kSubmit:
             return "button";
+        case Control::kIgnoreSpaceChange:
+            return "space_change";
+        case Control::kIgnoreAllSpace:
+            return "all_space";
+        case Control::kIgnoreBlankLines:
+            return "blank_lines";
+        case Control::kIgnoreCase:
+            return "case";
+        case Control::kExcludedPatterns:
+            return "exclude";
     }
     return "?";
 }
@@ -41,6 +51,7 @@ class FakeToolkit : public Toolkit {
     std::vector<std::string> steps;
     std::map<Control, std::string> fields;
     std::map<Control, bool> enabled;
+    std::map<Control, bool> checked;
     std::string option = "folder";
     std::string folder_answer, file_answer, save_answer;
     std::function<void()> worker;
@@ -53,6 +64,10 @@ class FakeToolkit : public Toolkit {
     void set_field_text(Control field, std::string_view text) override {
         record(std::string("write ") + name_of(field));
         fields[field] = std::string(text);
+    }
+    bool is_checked(Control check_box) override {
+        record(std::string("check ") + name_of(check_box));
+        return checked[check_box];
     }
     std::string option_value() override { return option; }
     void set_enabled(Control control, bool on) override {
@@ -132,10 +147,12 @@ struct Fixture {
     };
     MainWindow window{
         toolkit, clock,
-        [this](const std::string& report_path, const std::string& f1, const std::string& f2) {
+        [this](const std::string& report_path, const std::string& f1, const std::string& f2,
+               const ComparisonOptions& options) {
             // The report runs on the worker itself, never as toolkit work.
             toolkit.steps.push_back((toolkit.in_toolkit() ? "ON-TOOLKIT report " : "report ") +
                                     report_path + " | " + f1 + " | " + f2 +
+                                    (options.any() ? " | " + options_as_arguments(options) : "") +
                                     (window.thread_running ? "" : " [idle]"));
             return report_result(report_path);
         }};
@@ -216,6 +233,8 @@ TEST(MainWindow, RunsInAFixedOrderAndAlwaysGivesTheControlsBack) {
         const char* save_answer;
         std::function<ReportOutcome(const std::string&)> report;
         std::vector<std::string> middle;  // steps between reading and giving back
+        std::vector<Control> checked = {};
+        const char* excluded = "";
     } cases[] = {
         {"saved",
          "/a/left.txt",
@@ -262,6 +281,19 @@ TEST(MainWindow, RunsInAFixedOrderAndAlwaysGivesTheControlsBack) {
          nullptr,
          {save_as, "report /out/r.xlsx |    |  \"q\" ",
           "info vantrel: /out/r.xlsx に保存しました"}},
+        // -w wins over -b; the pattern field's words are the patterns.
+        {"options",
+         "/a",
+         "/b",
+         "/out/r.xlsx",
+         nullptr,
+         {save_as,
+          "report /out/r.xlsx | /a | /b | --ignore-all-space --ignore-blank-lines "
+          "--ignore-case --exclude=*.o --exclude=build",
+          "info vantrel: /out/r.xlsx に保存しました"},
+         {Control::kIgnoreSpaceChange, Control::kIgnoreAllSpace, Control::kIgnoreBlankLines,
+          Control::kIgnoreCase},
+         " *.o \tbuild  "},
         {"chooser cancelled", "/a", "/b", "", nullptr, {save_as}},
         {"first field empty", "", "/b", "/out/r.xlsx", nullptr, {}},
         {"second field empty", "/a", "", "/out/r.xlsx", nullptr, {}},
@@ -272,6 +304,8 @@ TEST(MainWindow, RunsInAFixedOrderAndAlwaysGivesTheControlsBack) {
         f.toolkit.fields[Control::kLeftPath] = c.left;
         f.toolkit.fields[Control::kRightPath] = c.right;
         f.toolkit.save_answer = c.save_answer;
+        for (Control box : c.checked) f.toolkit.checked[box] = true;
+        f.toolkit.fields[Control::kExcludedPatterns] = c.excluded;
         if (c.report) f.report_result = c.report;
 
         f.window.on_button_click();
@@ -282,10 +316,12 @@ TEST(MainWindow, RunsInAFixedOrderAndAlwaysGivesTheControlsBack) {
         f.toolkit.steps.clear();
         f.toolkit.run_worker();
         EXPECT_FALSE(f.window.thread_running);
-        EXPECT_EQ(f.toolkit.steps, concat({{"read entry1", "read entry2"},
-                                           c.middle,
-                                           {"pointer normal"},
-                                           controls_steps("enable ")}));
+        EXPECT_EQ(f.toolkit.steps,
+                  concat({{"read entry1", "read entry2", "check space_change", "check all_space",
+                           "check blank_lines", "check case", "read exclude"},
+                          c.middle,
+                          {"pointer normal"},
+                          controls_steps("enable ")}));
         for (Control control : window_controls) EXPECT_TRUE(f.toolkit.enabled[control]);
     }
 }

@@ -53,8 +53,8 @@ void deliver(HWND frame, HDROP drop, Tcl_Interp* interp) {
     for (Tcl_Obj* word : words) Tcl_DecrRefCount(word);
 }
 
-LRESULT CALLBACK frame_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
-                                 UINT_PTR, DWORD_PTR interp) {
+LRESULT CALLBACK frame_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                 DWORD_PTR interp) {
     if (message == WM_DROPFILES) {
         deliver(window, reinterpret_cast<HDROP>(wparam), reinterpret_cast<Tcl_Interp*>(interp));
         return 0;

@@ -33,6 +33,16 @@ std::string widget(Control control) {
             return ".button2";
         case Control::kSubmit:
             return ".button";
+        case Control::kIgnoreSpaceChange:
+            return ".options.space_change";
+        case Control::kIgnoreAllSpace:
+            return ".options.all_space";
+        case Control::kIgnoreBlankLines:
+            return ".options.blank_lines";
+        case Control::kIgnoreCase:
+            return ".options.case";
+        case Control::kExcludedPatterns:
+            return ".options.exclude";
     }
     return ".";
 }
@@ -52,6 +62,11 @@ void TkToolkit::set_field_text(Control field, std::string_view text) {
     if (call({widget(field), "instate", "disabled"}) == "1") return;
     call({widget(field), "delete", "0", "end"});
     call({widget(field), "insert", "0", text});
+}
+
+bool TkToolkit::is_checked(Control check_box) {
+    // Each check box's variable is named after its widget (window_layout.cpp).
+    return call({"set", "::vantrel::checked(" + widget(check_box) + ")"}) == "1";
 }
 
 std::string TkToolkit::option_value() {
@@ -96,9 +111,9 @@ std::string TkToolkit::choose_save_file(const SaveRequest& request) {
         types.push_back(Tcl_NewListObj(2, pair));
     }
     return run_tcl_command(interp_, {tcl_text("tk_getSaveFile"), tcl_text("-defaultextension"),
-                                  tcl_text(request.default_extension), tcl_text("-filetypes"),
-                                  Tcl_NewListObj(static_cast<int>(types.size()), types.data()),
-                                  tcl_text("-initialfile"), tcl_text(request.initial_file)});
+                                     tcl_text(request.default_extension), tcl_text("-filetypes"),
+                                     Tcl_NewListObj(static_cast<int>(types.size()), types.data()),
+                                     tcl_text("-initialfile"), tcl_text(request.initial_file)});
 }
 
 void TkToolkit::destroy_window() {

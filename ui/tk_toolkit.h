@@ -23,6 +23,7 @@ class TkToolkit : public Toolkit {
     explicit TkToolkit(Tcl_Interp* interp);
 
     std::string field_text(Control field) override;
+    bool is_checked(Control check_box) override;
     void set_field_text(Control field, std::string_view text) override;
     std::string option_value() override;
     void set_enabled(Control control, bool enabled) override;

@@ -13,9 +13,23 @@
 namespace vantrel {
 
 // The window's controls: the two path fields, the menu that says whether
-// they name folders or files, a Browse button beside each field, and Submit.
-// (Their Tk paths are .entry1, .entry2, .dropdown, .button1, .button2, .button.)
-enum class Control { kLeftPath, kRightPath, kCompareWhat, kBrowseLeft, kBrowseRight, kSubmit };
+// they name folders or files, a Browse button beside each field, and Submit
+// (their Tk paths are .entry1, .entry2, .dropdown, .button1, .button2,
+// .button); under them, a check box for each line rule that a comparison may
+// ignore and a field for name patterns to leave out of folder comparisons.
+enum class Control {
+    kLeftPath,
+    kRightPath,
+    kCompareWhat,
+    kBrowseLeft,
+    kBrowseRight,
+    kSubmit,
+    kIgnoreSpaceChange,
+    kIgnoreAllSpace,
+    kIgnoreBlankLines,
+    kIgnoreCase,
+    kExcludedPatterns,
+};
 
 // What the save-as chooser is opened with.
 struct SaveRequest {
@@ -30,8 +44,10 @@ class Toolkit {
   public:
     virtual ~Toolkit() = default;
 
-    // The text of a path field (kLeftPath or kRightPath).
+    // The text of a field (kLeftPath, kRightPath or kExcludedPatterns).
     virtual std::string field_text(Control field) = 0;
+    // Whether a check box is ticked.
+    virtual bool is_checked(Control check_box) = 0;
     // Replaces a path field's text; a disabled field keeps its content.
     virtual void set_field_text(Control field, std::string_view text) = 0;
     // The option menu's value.

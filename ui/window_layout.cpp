@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "ui/tcl_words.h"
 
@@ -15,6 +16,37 @@ std::string call(Tcl_Interp* interp, std::initializer_list<std::string_view> wor
 }
 
 int to_int(const std::string& text) { return std::stoi(text); }
+
+// Under the controls above: what the comparison may ignore, all unticked and
+// empty at each start (nothing is kept from one run of the program to the
+// next). Each check box's variable is ::vantrel::checked(<its widget path>).
+void lay_out_options(Tcl_Interp* interp) {
+    call(interp, {"ttk::frame", ".options"});
+    call(interp, {"ttk::label", ".options.ignore", "-text", "Ignore:"});
+    call(interp, {"grid", ".options.ignore", "-row", "0", "-column", "0", "-sticky", "w"});
+    const std::pair<std::string_view, std::string_view> boxes[] = {
+        {".options.space_change", "space changes (-b)"},
+        {".options.all_space", "all space (-w)"},
+        {".options.blank_lines", "blank lines (-B)"},
+        {".options.case", "case (-i)"},
+    };
+    int column = 1;
+    for (auto [path, text] : boxes) {
+        const std::string variable = "::vantrel::checked(" + std::string(path) + ")";
+        Tcl_SetVar(interp, variable.c_str(), "0", TCL_GLOBAL_ONLY);
+        call(interp, {"ttk::checkbutton", path, "-text", text, "-variable", variable});
+        call(interp, {"grid", path, "-row", "0", "-column", std::to_string(column++), "-sticky",
+                      "w", "-padx", "2"});
+    }
+    call(interp, {"ttk::label", ".options.exclude_label", "-text", "Exclude names (-x):"});
+    call(interp, {"grid", ".options.exclude_label", "-row", "1", "-column", "0", "-columnspan", "2",
+                  "-sticky", "w"});
+    call(interp, {"ttk::entry", ".options.exclude"});
+    call(interp, {"grid", ".options.exclude", "-row", "1", "-column", "2", "-columnspan", "3",
+                  "-sticky", "we", "-padx", "2", "-pady", "2"});
+    call(interp, {"grid", ".options", "-row", "3", "-column", "0", "-columnspan", "3", "-sticky",
+                  "w", "-padx", "3", "-pady", "2"});
+}
 
 }  // namespace
 
@@ -57,6 +89,7 @@ void lay_out_window(Tcl_Interp* interp, bool tkdnd_drops) {
     }
     Tcl_SetVar(interp, "variable", "folder", TCL_GLOBAL_ONLY);
     call(interp, {"grid", "rowconfigure", ".", "2", "-minsize", "5"});
+    lay_out_options(interp);
 
     call(interp, {"update", "idletasks"});
     const int x = to_int(call(interp, {"winfo", "x", ".dropdown"}));

@@ -1,0 +1,42 @@
+// The words that state a comparison's options.
+#include "compare/comparison_options.h"
+
+namespace vantrel {
+namespace {
+
+void add(std::string* out, std::string_view separator, std::string_view text) {
+    if (!out->empty()) out->append(separator);
+    out->append(text);
+}
+
+}  // namespace
+
+std::string options_in_words(const ComparisonOptions& options) {
+    std::string words;
+    const LineRules& lines = options.lines;
+    if (lines.space == SpaceRule::kIgnoreChange) add(&words, "、", "空白の量の違いを無視 (-b)");
+    if (lines.space == SpaceRule::kIgnoreAll) add(&words, "、", "空白をすべて無視 (-w)");
+    if (lines.ignore_blank_lines) add(&words, "、", "空行だけの違いを無視 (-B)");
+    if (lines.ignore_case) add(&words, "、", "英字の大文字・小文字の違いを無視 (-i)");
+    if (!options.excluded_patterns.empty()) {
+        std::string patterns;
+        for (const std::string& pattern : options.excluded_patterns) add(&patterns, ", ", pattern);
+        add(&words, "、", "除外する名前 (-x)：" + patterns);
+    }
+    return words;
+}
+
+std::string options_as_arguments(const ComparisonOptions& options) {
+    std::string words;
+    const LineRules& lines = options.lines;
+    if (lines.space == SpaceRule::kIgnoreChange) add(&words, " ", "--ignore-space-change");
+    if (lines.space == SpaceRule::kIgnoreAll) add(&words, " ", "--ignore-all-space");
+    if (lines.ignore_blank_lines) add(&words, " ", "--ignore-blank-lines");
+    if (lines.ignore_case) add(&words, " ", "--ignore-case");
+    for (const std::string& pattern : options.excluded_patterns) {
+        add(&words, " ", "--exclude=" + pattern);
+    }
+    return words;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,35 @@
+// What a comparison is told to ignore: the line rules (white space, letter
+// case, blank lines) and the names left out of folder comparisons, and the
+// words in which a report states them.
+#ifndef VANTREL_COMPARE_COMPARISON_OPTIONS_H_
+#define VANTREL_COMPARE_COMPARISON_OPTIONS_H_
+
+#include <string>
+#include <vector>
+
+#include "text/line_rules.h"
+
+namespace vantrel {
+
+struct ComparisonOptions {
+    LineRules lines;
+    // Wildcard patterns (text/glob_match.h) of entry names that folder
+    // comparisons leave out, besides the fixed list; in the order given.
+    std::vector<std::string> excluded_patterns;
+
+    // Anything besides the default exact comparison.
+    bool any() const { return lines != LineRules{} || !excluded_patterns.empty(); }
+};
+
+// The options for a reviewer, one phrase each with its command-line letter,
+// e.g. "空白の量の違いを無視 (-b)、除外する名前 (-x)：*.o, build"; "" when
+// none is set.
+std::string options_in_words(const ComparisonOptions& options);
+
+// The options as command-line words for the log, long forms, e.g.
+// "--ignore-space-change --exclude=*.o"; "" when none is set.
+std::string options_as_arguments(const ComparisonOptions& options);
+
+}  // namespace vantrel
+
+#endif  // VANTREL_COMPARE_COMPARISON_OPTIONS_H_

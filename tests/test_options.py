@@ -1,0 +1,125 @@
+"""End-to-end tests of the comparison options through the real binary: each
+line rule against a pair that shows it (and the same pair without it), the
+changed characters under the rules, names left out by pattern in a tree, and
+how the summary sheet and the log state the options."""
+
+import os
+import shutil
+import tempfile
+import unittest
+
+import openpyxl
+
+import report_checks as rc
+import workbook_reader as wr
+
+
+def detail_rows(ws):
+    """(x mark, left text, right text) of each row of a detail sheet."""
+    return [(ws.cell(r, 4).value, ws.cell(r, 9).value, ws.cell(r, 11).value)
+            for r in range(3, ws.max_row + 1)]
+
+
+class OptionsTest(rc.ReportChecks, unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="vantrel-e2e-options-")
+        self.tmp = os.path.join(self.dir, "tmp")
+        os.mkdir(self.tmp)
+
+    def tearDown(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def report(self, options, left, right, name):
+        out = os.path.join(self.dir, name)
+        result = wr.run(options + [left, right, "-o", out], self.tmp)
+        self.assertEqual((result.returncode, result.stdout + result.stderr), (0, b""), options)
+        return openpyxl.load_workbook(out)
+
+    def test_each_line_rule(self):
+        X = "x"
+        cases = [
+            # option, left, right, rows without the option, rows with it
+            ("-b", b"a  b\n\tc\nd \n", b"a b\n  c\nd\n",
+             [(X, "a  b", "a b"), (X, "  c", "  c"), (X, "d ", "d")],
+             [(None, "a  b", "a b"), (None, "  c", "  c"), (None, "d ", "d")]),
+            ("-w", b"x=1\nab\n", b"x = 1\na b\n",
+             [(X, "x=1", "x = 1"), (X, "ab", "a b")],
+             [(None, "x=1", "x = 1"), (None, "ab", "a b")]),
+            # -b keeps "a b" apart from "ab"; full-width blanks are white space.
+            ("-b", "ab\n日本\u3000語\n".encode(), "a b\n日本 語\n".encode(),
+             [(X, "ab", "a b"), (X, "日本\u3000語", "日本 語")],
+             [(X, "ab", "a b"), (None, "日本\u3000語", "日本 語")]),
+            ("-i", "Hello\nＡＢＣ\n".encode(), "hello\nａｂｃ\n".encode(),
+             [(X, "Hello", "hello"), (X, "ＡＢＣ", "ａｂｃ")],
+             [(None, "Hello", "hello"), (None, "ＡＢＣ", "ａｂｃ")]),
+            # Blank lines take no part in the match: "b" still meets "b", and a
+            # blank line on one side only is not a difference.
+            ("-B", b"a\n\nb\nc\n", b"a\nb\n\nX\n",
+             [(None, "a", "a"), (X, None, "b"), (None, None, None), (X, "b", "X"),
+              (X, "c", None)],
+             [(None, "a", "a"), (None, None, None), (None, "b", "b"), (None, None, None),
+              (X, "c", "X")]),
+        ]
+        for n, (option, left, right, plain, ruled) in enumerate(cases):
+            with self.subTest(option=option, case=n):
+                lpath = wr.write_file(self.dir, "l%d.txt" % n, left)
+                rpath = wr.write_file(self.dir, "r%d.txt" % n, right)
+                without = self.report([], lpath, rpath, "plain%d.xlsx" % n)
+                with_option = self.report([option], lpath, rpath, "ruled%d.xlsx" % n)
+                self.assertEqual(detail_rows(without.worksheets[1]), plain)
+                self.assertEqual(detail_rows(with_option.worksheets[1]), ruled)
+                self.assertIsNone(without["vantrel"]["D7"].value)
+                self.assertIn("(%s)" % option, with_option["vantrel"]["D7"].value)
+                self.assertEqual(with_option["vantrel"]["C7"].value, "比較の条件")
+                self.assertTrue(with_option["vantrel"]["D7"].font.b)
+
+    def test_changed_characters_leave_out_what_is_ignored(self):
+        lpath = wr.write_file(self.dir, "l.txt", b"int  x = 1;\n")
+        rpath = wr.write_file(self.dir, "r.txt", b"int x = 2;\n")
+        book = self.report(["-b"], lpath, rpath, "r.xlsx")
+        path = os.path.join(self.dir, "r.xlsx")
+        # Only the digits are marked: not the blank that -b ignores.
+        self.assertEqual(wr.cell_pieces(path, 2)["I3"], [("int  x = ", False), ("1", True),
+                                                         (";", False)])
+        self.assertEqual(wr.cell_pieces(path, 2)["K3"], [("int x = ", False), ("2", True),
+                                                         (";", False)])
+        self.assertEqual(book.worksheets[1]["D3"].value, "x")
+
+    def test_names_left_out_by_pattern(self):
+        for side in ("L", "R"):
+            wr.write_file(self.dir, side + "/keep.txt", side.encode() + b"\n")
+            wr.write_file(self.dir, side + "/main.o", side.encode())
+            wr.write_file(self.dir, side + "/build/out.txt", side.encode())
+        wr.write_file(self.dir, "L/Notes.LOG", b"only left")
+        patterns = wr.write_file(self.dir, "exclude.txt", b"*.log\r\n*.LOG\n\n")
+        left, right = os.path.join(self.dir, "L"), os.path.join(self.dir, "R")
+        book = self.report(["-x", "*.o", "--exclude=bui[l]d", "-X", patterns], left, right,
+                           "tree.xlsx")
+        ws = book["vantrel"]
+        names = [ws.cell(r, 6).value for r in range(22, ws.max_row + 1)
+                 if ws.cell(r, 3).value is not None]
+        self.assertEqual(names, ["keep.txt"])
+        self.assertEqual(ws["D7"].value, "除外する名前 (-x)：*.o, bui[l]d, *.log, *.LOG")
+        note = ws.cell(22 + 11, 2).value
+        self.assertIn("、および指定されたパターン (-x) に合う名前：*.o, bui[l]d, *.log, *.LOG",
+                      note)
+        self.assertTrue(note.endswith("（この報告で除外したもの：5 件）"), note)
+        log = wr.messages(self.tmp)
+        self.assertIn("-, Comparison options: --exclude=*.o --exclude=bui[l]d --exclude=*.log "
+                      "--exclude=*.LOG", log)
+        self.assertIn("w, Not compared, a name left out by --exclude=*.LOG: "
+                      + os.path.join(left, "Notes.LOG"), log)
+        self.assertIn("w, Not compared, a name left out by --exclude=*.o: %s, %s"
+                      % (os.path.join(left, "main.o"), os.path.join(right, "main.o")), log)
+
+    def test_an_unreadable_exclude_file_is_a_usage_error(self):
+        lpath = wr.write_file(self.dir, "l.txt", b"a\n")
+        result = wr.run(["-X", os.path.join(self.dir, "none"), lpath, lpath, "-o",
+                         os.path.join(self.dir, "r.xlsx")], self.tmp)
+        self.assertEqual(result.returncode, 2)
+        self.assertIn(b"cannot read the exclude file", result.stderr)
+        self.assertFalse(os.path.exists(os.path.join(self.dir, "r.xlsx")))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,122 @@
+// Line keys: each line rewritten so that lines equal under the rules have
+// equal keys, and the changed characters of two lines found on their keys.
+#include "text/line_rules.h"
+
+#include "text/utf8.h"
+
+namespace vantrel {
+namespace {
+
+void append_utf8(char32_t c, std::string* out) {
+    if (c < 0x80) {
+        out->push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out->push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out->push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out->push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// Latin Extended-A pairs its letters upper then lower, except around the
+// letters without a same-length partner (U+0130, U+0138, U+0149, U+017F),
+// where the order shifts by one.
+char32_t fold_latin_extended_a(char32_t c) {
+    if (c == 0x0178) return 0x00FF;
+    const bool upper_is_even = (c >= 0x0100 && c <= 0x012F) || (c >= 0x0132 && c <= 0x0137) ||
+                               (c >= 0x014A && c <= 0x0177);
+    if (upper_is_even) return c % 2 == 0 ? c + 1 : c;
+    const bool upper_is_odd = (c >= 0x0139 && c <= 0x0148) || (c >= 0x0179 && c <= 0x017E);
+    if (upper_is_odd) return c % 2 == 1 ? c + 1 : c;
+    return c;
+}
+
+}  // namespace
+
+bool is_white_space(char32_t c) {
+    return c == 0x09 || c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
+           c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+char32_t fold_case(char32_t c) {
+    if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + 0x20 : c;
+    if (c >= 0x00C0 && c <= 0x00DE && c != 0x00D7) return c + 0x20;
+    if (c >= 0x0100 && c <= 0x017F) return fold_latin_extended_a(c);
+    if (c == 0x0386) return 0x03AC;
+    if (c >= 0x0388 && c <= 0x038A) return c + 0x25;
+    if (c == 0x038C) return 0x03CC;
+    if (c == 0x038E || c == 0x038F) return c + 0x3F;
+    if (c >= 0x0391 && c <= 0x03A9 && c != 0x03A2) return c + 0x20;
+    if (c >= 0x0400 && c <= 0x040F) return c + 0x50;
+    if (c >= 0x0410 && c <= 0x042F) return c + 0x20;
+    if (c >= 0xFF21 && c <= 0xFF3A) return c + 0x20;
+    return c;
+}
+
+void append_line_key(std::string_view line, const LineRules& rules, std::string* key,
+                     std::vector<ByteSpan>* origin) {
+    size_t at = 0;
+    size_t space_begin = 0;
+    bool in_space = false;
+    while (at < line.size()) {
+        const size_t begin = at;
+        char32_t c = next_code_point(line, at);
+        if (rules.space != SpaceRule::kExact && is_white_space(c)) {
+            if (!in_space) space_begin = begin;
+            in_space = true;
+            continue;
+        }
+        if (in_space && rules.space == SpaceRule::kIgnoreChange) {
+            key->push_back(' ');
+            if (origin != nullptr) origin->push_back({space_begin, begin});
+        }
+        in_space = false;
+        const size_t before = key->size();
+        if (rules.ignore_case) c = fold_case(c);
+        if (c >= 0xDC80 && c <= 0xDCFF) {
+            key->append(line.substr(begin, at - begin));  // a byte that is not UTF-8 stays as is
+        } else {
+            append_utf8(c, key);
+        }
+        if (origin != nullptr) origin->resize(origin->size() + key->size() - before, {begin, at});
+    }
+    // White space at the end of a line is not compared under either rule.
+}
+
+bool is_blank_line(std::string_view line, const LineRules& rules) {
+    if (line.empty()) return true;
+    if (rules.space == SpaceRule::kExact) return false;
+    for (size_t at = 0; at < line.size();) {
+        if (!is_white_space(next_code_point(line, at))) return false;
+    }
+    return true;
+}
+
+std::optional<ChangedChars> changed_chars_under(std::string_view left, std::string_view right,
+                                                const LineRules& rules) {
+    if (rules.keys_are_lines()) return changed_chars(left, right);
+    std::string left_key, right_key;
+    std::vector<ByteSpan> left_origin, right_origin;
+    append_line_key(left, rules, &left_key, &left_origin);
+    append_line_key(right, rules, &right_key, &right_origin);
+    std::optional<ChangedChars> on_keys = changed_chars(left_key, right_key);
+    if (!on_keys) return std::nullopt;
+    auto map_back = [](const std::vector<ByteSpan>& spans, const std::vector<ByteSpan>& origin) {
+        std::vector<ByteSpan> mapped;
+        for (const ByteSpan& span : spans) {
+            mapped.push_back({origin[span.begin].begin, origin[span.end - 1].end});
+        }
+        return mapped;
+    };
+    return ChangedChars{map_back(on_keys->left, left_origin),
+                        map_back(on_keys->right, right_origin)};
+}
+
+}  // namespace vantrel

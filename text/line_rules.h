@@ -1,0 +1,61 @@
+// The rules under which two lines count as equal (white space, letter case,
+// blank lines), and the key a line is compared by under them.
+#ifndef VANTREL_TEXT_LINE_RULES_H_
+#define VANTREL_TEXT_LINE_RULES_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/changed_chars.h"
+
+namespace vantrel {
+
+enum class SpaceRule {
+    kExact,         // white space counts like any other character
+    kIgnoreChange,  // any run of white space equals any other; none at the end
+    kIgnoreAll,     // white space is not compared at all
+};
+
+struct LineRules {
+    SpaceRule space = SpaceRule::kExact;
+    bool ignore_case = false;
+    // Blank lines (see is_blank_line) take no part in the match, and a row
+    // whose lines are all blank is not a difference.
+    bool ignore_blank_lines = false;
+
+    // Lines are compared byte for byte: each line is its own key.
+    bool keys_are_lines() const { return space == SpaceRule::kExact && !ignore_case; }
+    bool operator==(const LineRules&) const = default;
+};
+
+// White space inside a line: TAB, SPACE, NO-BREAK SPACE, OGHAM SPACE MARK,
+// U+2000..U+200A, NARROW NO-BREAK SPACE, MEDIUM MATHEMATICAL SPACE and the
+// IDEOGRAPHIC SPACE (U+3000): Unicode's White_Space characters that do not
+// end a line.
+bool is_white_space(char32_t c);
+
+// The lower-case letter of an upper-case one, for the letters that have a
+// one-to-one lower case of the same UTF-8 length: Basic Latin, Latin-1,
+// Latin Extended-A, Greek, Cyrillic and the full-width Latin letters; any
+// other character is itself.
+char32_t fold_case(char32_t c);
+
+// Appends the key of `line` (valid UTF-8) under `rules` to `key`: white
+// space as `rules.space` says, letters folded with ignore_case. With
+// `origin`, appends for each byte of the key the bytes of `line` it stands
+// for (a run of white space that became one blank stands for the whole run).
+void append_line_key(std::string_view line, const LineRules& rules, std::string* key,
+                     std::vector<ByteSpan>* origin = nullptr);
+
+// Empty, or, when white space is ignored in any way, nothing but white space.
+bool is_blank_line(std::string_view line, const LineRules& rules);
+
+// changed_chars() of the two lines' keys, mapped back onto the lines: what
+// the rules ignore is never marked. With keys_are_lines(), changed_chars().
+std::optional<ChangedChars> changed_chars_under(std::string_view left, std::string_view right,
+                                                const LineRules& rules);
+
+}  // namespace vantrel
+
+#endif  // VANTREL_TEXT_LINE_RULES_H_
