@@ -348,6 +348,30 @@ class WindowTest(rc.ReportChecks, unittest.TestCase):
         self.assertEqual(icon_sizes(self.client()), [])
         self.assertEqual(self.close_window(), 0)
 
+    def test_options_ticked_for_one_run(self):
+        left = self.write("o/left.txt", "a  b\n\nend\n")
+        right = self.write("o/right.txt", "a b\nend\n")
+        self.start()
+        self.replace_text(".entry1", left)
+        self.replace_text(".entry2", right)
+        for box in (".options.space_change", ".options.blank_lines"):
+            self.click(box)
+            wait_for(lambda: self.app(f"set ::vantrel::checked({box})") == "1", what=box)
+        self.replace_text(".options.exclude", "*.o")
+        self.click(".button")
+        report = os.path.join(self.dir, "o", "ruled")
+        self.answer_dialog("Save As", report)
+        self.assertEqual(self.message(), report + ".xlsx" + SAVED)
+        self.dismiss_message()
+        wait_for(lambda: self.states() == ["normal"] * 6, what="the controls back")
+        book = wr.load(report + ".xlsx")
+        self.assertEqual(book["vantrel"]["D7"].value,
+                         "空白の量の違いを無視 (-b)、空行だけの違いを無視 (-B)、除外する名前 (-x)：*.o")
+        detail = book.worksheets[1]
+        self.assertEqual([detail.cell(r, 4).value for r in range(3, detail.max_row + 1)],
+                         [None, None, None])
+        self.assertEqual(self.close_window(), 0)
+
     def test_drop_browse_type_submit_and_close(self):
         left = self.write("ü 日本/left ü.txt", "same\nleft only\nend\n")
         right = self.write("plain/right.txt", "same\nright only\nend\n")

@@ -59,7 +59,9 @@ class WindowsSetup(rc.ReportChecks, unittest.TestCase):
         self.local = folder_of("LOCALAPPDATA")
         self.roaming = folder_of("APPDATA")
         self.home = os.path.join(self.local, "Programs", "vantrel")
-        self.shortcuts = [os.path.join(self.roaming, "Microsoft", "Windows", "SendTo", "vantrel.lnk"),
+        send_to = os.path.join(self.roaming, "Microsoft", "Windows", "SendTo")
+        self.shortcuts = [os.path.join(send_to, "vantrel.lnk"),
+                          os.path.join(send_to, "vantrel ignoring space changes (-b).lnk"),
                           os.path.join(self.roaming, "Microsoft", "Windows", "Start Menu",
                                        "Programs", "vantrel.lnk")]
 
@@ -72,11 +74,11 @@ class WindowsSetup(rc.ReportChecks, unittest.TestCase):
             f.write(text)
         return path
 
-    def send_to(self, *paths):
-        """Starts the "Send to" shortcut as Explorer does, with the chosen items."""
-        shortcut = r"C:\users\%s\AppData\Roaming\Microsoft\Windows\SendTo\vantrel.lnk"
+    def send_to(self, *paths, entry="vantrel"):
+        """Starts the "Send to" shortcut `entry` as Explorer does, with the chosen items."""
+        shortcut = r"C:\users\%s\AppData\Roaming\Microsoft\Windows\SendTo\%s.lnk"
         user = os.path.basename(os.path.dirname(os.path.dirname(self.roaming)))
-        done = wine("start", "/wait", shortcut % user, *[win(p) for p in paths])
+        done = wine("start", "/wait", shortcut % (user, entry), *[win(p) for p in paths])
         self.assertEqual(done.returncode, 0, done.stderr)
 
     def test_install_use_and_uninstall(self):
@@ -109,6 +111,15 @@ class WindowsSetup(rc.ReportChecks, unittest.TestCase):
         report = wait_for_reports(self.dir, 1)[0]
         summary = openpyxl.load_workbook(report)["vantrel"]
         self.check_compared_paths(summary, win(right), win(left))
+        os.remove(report)
+        # The second entry ignores changes in the amount of white space.
+        spaced = self.write("空白.txt", "共通\n左  \n")
+        self.send_to(left, spaced, entry="vantrel ignoring space changes (-b)")
+        report = wait_for_reports(self.dir, 1)[0]
+        book = openpyxl.load_workbook(report)
+        self.assertEqual(book["vantrel"]["D7"].value, "空白の量の違いを無視 (-b)")
+        self.assertEqual(book["vantrel"]["H22"].value, "=COUNTIF('sh001'!D:D, \"x\")")
+        self.assertEqual([book.worksheets[1].cell(r, 4).value for r in (3, 4)], [None, None])
 
         self.assertEqual(wine(os.path.join(self.home, "uninstall.exe"), "/S").returncode, 0)
         settle()

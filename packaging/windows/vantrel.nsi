@@ -1,13 +1,16 @@
 ; The setup program of vantrel for Windows: a per-user install (no
 ; administrator rights) of the folder that the build staged, with a Start menu
 ; shortcut, a "Send to" shortcut (one item sent: the one-path mode; two at
-; once: the two-path mode) and an entry in the list of installed programs.
+; once: the two-path mode), a second one that ignores changes in the amount of
+; white space (-b), and an entry in the list of installed programs.
 ; makensis -DVERSION=1.05 -DSTAGE=<staged folder> -DOUTFILE=<setup.exe> vantrel.nsi
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
 
 !define NAME "vantrel"
+; The "Send to" entry that compares with -b, named for what it ignores.
+!define NAME_B "vantrel ignoring space changes (-b)"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${NAME}"
 !define STORE_KEY "Software\quellan\${NAME}"
 
@@ -40,6 +43,7 @@ Section "vantrel"
 
     CreateShortCut "$SMPROGRAMS\${NAME}.lnk" "$INSTDIR\bin\vantrel.exe" "" "$INSTDIR\bin\vantrel.exe" 0
     CreateShortCut "$SENDTO\${NAME}.lnk" "$INSTDIR\bin\vantrel.exe" "" "$INSTDIR\bin\vantrel.exe" 0
+    CreateShortCut "$SENDTO\${NAME_B}.lnk" "$INSTDIR\bin\vantrel.exe" "-b" "$INSTDIR\bin\vantrel.exe" 0
 
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${NAME}"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -57,6 +61,7 @@ SectionEnd
 Section "Uninstall"
     Delete "$SMPROGRAMS\${NAME}.lnk"
     Delete "$SENDTO\${NAME}.lnk"
+    Delete "$SENDTO\${NAME_B}.lnk"
     RMDir /r "$INSTDIR\bin"
     RMDir /r "$INSTDIR\lib"
     RMDir /r "$INSTDIR\share"
