@@ -76,9 +76,10 @@ class WindowsSetup(rc.ReportChecks, unittest.TestCase):
 
     def send_to(self, *paths, entry="vantrel"):
         """Starts the "Send to" shortcut `entry` as Explorer does, with the chosen items."""
-        shortcut = r"C:\users\%s\AppData\Roaming\Microsoft\Windows\SendTo\%s.lnk"
-        user = os.path.basename(os.path.dirname(os.path.dirname(self.roaming)))
-        done = wine("start", "/wait", shortcut % (user, entry), *[win(p) for p in paths])
+        # Given by its Unix path: start takes a first word in quotes (a name
+        # with blanks) for a window title.
+        shortcut = os.path.join(self.roaming, "Microsoft", "Windows", "SendTo", entry + ".lnk")
+        done = wine("start", "/wait", "/unix", shortcut, *[win(p) for p in paths])
         self.assertEqual(done.returncode, 0, done.stderr)
 
     def test_install_use_and_uninstall(self):

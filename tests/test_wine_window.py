@@ -88,9 +88,9 @@ class WindowsWindow(rc.ReportChecks, unittest.TestCase):
                         xdo("getwindowgeometry", "--shell", window).split())
         x, y = int(geometry["X"]), int(geometry["Y"])
         width, height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
-        # Two rows: the fields at the left, one under the other; Submit at the
-        # right end of the second row.
-        row1, row2 = y + height // 4, y + height * 2 // 3
+        # Two rows of paths, then two rows of options: the fields at the left,
+        # one under the other; Submit at the right end of the second row.
+        row1, row2 = y + height // 8, y + height * 3 // 8
         self.drag(left, x + 60, row1)
         self.drag(right, x + 60, row2)
         # Submit, right of the second field; the chooser proposes a default
