@@ -10,7 +10,7 @@
 namespace vantrel {
 namespace {
 
-constexpr Encoding encodings_to_try[] = {Encoding::kUtf8, Encoding::kShiftJis, Encoding::kCp932,
+constexpr Encoding kCommonEncodings[] = {Encoding::kUtf8, Encoding::kShiftJis, Encoding::kCp932,
                                          Encoding::kEucJp};
 
 // The keys of `lines` under `rules`, all in `storage`.
@@ -41,8 +41,8 @@ std::optional<TextLines> read_text_lines(const std::string& path) {
         dlog("e, " + error.text + ": " + path);
         return std::nullopt;
     }
-    for (Encoding encoding : encodings_to_try) {
-        std::optional<std::string> text = decode_strict(encoding, *bytes);
+    for (Encoding encoding : encodings_to_try(*bytes)) {
+        std::optional<std::string> text = decode_file(encoding, *bytes);
         if (!text) {
             dlog("e, Failed to open with encoding: " + std::string(encoding_name(encoding)));
             continue;
@@ -56,6 +56,20 @@ std::optional<TextLines> read_text_lines(const std::string& path) {
     }
     dlog("e, Could not open the file with any of the common encodings.");
     return std::nullopt;
+}
+
+bool is_text_head(std::string_view head) {
+    return head.find('\0') == std::string_view::npos || utf16_by_mark(head).has_value();
+}
+
+std::vector<Encoding> encodings_to_try(std::string_view bytes) {
+    std::vector<Encoding> encodings(std::begin(kCommonEncodings), std::end(kCommonEncodings));
+    const std::optional<Encoding> utf16 = utf16_by_mark(bytes);
+    if (!utf16) return encodings;
+    const bool nul_in_head = bytes.substr(0, kTextTestSize).find('\0') != std::string_view::npos;
+    if (nul_in_head) return {*utf16};
+    encodings.push_back(*utf16);
+    return encodings;
 }
 
 std::optional<TextComparison> compare_text_files(const std::string& left_path,

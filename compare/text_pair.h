@@ -1,9 +1,11 @@
-// A pair of text files as the report compares them: each read whole,
-// decoded by the first encoding that accepts all of it, split into lines,
-// and the two line lists matched under the line rules.
+// A pair of text files as the report compares them: the text test on a
+// file's first bytes, each file read whole, decoded by the first encoding
+// that accepts all of it, split into lines, and the two line lists matched
+// under the line rules.
 #ifndef VANTREL_COMPARE_TEXT_PAIR_H_
 #define VANTREL_COMPARE_TEXT_PAIR_H_
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,9 +26,26 @@ struct TextLines {
     TextStorage storage;
 };
 
-// Reads `path` and decodes it with the first of utf-8, shift_jis, cp932 and
-// euc-jp that accepts all of it, logging each rejection. Nothing when the file
-// cannot be read or no decoder accepts it.
+// How many of a file's first bytes the text test reads.
+inline constexpr size_t kTextTestSize = 512;
+
+// The text test on a file's first kTextTestSize bytes, `head`: text when they
+// hold no NUL byte, or when a UTF-16 byte-order mark opens them.
+bool is_text_head(std::string_view head);
+
+// The encodings read_text_lines tries on a file's `bytes`, in order: utf-8,
+// shift_jis, cp932 and euc-jp, then the UTF-16 whose byte-order mark opens
+// the file, if one does. A marked file with a NUL byte among its first
+// kTextTestSize bytes, which only its mark makes text, tries that UTF-16
+// alone: cp932 reads FF FE and FE FF (as U+F8F3 U+F8F2 and U+F8F2 U+F8F3)
+// and NUL bytes, so it would take most UTF-16 files for its own. Any other
+// file that one of the four accepts stays theirs.
+std::vector<Encoding> encodings_to_try(std::string_view bytes);
+
+// Reads `path` and decodes it with the first of encodings_to_try() that
+// accepts all of it (decode_file: a UTF-16 byte-order mark is no part of the
+// text), logging each rejection. Nothing when the file cannot be read or no
+// decoder accepts it.
 std::optional<TextLines> read_text_lines(const std::string& path);
 
 // Two files read and matched, ready to be laid out.

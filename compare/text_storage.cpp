@@ -7,7 +7,7 @@
 namespace vantrel {
 namespace {
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::string_view kBom = "\xEF\xBB\xBF";  // UTF-8's byte-order mark
 
 std::string_view encoding_shown(Encoding encoding) {
     switch (encoding) {
@@ -19,6 +19,10 @@ std::string_view encoding_shown(Encoding encoding) {
             return "CP932";
         case Encoding::kEucJp:
             return "EUC-JP";
+        case Encoding::kUtf16Le:
+            return "UTF-16LE";
+        case Encoding::kUtf16Be:
+            return "UTF-16BE";
     }
     return "?";
 }
@@ -60,7 +64,8 @@ bool final_break(const TextStorage& s) { return s.breaks.final_break; }
 TextStorage storage_of(Encoding encoding, std::string_view text) {
     TextStorage storage;
     storage.encoding = encoding;
-    storage.bom = encoding == Encoding::kUtf8 && text.substr(0, kBom.size()) == kBom;
+    storage.bom =
+        is_utf16(encoding) || (encoding == Encoding::kUtf8 && text.substr(0, kBom.size()) == kBom);
     storage.breaks = find_line_breaks(text);
     storage.empty = text.empty();
     return storage;

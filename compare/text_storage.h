@@ -14,17 +14,19 @@ namespace vantrel {
 
 struct TextStorage {
     Encoding encoding = Encoding::kUtf8;
-    bool bom = false;  // a UTF-8 byte-order mark opens the file
+    bool bom = false;  // a byte-order mark opens the file
     LineBreaks breaks;
     bool empty = true;  // no bytes at all
     bool operator==(const TextStorage&) const = default;
 };
 
-// The storage of `text`, decoded from a file with `encoding`.
+// The storage of `text`, decoded from a file with `encoding`. A UTF-16 file
+// is read only when its byte-order mark opens it, and the mark is not in
+// `text`; a UTF-8 mark is, as U+FEFF.
 TextStorage storage_of(Encoding encoding, std::string_view text);
 
 // One side's storage as its detail sheet shows it, e.g.
-// "UTF-8, BOM なし, 改行 CRLF, 最終行の改行なし".
+// "UTF-8, BOM なし, 改行 CRLF, 最終行の改行なし" or "UTF-16LE, BOM あり, 改行 CRLF".
 std::string describe_storage(const TextStorage& storage);
 
 // What differs between the two sides' storage, e.g.

@@ -1,4 +1,4 @@
-// libFuzzer target: runs the four strict decoders on arbitrary bytes and checks their invariants.
+// libFuzzer target: runs the strict decoders on arbitrary bytes and checks their invariants.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +15,7 @@ namespace {
 
 using vantrel::decode_strict;
 using vantrel::Encoding;
+using vantrel::is_utf16;
 
 // Well-formed UTF-8, checked by decoding each sequence to its code point (a different
 // route from the decoder's byte-range checks).
@@ -55,6 +56,55 @@ constexpr std::pair<std::string_view, std::string_view> kShiftJisToCp932[] = {
     {"〜", "～"}, {"‖", "∥"}, {"−", "－"}, {"¢", "￠"}, {"£", "￡"}, {"¬", "￢"},
 };
 
+// `text` (well-formed UTF-8) as UTF-16 bytes in the given order: the way back
+// from a UTF-16 decoder's output, written from the code points up.
+std::string as_utf16(std::string_view text, bool big_endian) {
+    std::string out;
+    auto put = [&](uint32_t unit) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        out += big_endian ? high : low;
+        out += big_endian ? low : high;
+    };
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        uint32_t code_point = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k) {
+            code_point = (code_point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        }
+        if (code_point < 0x10000) {
+            put(code_point);
+        } else {
+            put(0xD800 + ((code_point - 0x10000) >> 10));
+            put(0xDC00 + ((code_point - 0x10000) & 0x3FF));
+        }
+        i += length;
+    }
+    return out;
+}
+
+// Well-formed UTF-16: an even length, and every surrogate in a high-low pair.
+bool is_well_formed_utf16(std::string_view bytes, bool big_endian) {
+    if (bytes.size() % 2 != 0) return false;
+    bool after_high = false;
+    for (size_t i = 0; i < bytes.size(); i += 2) {
+        const unsigned char first = static_cast<unsigned char>(bytes[i]);
+        const unsigned char second = static_cast<unsigned char>(bytes[i + 1]);
+        const unsigned char high_byte = big_endian ? first : second;
+        const bool high = high_byte >= 0xD8 && high_byte <= 0xDB;
+        const bool low = high_byte >= 0xDC && high_byte <= 0xDF;
+        if (low != after_high) return false;
+        after_high = high;
+    }
+    return !after_high;
+}
+
+std::string swapped_pairs(std::string_view bytes) {
+    std::string out(bytes);
+    for (size_t i = 0; i + 1 < out.size(); i += 2) std::swap(out[i], out[i + 1]);
+    return out;
+}
+
 std::string as_cp932(std::string text) {
     for (const auto& [from, to] : kShiftJisToCp932) {
         for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
@@ -74,16 +124,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool is_ascii = true;
     for (unsigned char byte : input) is_ascii = is_ascii && byte < 0x80;
 
-    std::optional<std::string> decoded[4];
+    std::optional<std::string> decoded[6];
     int index = 0;
-    for (Encoding encoding :
-         {Encoding::kUtf8, Encoding::kShiftJis, Encoding::kCp932, Encoding::kEucJp}) {
+    for (Encoding encoding : {Encoding::kUtf8, Encoding::kShiftJis, Encoding::kCp932,
+                              Encoding::kEucJp, Encoding::kUtf16Le, Encoding::kUtf16Be}) {
         const std::optional<std::string> whole = decode_strict(encoding, input);
         if (whole) {
             CHECK(is_utf8(*whole));
             CHECK(whole->size() <= 3 * size);
         }
-        if (is_ascii) CHECK(whole && *whole == input);
+        if (is_ascii && !is_utf16(encoding)) CHECK(whole && *whole == input);
         const std::optional<std::string> left = decode_strict(encoding, input.substr(0, split));
         const std::optional<std::string> right = decode_strict(encoding, input.substr(split));
         if (left && right) CHECK(whole && *whole == *left + *right);
@@ -97,5 +147,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<std::string>& shift_jis = decoded[1];
     const std::optional<std::string>& cp932 = decoded[2];
     if (shift_jis) CHECK(cp932 && *cp932 == as_cp932(*shift_jis));
+
+    // UTF-16 decodes exactly the well-formed inputs, and its output leads back to them.
+    const std::optional<std::string>& utf16_le = decoded[4];
+    const std::optional<std::string>& utf16_be = decoded[5];
+    CHECK(utf16_le.has_value() == is_well_formed_utf16(input, false));
+    CHECK(utf16_be.has_value() == is_well_formed_utf16(input, true));
+    if (utf16_le) CHECK(as_utf16(*utf16_le, false) == input);
+    if (utf16_be) CHECK(as_utf16(*utf16_be, true) == input);
+    CHECK(decode_strict(Encoding::kUtf16Be, swapped_pairs(input)) == utf16_le);
+
+    // A UTF-16 byte-order mark: no part of a file's text, and never utf-8, shift_jis or
+    // euc-jp (cp932 reads both marks).
+    if (const std::optional<Encoding> marked = vantrel::utf16_by_mark(input)) {
+        CHECK(!utf8 && !shift_jis && !decoded[3]);
+        CHECK(vantrel::decode_file(*marked, input) ==
+              decode_strict(*marked, input.substr(vantrel::kUtf16MarkSize)));
+    } else {
+        CHECK(vantrel::decode_file(Encoding::kUtf16Le, input) == utf16_le);
+    }
     return 0;
 }

@@ -22,7 +22,8 @@ set(CPACK_PACKAGE_DESCRIPTION
 as a review workbook (.xlsx) that people annotate, sign off and hand on: a\n\
 summary sheet with one row per compared entry and a detail sheet per pair of\n\
 differing text files, both files side by side with the differing lines\n\
-marked. Text may be UTF-8, Shift_JIS, CP932 or EUC-JP.\n\
+marked. Text may be UTF-8, Shift_JIS, CP932, EUC-JP, or UTF-16 with a\n\
+byte-order mark.\n\
 .\n\
 It runs with two paths on the command line, pairs two files opened one after\n\
 the other from a file manager, or opens a small window that takes dropped\n\

@@ -11,7 +11,7 @@ namespace vantrel {
 bool is_text_file(const std::string& path, size_t blocksize) {
     if (path_kind(path) != PathKind::kFile) return false;
     std::optional<std::string> head = read_file_prefix(path, blocksize);
-    return head && head->find('\0') == std::string::npos;
+    return head && is_text_head(*head);
 }
 
 std::string replace_title_characters(std::string_view text) {

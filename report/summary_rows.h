@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "compare/text_pair.h"
+
 namespace vantrel {
 
 // Columns of the summary table.
@@ -15,11 +17,12 @@ namespace summary_col {
 constexpr uint16_t C = 3, D = 4, E = 5, F = 6, G = 7, H = 8, I = 9, J = 10, K = 11;
 // Beside the table: what a row's comparison does not show.
 constexpr uint16_t L = 12;
-}
+}  // namespace summary_col
 
-// A file is text when its first `blocksize` bytes hold no NUL; a file that
-// cannot be read is not text.
-bool is_text_file(const std::string& path, size_t blocksize = 512);
+// A file is text when its first `blocksize` bytes hold no NUL, or when a
+// UTF-16 byte-order mark opens it (is_text_head); a file that cannot be read
+// is not text.
+bool is_text_file(const std::string& path, size_t blocksize = kTextTestSize);
 
 // `text` with * : \ / ? [ ] " - ( ) space and U+FF65 each replaced by "_".
 std::string replace_title_characters(std::string_view text);

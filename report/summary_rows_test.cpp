@@ -40,9 +40,15 @@ TEST(SummaryHelpers, TextFileTest) {
     testing::TempDir dir;
     std::string late_nul = std::string(512, 'a') + '\0';
     const std::pair<std::string, bool> cases[] = {
-        {dir.write("plain.txt", "hello\n"), true}, {dir.write("empty.txt", ""), true},
-        {dir.write("nul.bin", "he\0llo"s), false}, {dir.write("late.txt", late_nul), true},
-        {dir.file("missing.txt"), false},          {dir.path(), false},
+        {dir.write("plain.txt", "hello\n"), true},
+        {dir.write("empty.txt", ""), true},
+        {dir.write("nul.bin", "he\0llo"s), false},
+        {dir.write("late.txt", late_nul), true},
+        {dir.file("missing.txt"), false},
+        {dir.path(), false},
+        {dir.write("le.txt", "\xFF\xFE\x61\0"s), true},
+        {dir.write("be.txt", "\xFE\xFF\0a"s), true},
+        {dir.write("late_mark.bin", "a\0\xFF\xFE"s), false},
     };
     for (const auto& [path, text] : cases) EXPECT_EQ(is_text_file(path), text) << path;
 }

@@ -157,6 +157,32 @@ class TwoPathTest(rc.ReportChecks, wr.ReportTestCase):
         self.assertEqual([values[c].value for c in ("G22", "H22", "J22", "K22")],
                          ["なし", 0, "OK", "OK"])
 
+    def test_utf16_file_against_its_utf8_copy(self):
+        # A file saved as "Unicode" by a Windows program (UTF-16LE after its
+        # byte-order mark, CR LF) against its UTF-8 copy with LF: every line
+        # equal, the storage told apart beside the row and on the detail sheet.
+        text = "一行目\n二行目\tタブ\n😀 surrogate pair\n最後の行\n"
+        left_bytes = b"\xff\xfe" + text.replace("\n", "\r\n").encode("utf-16-le")
+        left = self.write("u16/left.txt", left_bytes)
+        right = self.write("u16/right.txt", text.encode("utf-8"))
+        out = self.report(left, right)
+        book = wr.load(out)
+        self.assertEqual(book.sheetnames, ["vantrel", "sh001"])
+        ws = book["vantrel"]
+        self.check_summary_frame(ws, left, right, 22)
+        rows = wr.expected_rows(left_bytes, text.encode("utf-8"))
+        self.assertEqual([(r["x"], r["lt"]) for r in rows],
+                         [(False, line.replace("\t", "  ")) for line in text.splitlines()])
+        self.check_detail(book["sh001"], left, right, rows,
+                          storage=("L: UTF-16LE, BOM あり, 改行 CRLF", "R: UTF-8, BOM なし, 改行 LF"))
+        note = ("行に表れない違い：文字コード (L: UTF-16LE, R: UTF-8)、BOM (L: あり, R: なし)、"
+                "改行コード (L: CRLF, R: LF)")
+        self.assertEqual(ws["L22"].value, note)
+        # Its mark names the encoding: no decoder is tried and turned down.
+        self.assertEqual(wr.messages(self.tmp),
+                         ["-, --- start", "w, %s, %s: %s" % (left, right, note),
+                          "-, %s に保存しました" % out])
+
     def test_edge_files(self):
         # Empty files, a lone line break, a byte-order mark, controls and an
         # over-long line: each against its counterpart.

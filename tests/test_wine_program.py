@@ -111,6 +111,29 @@ class WindowsProgram(rc.ReportChecks, unittest.TestCase):
         texts = [detail.cell(row, col).value for row in range(1, 12) for col in range(1, 16)]
         self.assertIn("二行目を変更", texts)
 
+    def test_a_unicode_file_from_notepad(self):
+        # Notepad's "Unicode": UTF-16LE after its byte-order mark, CR LF.
+        # Against the same lines in code page 932, every line is equal.
+        text = "一行目\r\n二行目\r\n"
+        left = self.write("u16/unicode.txt", b"\xff\xfe" + text.encode("utf-16-le"))
+        right = self.write("u16/ansi.txt", text.encode("cp932"))
+        done = self.run_exe(win(left), win(right))
+        self.assertEqual(done.returncode, 0, done.stderr)
+        [report] = reports(os.path.dirname(left))
+        book = openpyxl.load_workbook(report)
+        self.assertEqual(book.sheetnames, ["vantrel", "sh001"])
+        self.assertEqual(book["vantrel"]["L22"].value,
+                         "行に表れない違い：文字コード (L: UTF-16LE, R: Shift_JIS)、BOM (L: あり, R: なし)")
+        detail = book["sh001"]
+        self.assertEqual((detail["M1"].value, detail["M2"].value),
+                         ("L: UTF-16LE, BOM あり, 改行 CRLF", "R: Shift_JIS, BOM なし, 改行 CRLF"))
+        self.assertEqual([[detail.cell(row, col).value for col in (4, 9, 11)] for row in (3, 4)],
+                         [[None, "一行目", "一行目"], [None, "二行目", "二行目"]])
+        # Only the right file turns a decoder down.
+        refused = [line.split(", ", 2)[2] for line in self.log_bytes().decode("cp932").splitlines()
+                   if "Failed to open" in line]
+        self.assertEqual(refused, ["e, Failed to open with encoding: utf-8"])
+
     def test_report_path_outside_code_page_932(self):
         left = self.write("ü/Müller.txt", b"a\n")
         right = self.write("ü/한글.txt", b"b\n")

@@ -58,7 +58,16 @@ def messages(state):
 
 
 def decode(data):
-    for name in ENCODINGS:
+    """A file's text as the program reads it: the first of ENCODINGS that
+    accepts all of it, then UTF-16 after its byte-order mark; a marked file
+    with a NUL byte among its first 512 bytes tries UTF-16 alone. None when no
+    encoding reads it."""
+    marked = data[:2] in (b"\xff\xfe", b"\xfe\xff")
+    # Python's "utf-16" takes the order from the mark and drops it.
+    names = ENCODINGS + ["utf-16"] if marked else ENCODINGS
+    if marked and b"\0" in data[:512]:
+        names = ["utf-16"]
+    for name in names:
         try:
             return data.decode(name)
         except UnicodeDecodeError:

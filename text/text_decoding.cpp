@@ -1,4 +1,4 @@
-// Strict utf-8, shift_jis, cp932 and euc-jp decoders producing UTF-8 text.
+// Strict utf-8, shift_jis, cp932, euc-jp and UTF-16 decoders producing UTF-8 text.
 #include "text/text_decoding.h"
 
 #include <algorithm>
@@ -55,6 +55,17 @@ class Utf8Writer {
             out[2] = static_cast<char>(0x80 | (c & 0x3F));
             size_ += 3;
         }
+    }
+
+    // A character above U+FFFF: four bytes.
+    void append_supplementary(uint32_t c) {
+        make_room(4);
+        char* out = text_.data() + size_;
+        out[0] = static_cast<char>(0xF0 | (c >> 18));
+        out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out[3] = static_cast<char>(0x80 | (c & 0x3F));
+        size_ += 4;
     }
 
     std::string take() && {
@@ -150,6 +161,33 @@ std::optional<std::string> decode_euc_jp(std::string_view bytes) {
     return std::move(out).take();
 }
 
+// UTF-16: two-byte units in the given byte order. A high surrogate (D800-DBFF)
+// and the low one (DC00-DFFF) that must follow it make one character above U+FFFF;
+// neither stands alone.
+std::optional<std::string> decode_utf16(std::string_view bytes, bool big_endian) {
+    if (bytes.size() % 2 != 0) return std::nullopt;
+    const Byte* p = reinterpret_cast<const Byte*>(bytes.data());
+    const Byte* const end = p + bytes.size();
+    auto unit_at = [big_endian](const Byte* q) {
+        return static_cast<uint16_t>(big_endian ? q[0] << 8 | q[1] : q[1] << 8 | q[0]);
+    };
+    Utf8Writer out(bytes.size());
+    while (p != end) {
+        const uint16_t unit = unit_at(p);
+        p += 2;
+        if (unit < 0xD800 || unit > 0xDFFF) {
+            out.append(unit);
+            continue;
+        }
+        if (unit > 0xDBFF || p == end) return std::nullopt;
+        const uint16_t low = unit_at(p);
+        if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
+        p += 2;
+        out.append_supplementary(0x10000 + ((unit - 0xD800u) << 10) + (low - 0xDC00u));
+    }
+    return std::move(out).take();
+}
+
 }  // namespace
 
 std::string_view encoding_name(Encoding encoding) {
@@ -162,6 +200,10 @@ std::string_view encoding_name(Encoding encoding) {
             return "cp932";
         case Encoding::kEucJp:
             return "euc-jp";
+        case Encoding::kUtf16Le:
+            return "utf-16-le";
+        case Encoding::kUtf16Be:
+            return "utf-16-be";
     }
     return "unknown";
 }
@@ -177,8 +219,27 @@ std::optional<std::string> decode_strict(Encoding encoding, std::string_view byt
             return decode_double_byte(bytes, tables::kCp932Single, tables::kCp932LeadRow);
         case Encoding::kEucJp:
             return decode_euc_jp(bytes);
+        case Encoding::kUtf16Le:
+            return decode_utf16(bytes, false);
+        case Encoding::kUtf16Be:
+            return decode_utf16(bytes, true);
     }
     return std::nullopt;
+}
+
+std::optional<Encoding> utf16_by_mark(std::string_view bytes) {
+    if (bytes.starts_with("\xFF\xFE")) return Encoding::kUtf16Le;
+    if (bytes.starts_with("\xFE\xFF")) return Encoding::kUtf16Be;
+    return std::nullopt;
+}
+
+bool is_utf16(Encoding encoding) {
+    return encoding == Encoding::kUtf16Le || encoding == Encoding::kUtf16Be;
+}
+
+std::optional<std::string> decode_file(Encoding encoding, std::string_view bytes) {
+    if (is_utf16(encoding) && utf16_by_mark(bytes) == encoding) bytes.remove_prefix(kUtf16MarkSize);
+    return decode_strict(encoding, bytes);
 }
 
 }  // namespace vantrel

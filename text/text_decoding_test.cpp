@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+using namespace std::string_view_literals;
+
 namespace vantrel {
 namespace {
 
@@ -33,6 +35,10 @@ constexpr InputClass kReference[] = {
     {Encoding::kEucJp, 2, 0x00, 0xFF, 0x381BCF6577ECD659},
     {Encoding::kEucJp, 3, 0x8F, 0x8F, 0xA297FE23A7E2BFF7},
     {Encoding::kUtf8, 3, 0xE0, 0xF4, 0x926E4236621E6D25},
+    {Encoding::kUtf16Le, 1, 0x00, 0xFF, 0x2590AF3457808025},
+    {Encoding::kUtf16Be, 1, 0x00, 0xFF, 0x2590AF3457808025},
+    {Encoding::kUtf16Le, 2, 0x00, 0xFF, 0x18A0F91572CB13E5},
+    {Encoding::kUtf16Be, 2, 0x00, 0xFF, 0xF2198537156C6025},
 };
 
 TEST(TextDecoding, EveryShortInputMatchesReferenceCodecs) {
@@ -102,10 +108,40 @@ const Case kCases[] = {
     {Encoding::kEucJp, "\xAD\xA1", std::nullopt},  // cp932 row 13
     {Encoding::kEucJp, "\xF9\xA1", std::nullopt},  // cp932 IBM extension rows
     {Encoding::kEucJp, "\x80", std::nullopt},
+    {Encoding::kUtf16Le, "", ""},
+    {Encoding::kUtf16Le, "A\0\x42\x30\r\0\n\0"sv, "Aあ\r\n"},
+    {Encoding::kUtf16Be, "\0A\x30\x42\0\n"sv, "Aあ\n"},
+    {Encoding::kUtf16Le, "\0\0"sv, "\0"sv},
+    // Surrogate pairs: U+1F600, U+10000, U+10FFFF.
+    {Encoding::kUtf16Le, "\x3D\xD8\x00\xDE"sv, "\xF0\x9F\x98\x80"},
+    {Encoding::kUtf16Be, "\xD8\x3D\xDE\x00\xD8\x00\xDC\x00\xDB\xFF\xDF\xFF"sv,
+     "\xF0\x9F\x98\x80\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"},
+    // A byte-order mark is U+FEFF here; the other order's is U+FFFE.
+    {Encoding::kUtf16Le, "\xFF\xFE", "\xEF\xBB\xBF"},
+    {Encoding::kUtf16Le, "\xFE\xFF", "\xEF\xBF\xBE"},
+    {Encoding::kUtf16Be, "\xFE\xFF", "\xEF\xBB\xBF"},
+    {Encoding::kUtf16Le, "A\0B"sv, std::nullopt},              // odd length
+    {Encoding::kUtf16Le, "\x3D\xD8"sv, std::nullopt},          // high surrogate at the end
+    {Encoding::kUtf16Le, "\x3D\xD8\x41\x00"sv, std::nullopt},  // high surrogate, then a letter
+    {Encoding::kUtf16Le, "\x3D\xD8\x3D\xD8\x00\xDE"sv, std::nullopt},  // two high surrogates
+    {Encoding::kUtf16Le, "\x00\xDE\x3D\xD8"sv, std::nullopt},          // low before high
+    {Encoding::kUtf16Be, "\xDC\x00\xDC\x00"sv, std::nullopt},          // two low surrogates
 };
 
-// Each case also after every ASCII prefix up to 20 bytes, which moves it across the
-// word-at-a-time ASCII scan; ASCII is itself in all four encodings.
+// ASCII `text` stored in `encoding`: itself in the four single- and double-byte
+// encodings, a NUL byte beside each letter in UTF-16.
+std::string stored_ascii(Encoding encoding, std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (encoding == Encoding::kUtf16Be) out += '\0';
+        out += c;
+        if (encoding == Encoding::kUtf16Le) out += '\0';
+    }
+    return out;
+}
+
+// Each case also after every ASCII prefix up to 20 letters, which moves it across the
+// word-at-a-time ASCII scan.
 TEST(TextDecoding, DecisiveCasesAtEveryAlignment) {
     const std::string ascii = "The quick brown fox.";
     for (size_t i = 0; i < std::size(kCases); ++i) {
@@ -113,9 +149,9 @@ TEST(TextDecoding, DecisiveCasesAtEveryAlignment) {
         for (size_t n = 0; n <= ascii.size(); ++n) {
             const std::string prefix = ascii.substr(0, n);
             const std::optional<std::string> text =
-                decode_strict(c.encoding, prefix + std::string(c.bytes));
+                decode_strict(c.encoding, stored_ascii(c.encoding, prefix) + std::string(c.bytes));
             SCOPED_TRACE("case " + std::to_string(i) + " after " + std::to_string(n) +
-                         " ASCII bytes");
+                         " ASCII letters");
             if (c.text) {
                 ASSERT_TRUE(text.has_value());
                 EXPECT_EQ(*text, prefix + std::string(*c.text));
@@ -124,6 +160,41 @@ TEST(TextDecoding, DecisiveCasesAtEveryAlignment) {
             }
         }
     }
+}
+
+// A file's own UTF-16 byte-order mark is no part of its text; any other mark is.
+TEST(TextDecoding, FileDecodingDropsOnlyItsOwnUtf16Mark) {
+    const Case cases[] = {
+        {Encoding::kUtf16Le, "\xFF\xFE", ""},
+        {Encoding::kUtf16Be, "\xFE\xFF", ""},
+        {Encoding::kUtf16Le,
+         "\xFF\xFE"
+         "A\0\xFF\xFE"sv,
+         "A\xEF\xBB\xBF"},
+        {Encoding::kUtf16Be, "\xFE\xFF\0A"sv, "A"},
+        {Encoding::kUtf16Be, "\xFF\xFE\0A"sv,
+         "\xEF\xBF\xBE"
+         "A"},
+        {Encoding::kUtf16Le,
+         "\xFF\xFE"
+         "A"sv,
+         std::nullopt},
+        {Encoding::kUtf8,
+         "\xEF\xBB\xBF"
+         "a",
+         "\xEF\xBB\xBF"
+         "a"},
+        {Encoding::kCp932, "\xFF\xFE", "\xEF\xA3\xB3\xEF\xA3\xB2"},  // U+F8F3 U+F8F2
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(decode_file(c.encoding, c.bytes), c.text)
+            << encoding_name(c.encoding) << " " << testing::PrintToString(c.bytes);
+    }
+    EXPECT_EQ(utf16_by_mark("\xFF\xFE"), Encoding::kUtf16Le);
+    EXPECT_EQ(utf16_by_mark("\xFE\xFF\0A"sv), Encoding::kUtf16Be);
+    EXPECT_EQ(utf16_by_mark("\xFF"), std::nullopt);
+    EXPECT_EQ(utf16_by_mark("\xEF\xBB\xBF"), std::nullopt);
+    EXPECT_EQ(utf16_by_mark("A\xFF\xFE"), std::nullopt);
 }
 
 }  // namespace

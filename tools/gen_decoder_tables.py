@@ -259,7 +259,8 @@ namespace vantrel::decoding_tables {{
 # Golden digests: FNV-1a 64 over every input of a class, each result written as its
 # UTF-8 text followed by 0xFE, or as 0xFF when decoding fails.
 
-GOLDEN_CODECS = {"utf-8": "utf-8", "shift_jis": "shift_jis", "cp932": "cp932", "euc-jp": "euc_jp"}
+GOLDEN_CODECS = {"utf-8": "utf-8", "shift_jis": "shift_jis", "cp932": "cp932", "euc-jp": "euc_jp",
+                 "utf-16-le": "utf-16-le", "utf-16-be": "utf-16-be"}
 
 
 def class_inputs(length, first_lo, first_hi):
