@@ -66,9 +66,10 @@ std::vector<Encoding> encodings_to_try(std::string_view bytes) {
     std::vector<Encoding> encodings(std::begin(kCommonEncodings), std::end(kCommonEncodings));
     const std::optional<Encoding> utf16 = utf16_by_mark(bytes);
     if (!utf16) return encodings;
+    // A NUL byte in the head makes the file text only through its mark.
     const bool nul_in_head = bytes.substr(0, kTextTestSize).find('\0') != std::string_view::npos;
     if (nul_in_head) return {*utf16};
-    encodings.push_back(*utf16);
+    encodings.insert(encodings.begin(), *utf16);
     return encodings;
 }
 

@@ -33,13 +33,14 @@ inline constexpr size_t kTextTestSize = 512;
 // hold no NUL byte, or when a UTF-16 byte-order mark opens them.
 bool is_text_head(std::string_view head);
 
-// The encodings read_text_lines tries on a file's `bytes`, in order: utf-8,
-// shift_jis, cp932 and euc-jp, then the UTF-16 whose byte-order mark opens
-// the file, if one does. A marked file with a NUL byte among its first
-// kTextTestSize bytes, which only its mark makes text, tries that UTF-16
-// alone: cp932 reads FF FE and FE FF (as U+F8F3 U+F8F2 and U+F8F2 U+F8F3)
-// and NUL bytes, so it would take most UTF-16 files for its own. Any other
-// file that one of the four accepts stays theirs.
+// The encodings read_text_lines tries on a file's `bytes`, in order: the
+// UTF-16 whose byte-order mark opens the file, if one does, then utf-8,
+// shift_jis, cp932 and euc-jp. The mark names the encoding: cp932 would read
+// FF FE and FE FF too (as U+F8F3 U+F8F2 and U+F8F2 U+F8F3), and with them
+// many a UTF-16 file, as mojibake. A marked file that is not UTF-16 (an odd
+// byte count, a lone surrogate) goes to the four as any other file, unless a
+// NUL byte stands among its first kTextTestSize bytes: only its mark makes
+// such a file text, so it is UTF-16 or nothing.
 std::vector<Encoding> encodings_to_try(std::string_view bytes);
 
 // Reads `path` and decodes it with the first of encodings_to_try() that

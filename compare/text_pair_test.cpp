@@ -37,9 +37,9 @@ constexpr Encoding kLe = Encoding::kUtf16Le, kBe = Encoding::kUtf16Be;
 const std::vector<Encoding> kFour = {Encoding::kUtf8, Encoding::kShiftJis, Encoding::kCp932,
                                      Encoding::kEucJp};
 
-std::vector<Encoding> four_then(Encoding utf16) {
+std::vector<Encoding> then_four(Encoding utf16) {
     std::vector<Encoding> encodings = kFour;
-    encodings.push_back(utf16);
+    encodings.insert(encodings.begin(), utf16);
     return encodings;
 }
 
@@ -68,27 +68,24 @@ TEST(TextPair, FilesMarkedAsUtf16) {
          {"a", "b", "😀"}},
         {"odd length", "\xFF\xFE\x41\0B"s, {kLe}, std::nullopt, {}},
         {"a low surrogate first", "\xFE\xFF\xDC\x00\0A"s, {kBe}, std::nullopt, {}},
-        // Without NUL bytes in the first 512, cp932 comes first and may keep the file.
-        {"the mark alone",
-         "\xFF\xFE",
-         four_then(kLe),
-         "CP932, BOM なし, 改行なし, 最終行の改行なし",
-         {cp932_le_mark}},
-        {"no NUL, and cp932 rejects it",
-         "\xFF\xFE\x93\x30",
-         four_then(kLe),
+        // The mark names the encoding, though cp932 would read these too.
+        {"the mark alone", "\xFF\xFE", then_four(kLe), "UTF-16LE, BOM あり, 改行なし", {}},
+        {"no NUL in the head",
+         "\xFF\xFE" + repeated("B0", 255) + "B\0"s,
+         then_four(kLe),
          "UTF-16LE, BOM あり, 改行なし, 最終行の改行なし",
-         {"ん"}},
+         {repeated("あ", 255) + "B"}},
         {"first NUL at byte 511",
          "\xFF\xFE" + repeated("B0", 254) + "B\0"s,
          {kLe},
          "UTF-16LE, BOM あり, 改行なし, 最終行の改行なし",
          {repeated("あ", 254) + "B"}},
-        {"first NUL at byte 513",
-         "\xFF\xFE" + repeated("B0", 255) + "B\0"s,
-         four_then(kLe),
+        // Marked but not UTF-16 and without NUL bytes: the four as usual.
+        {"not UTF-16, no NUL",
+         "\xFF\xFE\x41",
+         then_four(kLe),
          "CP932, BOM なし, 改行なし, 最終行の改行なし",
-         {cp932_le_mark + repeated("B0", 255) + "B\0"s}},
+         {cp932_le_mark + "A"}},
         {"UTF-8 keeps its mark",
          "\xEF\xBB\xBF"
          "a\n",
