@@ -10,11 +10,13 @@
 #include "base/constants.h"
 #include "base/dlog.h"
 #include "compare/folder_compare.h"
+#include "platform/clock.h"
 #include "platform/file_io.h"
 #include "platform/path_display.h"
 #include "platform/save_target.h"
 #include "report/detail_sheet.h"
 #include "report/folder_walk.h"
+#include "report/record_sheet.h"
 #include "report/summary_rows.h"
 #include "report/summary_table.h"
 #include "text/utf8.h"
@@ -150,6 +152,20 @@ void highlight_verdicts(Sheet& ws, uint32_t last) {
     ws.highlight_value(kTableHeaderRow + 1, J, last, K, "OK", ok);
 }
 
+// The record sheet, after every detail sheet.
+void write_record(Workbook& book, const ComparedRecord& compared, const ComparisonOptions& options,
+                  TimePoint run_time) {
+    const std::string arguments = options_as_arguments(options);
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(run_time.time_since_epoch());
+    ReportRecord record{compared.left_root(),
+                        compared.right_root(),
+                        std::string(toolname) + " " + std::string(version),
+                        arguments.empty() ? "(none)" : arguments,
+                        format_utc_iso8601(seconds.count()),
+                        compared.entries()};
+    write_record_sheet(book, record);
+}
+
 // Says why two paths that are not two files nor two folders were not
 // compared: each missing path, each path that is neither, or else the mix.
 void log_uncomparable(const std::string& left_path, PathKind left, const std::string& right_path,
@@ -209,6 +225,7 @@ std::optional<std::string> refusal_of_target(const std::string& report_path,
 ReportOutcome build_and_save(const std::string& report_path, const std::string& left_path,
                              const std::string& right_path, const ComparisonOptions& options) {
     auto start = std::chrono::steady_clock::now();
+    const TimePoint run_time = system_clock().now();
     if (options.any()) dlog("-, Comparison options: " + options_as_arguments(options));
     Workbook book(report_path);
     Sheet& ws = book.add_sheet(toolname, SheetMode::kBuffered);
@@ -217,7 +234,8 @@ ReportOutcome build_and_save(const std::string& report_path, const std::string& 
     write_table_header(ws);
 
     // The detail sheets of every report are numbered from 1.
-    SummaryTable table(book, ws, kTableHeaderRow + 1, options);
+    ComparedRecord record(left_path, right_path);
+    SummaryTable table(book, ws, kTableHeaderRow + 1, options, record);
     std::optional<size_t> ignored_entries;  // for a folder comparison
     PathKind left = path_kind(left_path);
     PathKind right = path_kind(right_path);
@@ -248,6 +266,7 @@ ReportOutcome build_and_save(const std::string& report_path, const std::string& 
     if (ignored_entries) {
         write_ignored_note(ws, last, *ignored_entries, options.excluded_patterns);
     }
+    write_record(book, record, options, run_time);
     auto end = std::chrono::steady_clock::now();
     ws.hide_gridlines();
     PageLayout layout;

@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "compare/comparison_options.h"
+#include "compare/file_digest.h"
+#include "report/compared_record.h"
 #include "report/detail_sheet.h"
 #include "xlsx/workbook.h"
 
@@ -23,8 +25,9 @@ class SummaryTable {
   public:
     // Rows go to summary sheet `sheet` of `book` from `first_row` on; text
     // pairs and folders are compared as `options` say (kept by reference).
-    SummaryTable(Workbook& book, Sheet& sheet, uint32_t first_row,
-                 const ComparisonOptions& options);
+    // Each row's entry also goes to `record` (kept by reference).
+    SummaryTable(Workbook& book, Sheet& sheet, uint32_t first_row, const ComparisonOptions& options,
+                 ComparedRecord& record);
 
     Workbook& workbook() { return book_; }
     const ComparisonOptions& options() const { return options_; }
@@ -37,16 +40,19 @@ class SummaryTable {
     // made, three digits at least.
     std::string next_sheet_title(std::string_view text);
 
-    // A linked row for detail sheet `ws`, filled as `filled` says.
+    // A linked row for detail sheet `ws`, filled as `filled` says. `known`
+    // holds the digests of the files that the comparison read whole (the
+    // record reads the others once for theirs).
     void add_linked_row(const Sheet& ws, const DetailSheetOutcome& filled,
-                        std::string_view left_path, std::string_view right_path, PathsShown shown);
+                        std::string_view left_path, std::string_view right_path, PathsShown shown,
+                        const FileDigests& known = {});
 
     // A plain row: `title` in C, `text` in G. A side that does not exist
     // (an entry found on the other side only) is nothing: its cell shows
-    // "存在しない".
+    // "存在しない". `known` as for add_linked_row.
     void add_plain_row(std::string_view title, std::optional<std::string_view> left_path,
                        std::optional<std::string_view> right_path, PathsShown shown,
-                       std::string_view text);
+                       std::string_view text, const FileDigests& known = {});
 
     // Two text files: a new detail sheet and its linked row, or the plain
     // row "比較失敗" when either file cannot be read or decoded (then no
@@ -58,6 +64,7 @@ class SummaryTable {
     Workbook& book_;
     Sheet& summary_;
     const ComparisonOptions& options_;
+    ComparedRecord& record_;
     uint32_t idx_;
     int sheets_made_ = 0;
 };

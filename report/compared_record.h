@@ -1,0 +1,75 @@
+// The record of what a report compared: for every row of the summary table,
+// in its order, what each side was when it was compared (absolute path,
+// size, modification time, SHA-256), kept until the record sheet is written.
+#ifndef VANTREL_REPORT_COMPARED_RECORD_H_
+#define VANTREL_REPORT_COMPARED_RECORD_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compare/file_digest.h"
+
+namespace vantrel {
+
+// The note of a side that is not there at all, as the summary shows it.
+inline constexpr std::string_view kRecordAbsent = "存在しない";
+// The notes of a side that is there but has no digest.
+inline constexpr std::string_view kRecordFolder = "folder";
+inline constexpr std::string_view kRecordNotAFile = "not a regular file";
+inline constexpr std::string_view kRecordUnreadable = "unreadable";
+
+// One side of an entry. A regular file read whole has a digest and no note;
+// anything else has a note, and its size, time and digest stay empty.
+struct RecordedSide {
+    // Absolute, as the summary shows paths; for a side that is not there,
+    // where it would be: the other side's place under this side's root.
+    std::string path;
+    std::optional<uint64_t> size;
+    std::optional<int64_t> modified_seconds;  // since the epoch
+    std::string sha256;                       // lower-case hex; "" when none
+    std::string note;                         // why there is no digest; "" when there is
+};
+
+struct RecordedEntry {
+    std::string entry;  // the entry's path as the summary row shows it
+    RecordedSide left, right;
+};
+
+// What `path` is now: its facts and its digest (`known`, when a comparison
+// read it whole already, else read here once); a missing `path` is the side
+// of an entry found on the other side only.
+RecordedSide examine_side(std::optional<std::string_view> path, const std::string& known);
+
+// `path` (absolute, as recorded) moved from under `from` to under `to`: `to`
+// itself when `path` is `from`, `to` and the rest when `path` lies below
+// `from`; nothing when it lies elsewhere.
+std::optional<std::string> moved_path(std::string_view path, std::string_view from,
+                                      std::string_view to);
+
+// A path made absolute and shown as the summary shows full paths.
+std::string recorded_path(std::string_view path);
+
+class ComparedRecord {
+  public:
+    // The two compared paths, as given.
+    ComparedRecord(std::string_view left_root, std::string_view right_root)
+        : left_root_(recorded_path(left_root)), right_root_(recorded_path(right_root)) {}
+    const std::string& left_root() const { return left_root_; }
+    const std::string& right_root() const { return right_root_; }
+
+    // The next row's entry: `entry` as the row shows it, and its two sides.
+    void add(std::string entry, std::optional<std::string_view> left_path,
+             std::optional<std::string_view> right_path, const FileDigests& known);
+    const std::vector<RecordedEntry>& entries() const { return entries_; }
+
+  private:
+    std::string left_root_, right_root_;
+    std::vector<RecordedEntry> entries_;
+};
+
+}  // namespace vantrel
+
+#endif  // VANTREL_REPORT_COMPARED_RECORD_H_
