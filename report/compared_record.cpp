@@ -1,5 +1,6 @@
-// Each compared side examined for the record: facts from the file system,
-// the digest from the comparison's own read or from one read here.
+// Each compared side examined for the record: facts from the folder listing
+// or the file system, the digest from the comparison's own read or from one
+// read here.
 #include "report/compared_record.h"
 
 #include "platform/file_io.h"
@@ -26,15 +27,17 @@ std::optional<std::string> moved_path(std::string_view path, std::string_view fr
     return join_path(to, rest);
 }
 
-RecordedSide examine_side(std::optional<std::string_view> path, const std::string& known) {
+RecordedSide examine_side(std::optional<std::string_view> path, const std::string& known,
+                          const std::optional<FileSnapshot>& seen) {
     RecordedSide side;
     if (!path) {
         side.note = kRecordAbsent;
         return side;
     }
     const std::string given(*path);
-    side.path = recorded_path(given);
-    const PathInfo info = path_info(given);
+    const PathInfo info =
+        seen ? PathInfo{PathKind::kFile, seen->id, 0, seen->size, seen->modified_ns}
+             : path_info(given);
     switch (info.kind) {
         case PathKind::kMissing:
             side.note = kRecordAbsent;
@@ -61,10 +64,30 @@ RecordedSide examine_side(std::optional<std::string_view> path, const std::strin
     return side;
 }
 
+ComparedRecord::ComparedRecord(std::string_view left_root, std::string_view right_root)
+    : left_given_(left_root),
+      right_given_(right_root),
+      left_absolute_(absolute_path(left_given_)),
+      right_absolute_(absolute_path(right_given_)),
+      left_root_(display_full_path(left_absolute_)),
+      right_root_(display_full_path(right_absolute_)) {}
+
+std::string ComparedRecord::absolute_side_path(std::string_view path) const {
+    for (const auto& [given, absolute] :
+         {std::pair{&left_given_, &left_absolute_}, std::pair{&right_given_, &right_absolute_}}) {
+        if (std::optional<std::string> joined = moved_path(path, *given, *absolute)) {
+            return display_full_path(*joined);
+        }
+    }
+    return recorded_path(path);
+}
+
 void ComparedRecord::add(std::string entry, std::optional<std::string_view> left_path,
                          std::optional<std::string_view> right_path, const FileDigests& known) {
-    RecordedEntry recorded{std::move(entry), examine_side(left_path, known.left),
-                           examine_side(right_path, known.right)};
+    RecordedEntry recorded{std::move(entry), examine_side(left_path, known.left, known.left_seen),
+                           examine_side(right_path, known.right, known.right_seen)};
+    if (left_path) recorded.left.path = absolute_side_path(*left_path);
+    if (right_path) recorded.right.path = absolute_side_path(*right_path);
     if (!left_path) {
         recorded.left.path = moved_path(recorded.right.path, right_root_, left_root_).value_or("");
     }

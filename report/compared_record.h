@@ -38,10 +38,13 @@ struct RecordedEntry {
     RecordedSide left, right;
 };
 
-// What `path` is now: its facts and its digest (`known`, when a comparison
-// read it whole already, else read here once); a missing `path` is the side
-// of an entry found on the other side only.
-RecordedSide examine_side(std::optional<std::string_view> path, const std::string& known);
+// What `path` is: its facts (`seen`, when the folder listing saw it as a
+// regular file, else examined now) and its digest (`known`, when a
+// comparison read it whole already, else read here once, still as seen); a
+// missing `path` is the side of an entry found on the other side only. The
+// side's path is left for the caller to fill in.
+RecordedSide examine_side(std::optional<std::string_view> path, const std::string& known,
+                          const std::optional<FileSnapshot>& seen = std::nullopt);
 
 // `path` (absolute, as recorded) moved from under `from` to under `to`: `to`
 // itself when `path` is `from`, `to` and the rest when `path` lies below
@@ -55,17 +58,23 @@ std::string recorded_path(std::string_view path);
 class ComparedRecord {
   public:
     // The two compared paths, as given.
-    ComparedRecord(std::string_view left_root, std::string_view right_root)
-        : left_root_(recorded_path(left_root)), right_root_(recorded_path(right_root)) {}
+    ComparedRecord(std::string_view left_root, std::string_view right_root);
     const std::string& left_root() const { return left_root_; }
     const std::string& right_root() const { return right_root_; }
 
-    // The next row's entry: `entry` as the row shows it, and its two sides.
+    // The next row's entry: `entry` as the row shows it, and its two sides
+    // (paths as given, under the compared paths or elsewhere).
     void add(std::string entry, std::optional<std::string_view> left_path,
              std::optional<std::string_view> right_path, const FileDigests& known);
     const std::vector<RecordedEntry>& entries() const { return entries_; }
 
   private:
+    // `path` made absolute: joined to its compared path's absolute form
+    // when it lies under that path as given, else on its own.
+    std::string absolute_side_path(std::string_view path) const;
+
+    std::string left_given_, right_given_;
+    std::string left_absolute_, right_absolute_;
     std::string left_root_, right_root_;
     std::vector<RecordedEntry> entries_;
 };

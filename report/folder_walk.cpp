@@ -69,7 +69,7 @@ std::vector<Item> sorted_items(const FolderListing& listing) {
     }
     for (const CommonFile& file : listing.common_files) {
         EntryKind kind = EntryKind::kNotCompared;
-        FileDigests digests;
+        FileDigests digests{"", "", file.left, file.right};
         switch (compare_listed_file(listing, file, &digests)) {
             case FileVerdict::kEqual:
                 kind = EntryKind::kSame;
@@ -138,7 +138,7 @@ class FolderWalk {
                                          "-");
                     break;
                 case EntryKind::kDifferingText:
-                    table_.add_text_pair(left_path, right_path, PathsShown::kFullPaths);
+                    table_.add_text_pair(left_path, right_path, PathsShown::kFullPaths, digests);
                     break;
                 case EntryKind::kSame:
                     table_.add_plain_row("-", left_path, right_path, PathsShown::kFullPaths, "なし",

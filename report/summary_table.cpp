@@ -83,8 +83,8 @@ void SummaryTable::add_plain_row(std::string_view title, std::optional<std::stri
 }
 
 void SummaryTable::add_text_pair(const std::string& left_path, const std::string& right_path,
-                                 PathsShown shown) {
-    FileDigests digests;
+                                 PathsShown shown, const FileDigests& listed) {
+    FileDigests digests = listed;
     std::optional<TextComparison> comparison =
         compare_text_files(left_path, right_path, options_.lines, &digests);
     if (!comparison) {

@@ -56,9 +56,10 @@ class SummaryTable {
 
     // Two text files: a new detail sheet and its linked row, or the plain
     // row "比較失敗" when either file cannot be read or decoded (then no
-    // sheet is made and no sheet number used).
+    // sheet is made and no sheet number used). `listed` holds what the folder
+    // listing saw of the two files, for the record.
     void add_text_pair(const std::string& left_path, const std::string& right_path,
-                       PathsShown shown);
+                       PathsShown shown, const FileDigests& listed = {});
 
   private:
     Workbook& book_;
