@@ -6,6 +6,7 @@
 #include "base/constants.h"
 #include "base/dlog.h"
 #include "platform/path_display.h"
+#include "report/folded_runs.h"
 #include "text/changed_chars.h"
 
 namespace vantrel {
@@ -224,6 +225,20 @@ DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view left_path,
     sheet.set_page_layout(layout);
     write_header(sheet, left_path, right_path, comparison, s);
 
+    // Unchanged lines away from the differences fold into collapsed row
+    // groups, which stay folded on paper. Each group's +/- stands on the row
+    // above it, the last row in view before the fold (the label row for a
+    // fold at the top), so that a reader going down the sheet meets it where
+    // the hidden lines begin, and a fold at the bottom needs no row below.
+    const std::vector<RowSpan> folds = folded_runs(comparison.opcodes, rows);
+    auto fold = folds.begin();
+    constexpr RowOutline kFolded{1, true, false};
+    constexpr RowOutline kAboveFold{0, false, true};
+    if (fold != folds.end()) {
+        sheet.set_outline_summary(OutlineSummary::kAbove);
+        if (fold->begin == 0) sheet.set_row_outline(kFirstDataRow - 1, kAboveFold);
+    }
+
     const auto& left = comparison.left.lines;
     const auto& right = comparison.right.lines;
     SideWriter sides(sheet, s);
@@ -234,6 +249,13 @@ DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view left_path,
         for (size_t k = 0; k < n && counter < rows; ++k) {
             ++counter;
             uint32_t row = static_cast<uint32_t>(kFirstDataRow - 1 + counter);
+            const uint64_t index = counter - 1;
+            if (fold != folds.end() && index >= fold->end) ++fold;
+            if (fold != folds.end() && index >= fold->begin) {
+                sheet.set_row_outline(row, kFolded);
+            } else if (fold != folds.end() && index + 1 == fold->begin) {
+                sheet.set_row_outline(row, kAboveFold);
+            }
             bool has_left = op.i1 + k < op.i2;
             bool has_right = op.j1 + k < op.j2;
             sheet.number(row, col::A, static_cast<double>(counter), s.running);
