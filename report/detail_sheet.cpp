@@ -214,10 +214,15 @@ DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view left_path,
 
     sheet.set_autofilter(2, col::A, last_row, col::L);
     sheet.freeze_panes(kFirstDataRow, col::H);
-    // On paper both sides of a line stand on one page, under the header rows.
+    // On paper both sides of a line stand on one page, under the header rows:
+    // columns A to L (M, how the files are stored, stays off paper) on A3
+    // landscape with narrow side margins print their text at 8 pt or more.
     PageLayout layout;
+    layout.paper = Paper::kA3;
     layout.landscape = true;
+    layout.narrow_margins = true;
     layout.pages_wide = 1;
+    layout.last_printed_col = col::L;
     layout.repeat_first_row = 1;
     layout.repeat_last_row = 2;
     layout.numbered_footer = true;
