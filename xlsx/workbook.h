@@ -164,7 +164,7 @@ class Sheet {
     SheetMode mode_;
     uint32_t last_row_ = 0;
     uint32_t last_emitted_row_ = 0;
-    uint64_t rows_emitted_ = 0;  // rows that hold a cell in the library
+    uint64_t rows_emitted_ = 0;  // row elements in the library: rows with a cell or an outline
     std::map<std::pair<uint32_t, uint16_t>, Cell> pending_;
     std::map<uint32_t, RowOutline> pending_outlines_;
     struct Filter {
