@@ -6,6 +6,7 @@
 #include "base/constants.h"
 #include "base/dlog.h"
 #include "platform/path_display.h"
+#include "report/folded_runs.h"
 #include "text/changed_chars.h"
 #include "text/line_rules.h"
 
@@ -218,16 +219,35 @@ DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view left_path,
 
     sheet.set_autofilter(2, col::A, last_row, col::L);
     sheet.freeze_panes(kFirstDataRow, col::H);
-    // On paper both sides of a line stand on one page, under the header rows.
+    // On paper both sides of a line stand on one page, under the header rows:
+    // columns A to L (M, how the files are stored, stays off paper) on A3
+    // landscape with narrow side margins print their text at 8 pt or more.
     PageLayout layout;
+    layout.paper = Paper::kA3;
     layout.landscape = true;
+    layout.narrow_margins = true;
     layout.pages_wide = 1;
+    layout.last_printed_col = col::L;
     layout.repeat_first_row = 1;
     layout.repeat_last_row = 2;
     layout.numbered_footer = true;
     layout.print_gridlines = true;
     sheet.set_page_layout(layout);
     write_header(sheet, left_path, right_path, comparison, s);
+
+    // Unchanged lines away from the differences fold into collapsed row
+    // groups, which stay folded on paper. Each group's +/- stands on the row
+    // above it, the last row in view before the fold (the label row for a
+    // fold at the top), so that a reader going down the sheet meets it where
+    // the hidden lines begin, and a fold at the bottom needs no row below.
+    const std::vector<RowSpan> folds = folded_runs(comparison.opcodes, rows);
+    auto fold = folds.begin();
+    constexpr RowOutline kFolded{1, true, false};
+    constexpr RowOutline kAboveFold{0, false, true};
+    if (fold != folds.end()) {
+        sheet.set_outline_summary(OutlineSummary::kAbove);
+        if (fold->begin == 0) sheet.set_row_outline(kFirstDataRow - 1, kAboveFold);
+    }
 
     const auto& left = comparison.left.lines;
     const auto& right = comparison.right.lines;
@@ -239,6 +259,13 @@ DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view left_path,
             const bool diff = is_difference_row(comparison, op, k);
             ++counter;
             uint32_t row = static_cast<uint32_t>(kFirstDataRow - 1 + counter);
+            const uint64_t index = counter - 1;
+            if (fold != folds.end() && index >= fold->end) ++fold;
+            if (fold != folds.end() && index >= fold->begin) {
+                sheet.set_row_outline(row, kFolded);
+            } else if (fold != folds.end() && index + 1 == fold->begin) {
+                sheet.set_row_outline(row, kAboveFold);
+            }
             bool has_left = op.i1 + k < op.i2;
             bool has_right = op.j1 + k < op.j2;
             sheet.number(row, col::A, static_cast<double>(counter), s.running);

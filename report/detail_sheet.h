@@ -1,5 +1,6 @@
 // The detail sheet: two text files side by side, line by line, with every
-// differing line marked "x" and coloured.
+// differing line marked "x" and coloured and the unchanged lines away from
+// the differences folded.
 #ifndef VANTREL_REPORT_DETAIL_SHEET_H_
 #define VANTREL_REPORT_DETAIL_SHEET_H_
 

@@ -11,7 +11,7 @@ libcli11-dev
 tcl-dev tk-dev tkdnd
 python3 python3-openpyxl
 libreoffice-calc-nogui
-poppler-utils fonts-ipafont-gothic
+poppler-utils fonts-ipafont-gothic fonts-crosextra-carlito
 clang
 xvfb xauth xdotool python3-xlib
 unzip time

@@ -19,18 +19,8 @@ using testing::ScopedEnv;
 using testing::stamp;
 
 TEST_F(OnePathMode, AnUnusableStoreEndsTheLaunchWithStatus1AndSaysWhy) {
-    dir_.write("file", "a regular file");
-    std::filesystem::create_directories(dir_.file("folder/quellan/vantrel/value"));
     std::string a = dir_.write("a/A.txt", "a\n");
-    struct Case {
-        std::string state;  // $XDG_STATE_HOME
-        const char* why;
-    };
-    const Case cases[] = {
-        {dir_.file("file/state"), "Not a directory"},  // the store's folder cannot be made
-        {dir_.file("folder"), "Is a directory"},       // the stored value cannot be read
-    };
-    for (const Case& c : cases) {
+    for (const UnusableStore& c : unusable_stores()) {
         ScopedEnv state("XDG_STATE_HOME", c.state.c_str());
         const std::string where = c.state + "/quellan/vantrel/value";
         FixedClock clock(at("2024-12-01 12:00:00"));

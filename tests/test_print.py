@@ -9,6 +9,9 @@ import unittest
 import workbook_reader as wr
 
 EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples")
+# Page sizes in points, landscape.
+A4_ACROSS = (841.89, 595.304)
+A3_ACROSS = (1190.55, 841.89)
 
 
 def footer(pages, number, sheet):
@@ -45,6 +48,48 @@ class PrintTest(wr.ReportTestCase):
         # Both sides of every row on the page, side by side.
         self.assertRegex(detail, r"ポート番号 = 8080\s+\d+\s+ポート番号 = 8443")
 
+    def test_detail_sheets_print_on_a3_at_8_points_or_more(self):
+        # (left, right, the most pages its detail sheet may print on)
+        cases = [("gpl-3.txt", "gpl-3_edited.txt", 3), ("settings_old.txt", "settings_new.txt", 1)]
+        for left, right, most in cases:
+            with self.subTest(left=left):
+                out = self.report(os.path.join(EXAMPLES, left), os.path.join(EXAMPLES, right))
+                pdf = self.lo.print_pdf(out)
+                # The workbook's text is in Calibri: LibreOffice must lay it
+                # out with the metric-compatible Carlito, as the spreadsheet
+                # program that reviewers print from does with Calibri, or it
+                # sizes the columns for a wider font and prints smaller.
+                self.assertIn("Carlito", wr.pdf_fonts(pdf),
+                              "LibreOffice needs fonts-crosextra-carlito")
+                (summary, *details) = wr.pdf_page_sizes(pdf)
+                self.assertEqual(summary, A4_ACROSS)
+                self.assertTrue(0 < len(details) <= most, len(details))
+                self.assertEqual(details, [A3_ACROSS] * len(details))
+                sizes = wr.pdf_text_sizes(pdf)[1:]
+                self.assertGreaterEqual(min(min(page) for page in sizes), 8.0)
+
+    def test_folded_lines_stay_off_paper(self):
+        left = os.path.join(EXAMPLES, "gpl-3.txt")
+        right = os.path.join(EXAMPLES, "gpl-3_edited.txt")
+        with open(left, "rb") as l, open(right, "rb") as r:
+            rows = wr.expected_rows(l.read(), r.read())
+        pages = self.lo.print_pages(self.report(left, right))
+        printed = "\n".join(pages[1:])
+        # Each differing row and the three rows before and after it print,
+        # whole, under their running number in column A; the rest is folded.
+        differing = [n for n, row in enumerate(rows) if row["x"]]
+        near = [n for n in range(len(rows)) if any(abs(n - d) <= 3 for d in differing)]
+        self.assertEqual(sorted(int(m) for m in re.findall(r"^\s*(\d{4})\s", printed, re.M)),
+                         [n + 1 for n in near])
+        # Blanks as pdftotext reads them: one or more.
+        words = lambda text: r"\s+".join(map(re.escape, text.split()))
+        for n in near:
+            row = rows[n]
+            sides = [r"%d\s+%s" % (row[k + "n"], words(row[k + "t"]))
+                     for k in "lr" if row[k + "n"] is not None]
+            self.assertRegex(printed, re.compile(r"^\s*%04d\s.*%s" % (n + 1, r"\s+".join(sides)),
+                                                 re.M))
+
     def test_changed_characters_in_print(self):
         # The pair of the README's picture: a changed word, digit and
         # Japanese characters, a tab against two blanks, a trailing blank and
@@ -69,11 +114,11 @@ class PrintTest(wr.ReportTestCase):
         shots = os.environ.get("VANTREL_DETAIL_SHOT")
         if shots:
             pdf = os.path.join(self.lo.home, "pdf", "picture.pdf")
-            dpi = 200
+            dpi = 128
             # The header rows and ten line rows, from the page's top left margin.
             subprocess.run(["pdftoppm", "-png", "-singlefile", "-r", str(dpi), "-f", "2", "-l", "2",
-                            "-x", str(dpi * 65 // 100), "-y", str(dpi * 70 // 100),
-                            "-W", str(dpi * 1025 // 100), "-H", str(dpi * 88 // 100), pdf,
+                            "-x", str(dpi * 20 // 100), "-y", str(dpi * 70 // 100),
+                            "-W", str(dpi * 1610 // 100), "-H", str(dpi * 165 // 100), pdf,
                             os.path.join(shots, "detail-sheet")], check=True)
 
     def test_detail_rows_keep_both_sides_on_a_page(self):

@@ -210,6 +210,50 @@ class TwoPathTest(rc.ReportChecks, wr.ReportTestCase):
         self.assertEqual(shown, "あ" * 20000 + "😀" * 6383)
         self.assertTrue(any(m.startswith("w, ") for m in wr.messages(self.tmp)))
 
+    def test_unchanged_lines_fold_away_from_differences(self):
+        # Runs of unchanged lines fold into collapsed row groups (outline
+        # level 1, hidden) but for the three lines next to each difference,
+        # and each fold's "+" stands on the row above it. Folds are given as
+        # (first, last) sheet rows; rows 1 and 2 are the header.
+        lines = ["line %02d" % n for n in range(1, 31)]
+
+        def changed(*at):
+            return ["changed %02d" % (n + 1) if n in at else line for n, line in enumerate(lines)]
+
+        cases = [
+            ("a change in the middle", lines, changed(14), [(3, 13), (21, 32)]),
+            ("changes seven lines apart fold one line between", lines, changed(5, 13),
+             [(3, 4), (12, 12), (20, 32)]),
+            ("changes six lines apart fold nothing between", lines, changed(5, 12),
+             [(3, 4), (19, 32)]),
+            ("lines deleted and one added at the end", lines, lines[:10] + lines[15:] + ["new"],
+             [(3, 9), (21, 29)]),
+            ("no difference: the first three lines stay", lines, lines, [(6, 32)]),
+            ("a short file folds nothing", lines[:5], changed(2)[:5], []),
+        ]
+        for n, (name, a, b, folds) in enumerate(cases):
+            with self.subTest(name):
+                left_bytes = ("\n".join(a) + "\n").encode()
+                right_bytes = ("\n".join(b) + "\n").encode()
+                left = self.write("fold/%d/l.txt" % n, left_bytes)
+                right = self.write("fold/%d/r.txt" % n, right_bytes)
+                ws = wr.load(self.report(left, right, "fold%d.xlsx" % n))["sh001"]
+                # The cells are those of an unfolded sheet.
+                self.check_detail(ws, left, right, wr.expected_rows(left_bytes, right_bytes))
+                folded = {r for first, last in folds for r in range(first, last + 1)}
+                above = {first - 1 for first, _ in folds}
+                rows = range(1, ws.max_row + 1)
+                outline = lambda r: ws.row_dimensions[r]
+                self.assertEqual(
+                    [(outline(r).outlineLevel, bool(outline(r).hidden), bool(outline(r).collapsed))
+                     for r in rows],
+                    [(1, True, False) if r in folded else (0, False, r in above) for r in rows])
+                # Every row keeps the default height.
+                self.assertEqual([outline(r).ht for r in rows], [None] * len(rows))
+                summary = ws.sheet_properties.outlinePr
+                self.assertEqual(summary is not None and summary.summaryBelow is False,
+                                 bool(folds))
+
     def test_plain_rows(self):
         text = self.write("p/a.txt", b"text\n")
         binary = self.write("p/b.bin", b"\x00\x01binary")

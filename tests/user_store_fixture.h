@@ -58,6 +58,20 @@ class UserStoreTest : public ::testing::Test {
 
     void forget_store() { std::filesystem::remove_all(dir_.file("state")); }
 
+    // A $XDG_STATE_HOME under which the store cannot be used, and why.
+    struct UnusableStore {
+        std::string state;
+        const char* why;
+    };
+    // Two such folders, made in the test's own folder: one where the store's
+    // folder cannot be made, one where the stored value cannot be read.
+    std::vector<UnusableStore> unusable_stores() {
+        dir_.write("file", "a regular file");
+        std::filesystem::create_directories(dir_.file("folder/quellan/vantrel/value"));
+        return {{dir_.file("file/state"), "Not a directory"},
+                {dir_.file("folder"), "Is a directory"}};
+    }
+
     std::vector<std::string> reports() {
         std::vector<std::string> found;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.path())) {

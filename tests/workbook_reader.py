@@ -4,12 +4,14 @@ print them to PDF."""
 
 import difflib
 import os
+import re
 import shutil
 import subprocess
 import tempfile
 import unittest
 import xml.etree.ElementTree as ET
 import zipfile
+import zlib
 
 import openpyxl
 from openpyxl.utils.escape import unescape
@@ -154,26 +156,116 @@ class LibreOffice:
             check=True, capture_output=True, timeout=300)
         return [os.path.join(out, os.path.basename(p)) for p in paths]
 
-    def print_pages(self, path):
-        """The pages of the workbook at `path` printed to PDF, each as the text
-        that pdftotext reads from it in layout order."""
+    def print_pdf(self, path):
+        """The path of the workbook at `path` printed to PDF."""
         out = os.path.join(self.home, "pdf")
         os.makedirs(out, exist_ok=True)
         subprocess.run(
             ["soffice", "-env:UserInstallation=file://" + self.home + "/profile", "--headless",
              "--convert-to", "pdf", "--outdir", out, path],
             check=True, capture_output=True, timeout=300)
-        pdf = os.path.join(out, os.path.splitext(os.path.basename(path))[0] + ".pdf")
-        info = subprocess.run(["pdfinfo", pdf], check=True, capture_output=True, text=True)
-        pages = int(next(line.split()[1] for line in info.stdout.splitlines()
-                         if line.startswith("Pages:")))
-        text = subprocess.run(["pdftotext", "-layout", pdf, "-"], check=True,
-                              capture_output=True, text=True).stdout
-        # Each page ends in a form feed.
-        split = text.split("\f")[:pages]
-        if len(split) != pages:
-            raise AssertionError("pdftotext gave %d pages of %d" % (len(split), pages))
-        return split
+        return os.path.join(out, os.path.splitext(os.path.basename(path))[0] + ".pdf")
+
+    def print_pages(self, path):
+        """The pages of the workbook at `path` printed to PDF, each as the text
+        that pdftotext reads from it in layout order."""
+        return pdf_pages(self.print_pdf(path))
+
+
+def pdf_page_sizes(pdf):
+    """Each page's (width, height) in points."""
+    info = subprocess.run(["pdfinfo", "-f", "1", "-l", "100000", pdf], check=True,
+                          capture_output=True, text=True).stdout
+    return [(float(m.group(1)), float(m.group(2)))
+            for m in re.finditer(r"^Page\s+\d+ size:\s+([\d.]+) x ([\d.]+)", info, re.M)]
+
+
+def pdf_pages(pdf):
+    """Each page of `pdf` as the text that pdftotext reads from it in layout order."""
+    pages = len(pdf_page_sizes(pdf))
+    text = subprocess.run(["pdftotext", "-layout", pdf, "-"], check=True,
+                          capture_output=True, text=True).stdout
+    # Each page ends in a form feed.
+    split = text.split("\f")[:pages]
+    if len(split) != pages:
+        raise AssertionError("pdftotext gave %d pages of %d" % (len(split), pages))
+    return split
+
+
+def pdf_fonts(pdf):
+    """The names of the fonts that `pdf` embeds, without their subset tags."""
+    listing = subprocess.run(["pdffonts", pdf], check=True, capture_output=True,
+                             text=True).stdout.splitlines()[2:]
+    return {line.split()[0].split("+")[-1] for line in listing if line.strip()}
+
+
+def pdf_text_sizes(pdf):
+    """For each page of `pdf`, the size in points on paper of every piece of
+    text that it shows: the font size that the page's content sets, scaled by
+    the text and graphics matrices in force."""
+    with open(pdf, "rb") as f:
+        data = f.read()
+    objects = {int(m.group(1)): m.group(2)
+               for m in re.finditer(rb"(\d+) 0 obj(.*?)endobj", data, re.S)}
+
+    def stream(body):
+        m = re.search(rb"stream\r?\n(.*)\r?\nendstream", body, re.S)
+        raw = m.group(1)
+        return zlib.decompress(raw) if b"/FlateDecode" in body[:m.start()] else raw
+
+    def pages(number):
+        kids = re.search(rb"/Kids\s*\[([^\]]*)\]", objects[number])
+        if kids is None:
+            return [number]
+        return [p for k in re.findall(rb"(\d+) 0 R", kids.group(1)) for p in pages(int(k))]
+
+    root = int(re.search(rb"/Root (\d+) 0 R", data).group(1))
+    tree = int(re.search(rb"/Pages (\d+) 0 R", objects[root]).group(1))
+    sizes = []
+    for page in pages(tree):
+        contents = re.search(rb"/Contents\s*(\[[^\]]*\]|\d+ 0 R)", objects[page]).group(1)
+        sizes.append(_shown_text_sizes(b"".join(
+            stream(objects[int(n)]) for n in re.findall(rb"(\d+) 0 R", contents))))
+    return sizes
+
+
+# A content stream's tokens: strings, arrays' brackets, names, numbers, operators.
+_CONTENT_TOKEN = re.compile(rb"\((?:\\.|[^\\)])*\)|<[0-9A-Fa-f\s]*>|\[|\]|/[^\s/\[\]()<>]+"
+                            rb"|[-+]?(?:\d+\.?\d*|\.\d+)|[A-Za-z'\"*]+")
+
+
+def _shown_text_sizes(content):
+    def times(a, b):
+        return [a[0] * b[0] + a[1] * b[2], a[0] * b[1] + a[1] * b[3],
+                a[2] * b[0] + a[3] * b[2], a[2] * b[1] + a[3] * b[3],
+                a[4] * b[0] + a[5] * b[2] + b[4], a[4] * b[1] + a[5] * b[3] + b[5]]
+
+    def scale(m):
+        return abs(m[0] * m[3] - m[1] * m[2]) ** 0.5
+
+    ctm, saved = [1, 0, 0, 1, 0, 0], []
+    text_matrix, font_size = [1, 0, 0, 1, 0, 0], 0.0
+    operands, sizes = [], []
+    for token in _CONTENT_TOKEN.findall(content):
+        if not (token[:1].isalpha() or token[:1] in b"'\"*"):
+            operands.append(token)
+            continue
+        if token == b"q":
+            saved.append(ctm)
+        elif token == b"Q":
+            ctm = saved.pop()
+        elif token == b"cm":
+            ctm = times([float(x) for x in operands[-6:]], ctm)
+        elif token == b"BT":
+            text_matrix = [1, 0, 0, 1, 0, 0]
+        elif token == b"Tm":
+            text_matrix = [float(x) for x in operands[-6:]]
+        elif token == b"Tf":
+            font_size = float(operands[-1])
+        elif token in (b"Tj", b"TJ", b"'", b'"'):
+            sizes.append(font_size * scale(text_matrix) * scale(ctm))
+        operands = []
+    return sizes
 
 
 class ReportTestCase(unittest.TestCase):

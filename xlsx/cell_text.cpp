@@ -1,5 +1,8 @@
-// Cell text for the workbook library, character by character.
+// Cell text for the workbook library: runs of plain ASCII whole, other
+// characters one by one.
 #include "xlsx/cell_text.h"
+
+#include <algorithm>
 
 #include "text/utf8.h"
 
@@ -24,6 +27,12 @@ bool is_plain_ascii(std::string_view text) {
         bad |= static_cast<unsigned char>((b & 0x80) | (b == '_') | (b == 0));
     }
     return bad == 0;
+}
+
+// ASCII but "_" and NUL: a byte passed to the library as it is.
+bool is_plain_byte(char ch) {
+    const unsigned char b = static_cast<unsigned char>(ch);
+    return b < 0x80 && b != '_' && b != 0;
 }
 
 // The character of valid UTF-8 `in` that starts at byte `i`, as the library
@@ -62,6 +71,18 @@ WriteStatus prepare_text(std::string_view in, std::string* out) {
     out->clear();
     size_t units = 0, code_points = 0;
     for (size_t i = 0; i < in.size();) {
+        // A run of plain ASCII goes whole: one unit and one code point a byte.
+        size_t run = 0;
+        while (i + run < in.size() && is_plain_byte(in[i + run])) ++run;
+        if (run > 0) {
+            const size_t room = kMaxCellUnits - std::max(units, code_points);
+            out->append(in.substr(i, std::min(run, room)));
+            if (run > room) return WriteStatus::kTruncated;
+            units += run;
+            code_points += run;
+            i += run;
+            continue;
+        }
         size_t n;
         bool escaped;
         std::string_view piece = library_piece(in, i, &n, &escaped);

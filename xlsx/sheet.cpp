@@ -1,5 +1,5 @@
 // A sheet's cells on their way to the library: buffered or streamed, text
-// prepared, marked runs, filters, frames and print settings.
+// prepared, marked runs, filters, frames, row outlines and print settings.
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -197,16 +197,56 @@ void Sheet::hide_gridlines() {
 
 void Sheet::set_page_layout(const PageLayout& layout) {
     if (sheet_ == nullptr) return;
-    constexpr uint8_t kA4 = 9;
-    worksheet_set_paper(sheet_, kA4);
+    constexpr uint8_t kA3 = 8, kA4 = 9;
+    worksheet_set_paper(sheet_, layout.paper == Paper::kA3 ? kA3 : kA4);
     if (layout.landscape) worksheet_set_landscape(sheet_);
+    // Negative: the top and bottom margins stay.
+    if (layout.narrow_margins) worksheet_set_margins(sheet_, 0.25, 0.25, -1, -1);
     if (layout.pages_wide > 0) worksheet_fit_to_pages(sheet_, layout.pages_wide, 0);
+    if (layout.last_printed_col > 0) {
+        // Every row: the library names the area by its columns alone.
+        worksheet_print_area(sheet_, 0, 0, LXW_ROW_MAX - 1, layout.last_printed_col - 1);
+    }
     if (layout.repeat_first_row > 0) {
         worksheet_repeat_rows(sheet_, layout.repeat_first_row - 1, layout.repeat_last_row - 1);
     }
     // &A: the sheet's title, &P: the page, &N: the pages; left and right.
     if (layout.numbered_footer) worksheet_set_footer(sheet_, "&L&A&R&P / &N");
     if (layout.print_gridlines) worksheet_gridlines(sheet_, LXW_SHOW_ALL_GRIDLINES);
+}
+
+WriteStatus Sheet::set_row_outline(uint32_t row, const RowOutline& outline) {
+    if (row < 1 || row > kMaxRows) return WriteStatus::kOutOfRange;
+    if (mode_ == SheetMode::kBuffered) {
+        pending_outlines_[row] = outline;
+        return WriteStatus::kOk;
+    }
+    if (row < last_row_) return WriteStatus::kOutOfRange;
+    last_row_ = row;
+    return emit_outline(row, outline);
+}
+
+WriteStatus Sheet::emit_outline(uint32_t row, const RowOutline& outline) {
+    if (sheet_ == nullptr) return WriteStatus::kOk;
+    lxw_row_col_options options{outline.hidden, outline.level, outline.collapsed};
+    if (worksheet_set_row_opt(sheet_, row - 1, LXW_DEF_ROW_HEIGHT, nullptr, &options) !=
+        LXW_NO_ERROR) {
+        return WriteStatus::kOutOfRange;
+    }
+    // The library now writes a row element here, with or without cells.
+    if (row != last_emitted_row_) {
+        ++rows_emitted_;
+        last_emitted_row_ = row;
+    }
+    return WriteStatus::kOk;
+}
+
+void Sheet::set_outline_summary(OutlineSummary where) {
+    if (sheet_ == nullptr) return;
+    // Outline symbols shown, summary columns right of their groups, and no
+    // outline styles that would change the cells' looks.
+    worksheet_outline_settings(sheet_, LXW_TRUE, where == OutlineSummary::kBelow, LXW_TRUE,
+                               LXW_FALSE);
 }
 
 void Sheet::highlight_value(uint32_t first_row, uint16_t first_col, uint32_t last_row,
@@ -242,13 +282,22 @@ void Sheet::flush() {
         worksheet_autofilter(sheet_, f.first_row - 1, f.first_col - 1, f.last_row - 1,
                              f.last_col - 1);
     }
+    // Rows reach the library top to bottom, each row's outline before its cells.
+    auto outline = pending_outlines_.begin();
     for (const auto& [position, cell] : pending_) {
+        for (; outline != pending_outlines_.end() && outline->first <= position.first; ++outline) {
+            emit_outline(outline->first, outline->second);
+        }
         emit(position.first, position.second,
              CellView{cell.kind, cell.value, cell.shown, cell.number, cell.style,
                       cell.marks ? &cell.marks->runs : nullptr,
                       cell.marks ? &cell.marks->look : nullptr});
     }
+    for (; outline != pending_outlines_.end(); ++outline) {
+        emit_outline(outline->first, outline->second);
+    }
     pending_.clear();
+    pending_outlines_.clear();
 }
 
 }  // namespace vantrel

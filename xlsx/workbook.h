@@ -35,16 +35,35 @@ struct TextRun {
     bool marked;
 };
 
-// How a sheet prints: always on A4 paper.
+// The paper a sheet prints on.
+enum class Paper { kA4, kA3 };
+
+// How a sheet prints.
 struct PageLayout {
+    Paper paper = Paper::kA4;
     bool landscape = false;
+    // Left and right margins of 0.25" (the spreadsheet's "Narrow"); else 0.7".
+    bool narrow_margins = false;
     // Scaled to fit this many pages across, as many down as needed; 0: not scaled.
     uint16_t pages_wide = 0;
+    // Only columns 1 to this one print, every row of them; 0: all columns.
+    uint16_t last_printed_col = 0;
     uint32_t repeat_first_row = 0;  // rows printed atop every page; 0: none
     uint32_t repeat_last_row = 0;
     bool numbered_footer = false;  // the sheet's title and "page / pages" at the foot of each page
     bool print_gridlines = false;
 };
+
+// A row's place in its sheet's outline: the row groups that a click on the
+// outline's +/- hides or shows.
+struct RowOutline {
+    uint8_t level = 0;       // 0: in no group; 1 to 7: in that many nested groups
+    bool hidden = false;     // hidden, as the rows of a collapsed group are
+    bool collapsed = false;  // the summary row of a collapsed group: its button shows "+"
+};
+
+// Where the summary row of a row group, and so its +/- button, stands.
+enum class OutlineSummary { kBelow, kAbove };
 
 class Workbook;
 
@@ -79,6 +98,11 @@ class Sheet {
     void freeze_panes(uint32_t row, uint16_t col);
     void hide_gridlines();
     void set_page_layout(const PageLayout& layout);
+    // The row's outline; its height and look stay the default. A streamed
+    // sheet takes it, like a cell, for the row being written or one below.
+    WriteStatus set_row_outline(uint32_t row, const RowOutline& outline);
+    // Where the summary rows of the sheet's row groups stand; below unless set.
+    void set_outline_summary(OutlineSummary where);
     // Shows the cells of the range whose value, typed or computed, is `value`
     // in the font colour and fill of `look`; the cells themselves stay as
     // they are.
@@ -131,6 +155,7 @@ class Sheet {
     // Writes a marked text as a string of runs; false when it must be written
     // as a plain text instead.
     bool emit_runs(uint32_t row, uint16_t col, const CellView& cell);
+    WriteStatus emit_outline(uint32_t row, const RowOutline& outline);
     void flush();
 
     Workbook* book_;
@@ -139,8 +164,9 @@ class Sheet {
     SheetMode mode_;
     uint32_t last_row_ = 0;
     uint32_t last_emitted_row_ = 0;
-    uint64_t rows_emitted_ = 0;  // rows that hold a cell in the library
+    uint64_t rows_emitted_ = 0;  // row elements in the library: rows with a cell or an outline
     std::map<std::pair<uint32_t, uint16_t>, Cell> pending_;
+    std::map<uint32_t, RowOutline> pending_outlines_;
     struct Filter {
         uint32_t first_row, last_row;
         uint16_t first_col, last_col;

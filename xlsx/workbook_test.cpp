@@ -300,11 +300,7 @@ TEST(Workbook, MarkedTextsKeepTheirTextInRuns) {
          WriteStatus::kOk},
         {"one run only", "whole", {{5, true}}, {{"whole", false}}, WriteStatus::kOk},
         {"runs short of the text", "whole", {{2, true}}, {{"whole", false}}, WriteStatus::kOk},
-        {"not UTF-8",
-         "ab\xFF",
-         {{2, false}, {3, true}},
-         {{"ab\\xFF", false}},
-         WriteStatus::kOk},
+        {"not UTF-8", "ab\xFF", {{2, false}, {3, true}}, {{"ab\\xFF", false}}, WriteStatus::kOk},
         {"over the cut",
          over_cut + "b",
          {{kMaxCellUnits + 1, false}, {kMaxCellUnits + 2, true}},
@@ -343,6 +339,50 @@ TEST(Workbook, MarkedTextsKeepTheirTextInRuns) {
             // The fill stays the cell's whatever the runs.
             EXPECT_NE(xml.find("<c r=\"" + ref + "\" s=\"1\""), std::string::npos) << c.name;
         }
+    }
+}
+
+TEST(Workbook, RowOutlinesStandOnTheirRows) {
+    const RowOutline folded{1, true, false};
+    const RowOutline above{0, false, true};
+    for (SheetMode mode : {SheetMode::kStreamed, SheetMode::kBuffered}) {
+        TempDir dir;
+        std::string target = dir.file("r.xlsx");
+        {
+            Workbook book(target);
+            Sheet& sheet = book.add_sheet("s", mode);
+            sheet.set_outline_summary(OutlineSummary::kAbove);
+            sheet.text(1, 1, "above the group");
+            EXPECT_EQ(sheet.set_row_outline(1, above), WriteStatus::kOk);
+            for (uint32_t row = 2; row <= 3; ++row) {
+                EXPECT_EQ(sheet.set_row_outline(row, folded), WriteStatus::kOk);
+                sheet.number(row, 1, row);
+            }
+            EXPECT_EQ(sheet.set_row_outline(4, folded), WriteStatus::kOk);  // a row without cells
+            sheet.text(5, 2, "after");
+            if (mode == SheetMode::kStreamed) {
+                EXPECT_EQ(sheet.set_row_outline(4, folded), WriteStatus::kOutOfRange);
+            }
+            EXPECT_EQ(sheet.set_row_outline(kMaxRows + 1, folded), WriteStatus::kOutOfRange);
+            ASSERT_TRUE(book.save());  // which also counts the rows
+        }
+        std::string xml = entry_text(target, "xl/worksheets/sheet1.xml");
+        std::vector<std::string> rows;
+        std::regex row_tag("<row [^>]*>");
+        for (auto it = std::sregex_iterator(xml.begin(), xml.end(), row_tag);
+             it != std::sregex_iterator(); ++it) {
+            rows.push_back(it->str());
+        }
+        const std::vector<std::string> want = {
+            "<row r=\"1\" collapsed=\"1\">",
+            "<row r=\"2\" hidden=\"1\" outlineLevel=\"1\">",
+            "<row r=\"3\" hidden=\"1\" outlineLevel=\"1\">",
+            "<row r=\"4\" hidden=\"1\" outlineLevel=\"1\"/>",
+            "<row r=\"5\">",
+        };
+        EXPECT_EQ(rows, want) << static_cast<int>(mode);
+        EXPECT_NE(xml.find("<outlinePr summaryBelow=\"0\"/>"), std::string::npos);
+        EXPECT_NE(xml.find("outlineLevelRow=\"1\""), std::string::npos);
     }
 }
 
