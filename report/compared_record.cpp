@@ -17,11 +17,9 @@ std::optional<std::string> moved_path(std::string_view path, std::string_view fr
     if (path == from) return std::string(to);
     if (!path.starts_with(from) || from.empty()) return std::nullopt;
     std::string_view rest = path.substr(from.size());
-    // The platform's separators are what base_name splits at.
-    auto is_separator = [](char c) { return base_name(std::string("a") + c + "b") == "b"; };
     // The rest begins with a separator unless `from` ended with one.
-    if (!is_separator(from.back())) {
-        if (!is_separator(rest.front())) return std::nullopt;
+    if (!is_path_separator(from.back())) {
+        if (!is_path_separator(rest.front())) return std::nullopt;
         rest.remove_prefix(1);
     }
     return join_path(to, rest);
@@ -82,19 +80,70 @@ std::string ComparedRecord::absolute_side_path(std::string_view path) const {
     return recorded_path(path);
 }
 
-void ComparedRecord::add(std::string entry, std::optional<std::string_view> left_path,
+namespace {
+
+constexpr std::string_view kNotes[] = {"", kRecordAbsent, kRecordFolder, kRecordNotAFile,
+                                       kRecordUnreadable};
+
+}  // namespace
+
+void ComparedRecord::keep_side(const RecordedSide& side, SideFacts* facts) {
+    facts->has_facts = side.size.has_value();
+    facts->size = side.size.value_or(0);
+    facts->modified_seconds = side.modified_seconds.value_or(0);
+    for (uint8_t i = 0; i < std::size(kNotes); ++i) {
+        if (side.note == kNotes[i]) facts->note = i;
+    }
+    texts_ += side.path;
+}
+
+RecordedSide ComparedRecord::side(const SideFacts& facts, std::string_view path,
+                                  std::string_view sha256) const {
+    RecordedSide side;
+    side.path = path;
+    if (facts.has_facts) {
+        side.size = facts.size;
+        side.modified_seconds = facts.modified_seconds;
+    }
+    side.sha256 = sha256;
+    side.note = kNotes[facts.note];
+    return side;
+}
+
+void ComparedRecord::add(std::string_view entry, std::optional<std::string_view> left_path,
                          std::optional<std::string_view> right_path, const FileDigests& known) {
-    RecordedEntry recorded{std::move(entry), examine_side(left_path, known.left, known.left_seen),
-                           examine_side(right_path, known.right, known.right_seen)};
-    if (left_path) recorded.left.path = absolute_side_path(*left_path);
-    if (right_path) recorded.right.path = absolute_side_path(*right_path);
-    if (!left_path) {
-        recorded.left.path = moved_path(recorded.right.path, right_root_, left_root_).value_or("");
-    }
-    if (!right_path) {
-        recorded.right.path = moved_path(recorded.left.path, left_root_, right_root_).value_or("");
-    }
-    entries_.push_back(std::move(recorded));
+    RecordedSide left = examine_side(left_path, known.left, known.left_seen);
+    RecordedSide right = examine_side(right_path, known.right, known.right_seen);
+    if (left_path) left.path = absolute_side_path(*left_path);
+    if (right_path) right.path = absolute_side_path(*right_path);
+    if (!left_path) left.path = moved_path(right.path, right_root_, left_root_).value_or("");
+    if (!right_path) right.path = moved_path(left.path, left_root_, right_root_).value_or("");
+
+    EntryFacts facts;
+    auto end_here = [&](int i) { facts.ends[i] = static_cast<uint32_t>(texts_.size()); };
+    texts_ += entry;
+    end_here(0);
+    keep_side(left, &facts.left);
+    end_here(1);
+    texts_ += left.sha256;
+    end_here(2);
+    keep_side(right, &facts.right);
+    end_here(3);
+    texts_ += right.sha256;
+    end_here(4);
+    facts_.push_back(facts);
+}
+
+RecordedEntry ComparedRecord::entry(size_t index) const {
+    const EntryFacts& facts = facts_[index];
+    const std::string_view all = texts_;
+    const uint32_t begin = index == 0 ? 0 : facts_[index - 1].ends[4];
+    auto text = [&](int i) {
+        const uint32_t from = i == 0 ? begin : facts.ends[i - 1];
+        return all.substr(from, facts.ends[i] - from);
+    };
+    return {std::string(text(0)), side(facts.left, text(1), text(2)),
+            side(facts.right, text(3), text(4))};
 }
 
 }  // namespace vantrel

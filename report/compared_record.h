@@ -55,6 +55,10 @@ std::optional<std::string> moved_path(std::string_view path, std::string_view fr
 // A path made absolute and shown as the summary shows full paths.
 std::string recorded_path(std::string_view path);
 
+// Kept for a whole report, so kept compact: an entry's texts go one after
+// another into one buffer and its facts into one fixed-size record (a report
+// of 20,000 entries held as strings of their own slowed every allocation of
+// the run by scattering the heap).
 class ComparedRecord {
   public:
     // The two compared paths, as given.
@@ -64,19 +68,38 @@ class ComparedRecord {
 
     // The next row's entry: `entry` as the row shows it, and its two sides
     // (paths as given, under the compared paths or elsewhere).
-    void add(std::string entry, std::optional<std::string_view> left_path,
+    void add(std::string_view entry, std::optional<std::string_view> left_path,
              std::optional<std::string_view> right_path, const FileDigests& known);
-    const std::vector<RecordedEntry>& entries() const { return entries_; }
+
+    size_t size() const { return facts_.size(); }
+    // The `index`th entry added.
+    RecordedEntry entry(size_t index) const;
 
   private:
     // `path` made absolute: joined to its compared path's absolute form
     // when it lies under that path as given, else on its own.
     std::string absolute_side_path(std::string_view path) const;
 
+    struct SideFacts {
+        uint64_t size = 0;
+        int64_t modified_seconds = 0;
+        bool has_facts = false;  // size and time
+        uint8_t note = 0;        // index into the notes; 0 for none
+    };
+    struct EntryFacts {
+        // Where the entry's texts end in texts_: the entry, the left path,
+        // the left digest, the right path, the right digest.
+        uint32_t ends[5];
+        SideFacts left, right;
+    };
+    void keep_side(const RecordedSide& side, SideFacts* facts);
+    RecordedSide side(const SideFacts& facts, std::string_view path, std::string_view sha256) const;
+
     std::string left_given_, right_given_;
     std::string left_absolute_, right_absolute_;
     std::string left_root_, right_root_;
-    std::vector<RecordedEntry> entries_;
+    std::string texts_;
+    std::vector<EntryFacts> facts_;
 };
 
 }  // namespace vantrel

@@ -18,6 +18,8 @@
 //   modification time (UTC, ISO 8601), its SHA-256 (lower-case hex) and, for
 //   a side without a digest, why: "存在しない", "folder", "not a regular
 //   file" or "unreadable" (size, time and digest then empty).
+// Printed, only rows 1-5 (A4 landscape, one page): the digests are for
+// --verify, not for paper.
 #ifndef VANTREL_REPORT_RECORD_SHEET_H_
 #define VANTREL_REPORT_RECORD_SHEET_H_
 
@@ -34,17 +36,23 @@ namespace vantrel {
 
 inline constexpr std::string_view kRecordSheetTitle = "files";
 
-// What the record sheet holds.
-struct ReportRecord {
+// What the record sheet holds above its entries.
+struct RecordHeader {
     std::string left_root, right_root;
     std::string version;
     std::string options;
     std::string run_time;
+};
+
+// What the record sheet holds.
+struct ReportRecord {
+    RecordHeader header;
     std::vector<RecordedEntry> entries;
 };
 
-// Adds the record sheet to `book`, after every sheet it holds.
-void write_record_sheet(Workbook& book, const ReportRecord& record);
+// Adds the record sheet to `book`, after every sheet it holds: `header`
+// (whose roots are the compared paths), then `compared`'s entries.
+void write_record_sheet(Workbook& book, const RecordHeader& header, const ComparedRecord& compared);
 
 // The record read back from the record sheet's cells, whatever program saved
 // them; nothing when they are no record (a label or a column name missing).

@@ -157,13 +157,11 @@ void write_record(Workbook& book, const ComparedRecord& compared, const Comparis
                   TimePoint run_time) {
     const std::string arguments = options_as_arguments(options);
     const auto seconds = std::chrono::floor<std::chrono::seconds>(run_time.time_since_epoch());
-    ReportRecord record{compared.left_root(),
-                        compared.right_root(),
-                        std::string(toolname) + " " + std::string(version),
-                        arguments.empty() ? "(none)" : arguments,
-                        format_utc_iso8601(seconds.count()),
-                        compared.entries()};
-    write_record_sheet(book, record);
+    const RecordHeader header{compared.left_root(), compared.right_root(),
+                              std::string(toolname) + " " + std::string(version),
+                              arguments.empty() ? "(none)" : arguments,
+                              format_utc_iso8601(seconds.count())};
+    write_record_sheet(book, header, compared);
 }
 
 // Says why two paths that are not two files nor two folders were not

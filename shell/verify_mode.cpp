@@ -88,9 +88,9 @@ int run_verify_mode(const CommandLine& args, std::ostream& out, std::ostream& er
     bool all_match = true;
     for (const RecordedEntry& entry : record->entries) {
         const SideChange left =
-            change_of(entry.left, place_now(entry.left.path, record->left_root, left_root));
-        const SideChange right =
-            change_of(entry.right, place_now(entry.right.path, record->right_root, right_root));
+            change_of(entry.left, place_now(entry.left.path, record->header.left_root, left_root));
+        const SideChange right = change_of(
+            entry.right, place_now(entry.right.path, record->header.right_root, right_root));
         if (left == SideChange::kNone && right == SideChange::kNone) continue;
         all_match = false;
         SideChange worst = SideChange::kAppeared;
