@@ -134,6 +134,12 @@ void ComparedRecord::add(std::string_view entry, std::optional<std::string_view>
     facts_.push_back(facts);
 }
 
+std::optional<std::string> ComparedRecord::relative_entry(std::string_view left_path) const {
+    std::optional<std::string> rest = moved_path(left_path, left_given_, "");
+    if (!rest) return std::nullopt;
+    return display_full_path(*rest);
+}
+
 RecordedEntry ComparedRecord::entry(size_t index) const {
     const EntryFacts& facts = facts_[index];
     const std::string_view all = texts_;

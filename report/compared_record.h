@@ -71,6 +71,11 @@ class ComparedRecord {
     void add(std::string_view entry, std::optional<std::string_view> left_path,
              std::optional<std::string_view> right_path, const FileDigests& known);
 
+    // The entry whose left side is `left_path` (as given, under the left
+    // compared path), relative to the compared paths: "" for the compared
+    // path itself, as the platform shows paths; nothing for a path elsewhere.
+    std::optional<std::string> relative_entry(std::string_view left_path) const;
+
     size_t size() const { return facts_.size(); }
     // The `index`th entry added.
     RecordedEntry entry(size_t index) const;

@@ -22,8 +22,14 @@ std::string shown_path(std::optional<std::string_view> path, PathsShown shown) {
 }  // namespace
 
 SummaryTable::SummaryTable(Workbook& book, Sheet& sheet, uint32_t first_row,
-                           const ComparisonOptions& options, ComparedRecord& record)
-    : book_(book), summary_(sheet), options_(options), record_(record), idx_(first_row) {}
+                           const ComparisonOptions& options, ComparedRecord& record,
+                           CarriedReview* earlier)
+    : book_(book),
+      summary_(sheet),
+      options_(options),
+      record_(record),
+      earlier_(earlier),
+      idx_(first_row) {}
 
 std::string SummaryTable::next_sheet_title(std::string_view text) {
     ++sheets_made_;
@@ -92,7 +98,15 @@ void SummaryTable::add_text_pair(const std::string& left_path, const std::string
         return;
     }
     Sheet& ws = book_.add_sheet(next_sheet_title("sh"), SheetMode::kStreamed);
-    DetailSheetOutcome filled = write_detail_sheet(ws, left_path, right_path, *comparison);
+    SheetReview* earlier = nullptr;
+    if (earlier_ != nullptr) {
+        if (std::optional<std::string> entry = record_.relative_entry(left_path)) {
+            earlier = earlier_->find(*entry);
+        }
+    }
+    DetailSheetOutcome filled = write_detail_sheet(ws, left_path, right_path, *comparison, earlier);
+    differing_rows_ += filled.differing_rows;
+    carried_rows_ += filled.carried_rows;
     if (!filled.note.empty()) dlog("w, " + left_path + ", " + right_path + ": " + filled.note);
     add_linked_row(ws, filled, left_path, right_path, shown, digests);
 }

@@ -11,6 +11,7 @@
 
 #include "compare/comparison_options.h"
 #include "compare/file_digest.h"
+#include "report/carried_review.h"
 #include "report/compared_record.h"
 #include "report/detail_sheet.h"
 #include "xlsx/workbook.h"
@@ -26,8 +27,10 @@ class SummaryTable {
     // Rows go to summary sheet `sheet` of `book` from `first_row` on; text
     // pairs and folders are compared as `options` say (kept by reference).
     // Each row's entry also goes to `record` (kept by reference).
+    // With `earlier` (kept by pointer), each detail sheet takes the
+    // reviewers' marks of its entry's earlier sheet.
     SummaryTable(Workbook& book, Sheet& sheet, uint32_t first_row, const ComparisonOptions& options,
-                 ComparedRecord& record);
+                 ComparedRecord& record, CarriedReview* earlier = nullptr);
 
     Workbook& workbook() { return book_; }
     const ComparisonOptions& options() const { return options_; }
@@ -35,6 +38,10 @@ class SummaryTable {
     uint32_t idx() const { return idx_; }
     // Detail sheets made so far.
     int sheets_made() const { return sheets_made_; }
+    // Differing rows of the detail sheets made so far, and how many of them
+    // took reviewers' marks from the earlier review.
+    uint64_t differing_rows() const { return differing_rows_; }
+    uint64_t carried_rows() const { return carried_rows_; }
 
     // The next detail sheet's title: replace_title_characters(text) and the raised count of sheets
     // made, three digits at least.
@@ -66,8 +73,11 @@ class SummaryTable {
     Sheet& summary_;
     const ComparisonOptions& options_;
     ComparedRecord& record_;
+    CarriedReview* earlier_;
     uint32_t idx_;
     int sheets_made_ = 0;
+    uint64_t differing_rows_ = 0;
+    uint64_t carried_rows_ = 0;
 };
 
 }  // namespace vantrel

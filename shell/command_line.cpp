@@ -1,5 +1,5 @@
 // Command-line parsing with CLI11: positionals, "-o/--output", the comparison
-// options, "--version", one help text for every mode, and usage errors.
+// options, "--carry", "--verify", "--version", one help text for every mode, and usage errors.
 #include "shell/command_line.h"
 
 #include <CLI/CLI.hpp>
@@ -21,9 +21,9 @@ std::string description() { return std::string(toolname) + " <path(1st)> <path(2
 class ModesFormatter : public CLI::Formatter {
   public:
     std::string make_usage(const CLI::App*, std::string name) const override {
-        return "Usage: " + name + " [OPTIONS] path1 path2\n" +  //
-               "       " + name + " [OPTIONS] path1\n" +        //
-               "       " + name + "\n" +                        //
+        return "Usage: " + name + " [OPTIONS] path1 path2 [--carry OLD.xlsx]\n" +  //
+               "       " + name + " [OPTIONS] path1\n" +                           //
+               "       " + name + "\n" +                                           //
                "       " + name + " --verify REPORT [path1 path2]\n";
     }
 };
@@ -50,6 +50,10 @@ std::string modes_text() {
            "  " +
            name +
            " -b -B -x '*.o' -x build old_tree new_tree\n"
+           "--carry OLD.xlsx (two paths): the new report takes the reviewers' marks\n"
+           "(columns B, C, E and F of the detail sheets) of OLD's differing rows whose\n"
+           "left and right texts are the same, for the same file; they show in blue\n"
+           "italics on pale blue. OLD is only read.\n"
            "--verify REPORT: hashes the files that the report's record sheet lists\n"
            "again (under path1 and path2 instead of the recorded paths, when given)\n"
            "and prints one line per entry that changed, vanished or appeared; exit\n"
@@ -91,6 +95,10 @@ std::unique_ptr<CLI::App> make_parser(CommandLine& args, OptionWords& options) {
     app->add_option("-X,--exclude-from", options.exclude_files,
                     "Leave out the names that match a pattern of FILE, one per line")
         ->type_name("FILE")
+        ->allow_extra_args(false);
+    app->add_option("--carry", args.carry_from,
+                    "Carry the reviewers' marks of the earlier report OLD into the new one")
+        ->type_name("OLD.xlsx")
         ->allow_extra_args(false);
     app->add_option("--verify", args.verify_report,
                     "Check that the files listed in REPORT's record are still as compared")
@@ -158,11 +166,17 @@ ParseResult parse_words(const std::vector<std::string>& words, std::ostream& out
         if (app->get_option("--output")->count() > 0) {
             return usage_error(*app, err, "-o,--output is not used with --verify");
         }
+        if (app->get_option("--carry")->count() > 0) {
+            return usage_error(*app, err, "--carry is not used with --verify");
+        }
         return {args, 0};
     }
     if (!has_path1) return usage_error(*app, err, "path1 is required");
     if (!args.two_paths && app->get_option("--output")->count() > 0) {
         return usage_error(*app, err, "path2 is required with -o,--output");
+    }
+    if (!args.two_paths && app->get_option("--carry")->count() > 0) {
+        return usage_error(*app, err, "path2 is required with --carry");
     }
     LineRules& lines = args.options.lines;
     if (options.ignore_space_change) lines.space = SpaceRule::kIgnoreChange;

@@ -136,44 +136,58 @@ bool read_shared_strings(unzFile zip, std::vector<std::string>* strings) {
 const std::string& SheetCells::at(uint32_t row, uint16_t col) const {
     static const std::string kEmpty;
     auto found = cells_.find({row, col});
-    return found == cells_.end() ? kEmpty : found->second;
+    return found == cells_.end() ? kEmpty : found->second.text;
 }
 
-void SheetCells::set(uint32_t row, uint16_t col, std::string text) {
+bool SheetCells::is_number(uint32_t row, uint16_t col) const {
+    auto found = cells_.find({row, col});
+    return found != cells_.end() && found->second.number;
+}
+
+void SheetCells::set(uint32_t row, uint16_t col, std::string text, bool number) {
     if (row > last_row_) last_row_ = row;
-    cells_[{row, col}] = std::move(text);
+    cells_[{row, col}] = Cell{std::move(text), number};
 }
 
-SheetReadResult read_sheet_cells(const std::string& path, std::string_view title) {
-    SheetReadResult result;
-    unzFile zip = unzOpen64(path.c_str());
-    if (zip == nullptr) return result;
-    struct Closer {
-        unzFile zip;
-        ~Closer() { unzClose(zip); }
-    } closer{zip};
-
-    std::string sheet_id;
-    bool sheet_found = false;
+SavedWorkbook::SavedWorkbook(const std::string& path) : zip_(unzOpen64(path.c_str())) {
+    if (zip_ == nullptr) return;
+    unzFile zip = static_cast<unzFile>(zip_);
     PartHandlers book;
     book.start = [&](std::string_view name, const XML_Char** attributes) {
-        if (name != "sheet" || sheet_found) return;
-        const XML_Char* sheet_name = attribute(attributes, "name");
+        if (name != "sheet") return;
+        const XML_Char* title = attribute(attributes, "name");
         const XML_Char* id = attribute(attributes, "id");
-        if (sheet_name != nullptr && id != nullptr && title == sheet_name) {
-            sheet_id = id;
-            sheet_found = true;
-        }
+        if (title != nullptr && id != nullptr) sheets_.emplace_back(title, id);
     };
-    if (!parse_part(zip, "xl/workbook.xml", book)) return result;
-    if (!sheet_found) {
-        result.failure = SheetReadFailure::kNoSuchSheet;
-        return result;
+    open_ = parse_part(zip, "xl/workbook.xml", book) && read_shared_strings(zip, &shared_);
+}
+
+SavedWorkbook::~SavedWorkbook() {
+    if (zip_ != nullptr) unzClose(static_cast<unzFile>(zip_));
+}
+
+bool SavedWorkbook::has_sheet(std::string_view title) const {
+    for (const auto& [name, id] : sheets_) {
+        if (name == title) return true;
     }
+    return false;
+}
+
+std::optional<SheetCells> SavedWorkbook::sheet(std::string_view title) {
+    if (!open_) return std::nullopt;
+    const std::string* sheet_id = nullptr;
+    for (const auto& [name, id] : sheets_) {
+        if (name == title) {
+            sheet_id = &id;
+            break;
+        }
+    }
+    if (sheet_id == nullptr) return std::nullopt;
+    unzFile zip = static_cast<unzFile>(zip_);
     bool ok = false;
-    const std::string part = part_of(zip, sheet_id, &ok);
-    std::vector<std::string> shared;
-    if (!ok || !read_shared_strings(zip, &shared)) return result;
+    const std::string part = part_of(zip, *sheet_id, &ok);
+    if (!ok) return std::nullopt;
+    const std::vector<std::string>& shared = shared_;
 
     SheetCells cells;
     uint32_t row = 0, next_row = 1;
@@ -218,14 +232,25 @@ SheetReadResult read_sheet_cells(const std::string& path, std::string_view title
             if (value.empty() || index >= shared.size()) return;
             cells.set(row, col, shared[index]);
         } else if (!value.empty()) {
-            cells.set(row, col, value);
+            cells.set(row, col, value, type == "n");
         }
     };
     sheet.text = [&](std::string_view text) {
         if (in_value || in_inline_text) value += text;
     };
-    if (!parse_part(zip, part.c_str(), sheet)) return result;
-    result.cells = std::move(cells);
+    if (!parse_part(zip, part.c_str(), sheet)) return std::nullopt;
+    return cells;
+}
+
+SheetReadResult read_sheet_cells(const std::string& path, std::string_view title) {
+    SheetReadResult result;
+    SavedWorkbook book(path);
+    if (!book.is_open()) return result;
+    if (!book.has_sheet(title)) {
+        result.failure = SheetReadFailure::kNoSuchSheet;
+        return result;
+    }
+    result.cells = book.sheet(title);
     return result;
 }
 
