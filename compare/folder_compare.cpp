@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/path_display.h"
+#include "platform/sha256.h"
 #include "text/glob_match.h"
 
 namespace vantrel {
@@ -119,11 +120,20 @@ std::optional<FolderListing> list_folder_pair(const std::string& left, const std
     return listing;
 }
 
-FileVerdict compare_listed_file(const FolderListing& listing, const CommonFile& file) {
+FileVerdict compare_listed_file(const FolderListing& listing, const CommonFile& file,
+                                FileDigests* digests) {
     if (file.left.size != file.right.size) return FileVerdict::kDiffer;
     // One file reached from both sides (links, or a folder compared with
     // itself) is equal to itself.
-    if (file.left.id == file.right.id) return FileVerdict::kEqual;
+    if (file.left.id == file.right.id) {
+        if (digests != nullptr) {
+            const FileSnapshot& s = file.left;
+            digests->left = digests->right =
+                sha256_of_file(join_path(listing.left, file.name),
+                               {PathKind::kFile, s.id, 0, s.size, s.modified_ns});
+        }
+        return FileVerdict::kEqual;
+    }
 
     ListedFileReader a(join_path(listing.left, file.name), file.left);
     ListedFileReader b(join_path(listing.right, file.name), file.right);
@@ -134,6 +144,10 @@ FileVerdict compare_listed_file(const FolderListing& listing, const CommonFile& 
     auto buffer = std::make_unique_for_overwrite<char[]>(2 * chunk);
     char* da = buffer.get();
     char* db = da + chunk;
+    // The bytes are hashed once they are known equal on both sides, so one
+    // hash gives both digests.
+    std::optional<Sha256> hash;
+    if (digests != nullptr) hash.emplace();
     for (uint64_t rest = file.left.size; rest > 0;) {
         const size_t want = static_cast<size_t>(std::min<uint64_t>(rest, kChunk));
         // A short read means the file shrank since it was listed.
@@ -141,11 +155,28 @@ FileVerdict compare_listed_file(const FolderListing& listing, const CommonFile& 
             b.read(db, want) != static_cast<int64_t>(want)) {
             return FileVerdict::kNotComparable;
         }
-        if (std::memcmp(da, db, want) != 0) return FileVerdict::kDiffer;
+        if (std::memcmp(da, db, want) != 0) {
+            // When the buffers hold the files' ends, each side's digest
+            // follows from them (a file that grew meanwhile gets none):
+            // small files, most of a tree, are then read once.
+            if (hash && rest == want && a.read(da + want, 1) == 0 && b.read(db + want, 1) == 0) {
+                Sha256 right;
+                right.copy_from(*hash);
+                hash->update(da, want);
+                right.update(db, want);
+                digests->left = hash->finish_hex();
+                digests->right = right.finish_hex();
+            }
+            return FileVerdict::kDiffer;
+        }
+        if (hash) hash->update(da, want);
         rest -= want;
     }
     // Anything past the listed size means the file grew meanwhile.
     if (a.read(da, 1) != 0 || b.read(db, 1) != 0) return FileVerdict::kNotComparable;
+    if (digests != nullptr) {
+        digests->left = digests->right = hash->finish_hex();
+    }
     return FileVerdict::kEqual;
 }
 

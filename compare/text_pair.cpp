@@ -3,6 +3,7 @@
 
 #include "base/dlog.h"
 #include "platform/file_io.h"
+#include "platform/sha256.h"
 #include "text/blank_free_matching.h"
 #include "text/line_split.h"
 #include "text/text_decoding.h"
@@ -34,13 +35,15 @@ std::vector<std::string_view> line_keys(const std::vector<std::string_view>& lin
 
 }  // namespace
 
-std::optional<TextLines> read_text_lines(const std::string& path) {
+std::optional<TextLines> read_text_lines(const std::string& path, std::string* sha256) {
     Error error;
     std::optional<std::string> bytes = read_file(path, &error);
+    if (sha256 != nullptr) sha256->clear();
     if (!bytes) {
         dlog("e, " + error.text + ": " + path);
         return std::nullopt;
     }
+    if (sha256 != nullptr) *sha256 = sha256_hex(*bytes);
     for (Encoding encoding : encodings_to_try(*bytes)) {
         std::optional<std::string> text = decode_file(encoding, *bytes);
         if (!text) {
@@ -75,9 +78,11 @@ std::vector<Encoding> encodings_to_try(std::string_view bytes) {
 
 std::optional<TextComparison> compare_text_files(const std::string& left_path,
                                                  const std::string& right_path,
-                                                 const LineRules& rules) {
-    std::optional<TextLines> left = read_text_lines(left_path);
-    std::optional<TextLines> right = read_text_lines(right_path);
+                                                 const LineRules& rules, FileDigests* digests) {
+    std::optional<TextLines> left =
+        read_text_lines(left_path, digests != nullptr ? &digests->left : nullptr);
+    std::optional<TextLines> right =
+        read_text_lines(right_path, digests != nullptr ? &digests->right : nullptr);
     if (!left || !right) return std::nullopt;
     TextComparison comparison{std::move(*left), std::move(*right), {}, rules};
     const std::vector<std::string_view>& left_lines = comparison.left.lines;

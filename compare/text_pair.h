@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compare/file_digest.h"
 #include "compare/text_storage.h"
 #include "text/line_rules.h"
 #include "text/sequence_matcher.h"
@@ -46,8 +47,9 @@ std::vector<Encoding> encodings_to_try(std::string_view bytes);
 // Reads `path` and decodes it with the first of encodings_to_try() that
 // accepts all of it (decode_file: a UTF-16 byte-order mark is no part of the
 // text), logging each rejection. Nothing when the file cannot be read or no
-// decoder accepts it.
-std::optional<TextLines> read_text_lines(const std::string& path);
+// decoder accepts it. The digest of the bytes read goes to `sha256` when
+// given, whether a decoder accepts them or not ("" when unread).
+std::optional<TextLines> read_text_lines(const std::string& path, std::string* sha256 = nullptr);
 
 // Two files read and matched, ready to be laid out.
 struct TextComparison {
@@ -62,10 +64,12 @@ struct TextComparison {
 // Reads both files (left first) and matches their lines, each compared by
 // its key under `rules` (text/line_rules.h); when the rules ignore blank
 // lines, blank lines take no part in the match (text/blank_free_matching.h).
-// Nothing when either cannot be read or decoded.
+// Nothing when either cannot be read or decoded. The digests of the files
+// read go to `digests` when given.
 std::optional<TextComparison> compare_text_files(const std::string& left_path,
                                                  const std::string& right_path,
-                                                 const LineRules& rules = {});
+                                                 const LineRules& rules = {},
+                                                 FileDigests* digests = nullptr);
 
 // Whether row `k` of block `op` is a difference: a row of a block that is not
 // equal, unless the rules ignore blank lines and every line in the row is

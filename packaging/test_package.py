@@ -121,7 +121,7 @@ class PackageTest(unittest.TestCase):
         done = run("/usr/bin/vantrel", left, right, "-o", report, env=env)
         self.assertEqual((done.returncode, done.stdout, done.stderr), (0, "", ""))
         book = openpyxl.load_workbook(report)
-        self.assertEqual(book.sheetnames, ["vantrel", "sh001"])
+        self.assertEqual(book.sheetnames, ["vantrel", "sh001", "files"])
         self.assertEqual(book["sh001"]["D4"].value, "x")
 
     def check_installed_data(self, version):

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 
 #include <cctype>
+#include <cstdio>
 #include <ctime>
 
 namespace vantrel {
@@ -42,6 +43,19 @@ std::string format_local_time(TimePoint time, const char* format) {
     char buffer[128];
     size_t n = std::strftime(buffer, sizeof buffer, format, &local);
     return std::string(buffer, n);
+}
+
+std::string format_utc_iso8601(int64_t seconds) {
+    using namespace std::chrono;
+    const sys_seconds time{std::chrono::seconds(seconds)};
+    const sys_days day = floor<days>(time);
+    const year_month_day date(day);
+    const hh_mm_ss<std::chrono::seconds> clock(time - day);
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02dZ", int(date.year()),
+                  unsigned(date.month()), unsigned(date.day()), int(clock.hours().count()),
+                  int(clock.minutes().count()), int(clock.seconds().count()));
+    return buffer;
 }
 
 std::optional<TimePoint> parse_local_time(std::string_view text, const char* format) {

@@ -4,6 +4,7 @@
 #define VANTREL_PLATFORM_CLOCK_H_
 
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -39,6 +40,10 @@ std::string format_local_time(TimePoint time, const char* format);
 // Reads `text` as a local time in strptime notation (the fields %Y %y %m %d
 // %H %M %S and %%, each with all its digits); the whole text must match.
 std::optional<TimePoint> parse_local_time(std::string_view text, const char* format);
+
+// `seconds` since the epoch as a UTC time in ISO 8601, e.g.
+// "2026-12-15T09:30:00Z".
+std::string format_utc_iso8601(int64_t seconds);
 
 // Seconds since the epoch, with the fraction.
 double to_seconds(TimePoint time);

@@ -122,6 +122,7 @@ PathInfo path_info(const std::string& path) {
     info.id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
     info.permissions = st.st_mode & 07777;
     info.size = static_cast<uint64_t>(st.st_size);
+    info.modified_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     return info;
 }
 

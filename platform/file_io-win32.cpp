@@ -156,6 +156,7 @@ PathInfo path_info(const std::string& path) {
                                                                              : PathKind::kOther;
         info.id = seen.id;
         info.size = seen.size;
+        info.modified_ns = seen.modified_ns;
         // Windows has no permission bits: a read-only file reads as 0444.
         info.permissions = (found.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
     } else {

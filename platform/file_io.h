@@ -55,6 +55,7 @@ struct PathInfo {
     NodeId id;                 // for kFile, kFolder and kOther
     unsigned permissions = 0;  // the permission bits
     uint64_t size = 0;
+    int64_t modified_ns = 0;  // modification time, nanoseconds since the epoch
 };
 PathInfo path_info(const std::string& path);
 

@@ -3,6 +3,8 @@
 
 namespace vantrel {
 
+bool is_path_separator(char c) { return c == '/'; }
+
 std::string join_path(std::string_view folder, std::string_view name) {
     std::string path(folder);
     if (!path.empty() && path.back() != '/') path += '/';

@@ -3,9 +3,10 @@
 #include "platform/path_display.h"
 
 namespace vantrel {
-namespace {
 
-bool is_separator(char c) { return c == '\\' || c == '/'; }
+bool is_path_separator(char c) { return c == '\\' || c == '/'; }
+
+namespace {
 
 // The length of a drive prefix such as "C:" at the start, else 0.
 size_t drive_length(std::string_view path) {
@@ -27,7 +28,7 @@ size_t last_component(std::string_view path) {
 
 std::string join_path(std::string_view folder, std::string_view name) {
     std::string path(folder);
-    if (!path.empty() && !is_separator(path.back()) && path.size() != drive_length(path)) {
+    if (!path.empty() && !is_path_separator(path.back()) && path.size() != drive_length(path)) {
         path += '\\';
     }
     path += name;
@@ -51,8 +52,8 @@ std::string folder_part(std::string_view path) {
     // What may not lose its separators: the drive, then one separator ("C:\",
     // "\"), or a lone drive ("C:" of "C:a.txt").
     size_t root = drive_length(head);
-    if (root < head.size() && is_separator(head[root])) ++root;
-    while (head.size() > root && is_separator(head.back())) head.remove_suffix(1);
+    if (root < head.size() && is_path_separator(head[root])) ++root;
+    while (head.size() > root && is_path_separator(head.back())) head.remove_suffix(1);
     return std::string(head);
 }
 

@@ -8,6 +8,9 @@
 
 namespace vantrel {
 
+// Whether `c` separates a path's components here ("/"; on Windows "\\" too).
+bool is_path_separator(char c);
+
 // `folder` and `name` with one separator between them (none added when the
 // folder already ends with one; just `name` when the folder is empty).
 std::string join_path(std::string_view folder, std::string_view name);

@@ -2,26 +2,31 @@
 #include "report/detail_sheet.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 #include "base/constants.h"
 #include "base/dlog.h"
 #include "platform/path_display.h"
+#include "report/carried_review.h"
 #include "report/folded_runs.h"
 #include "text/changed_chars.h"
 #include "text/line_rules.h"
+#include "xlsx/cell_text.h"
 
 namespace vantrel {
 namespace {
 
-namespace col {
-constexpr uint16_t A = 1, B = 2, C = 3, D = 4, E = 5, F = 6, G = 7, H = 8, I = 9, J = 10, K = 11,
-                   L = 12, M = 13;
-}
-
-constexpr uint32_t kFirstDataRow = 3;
+namespace col = detail_col;
+constexpr uint32_t kFirstDataRow = kFirstDetailRow;
 
 // Dark red: stands out from black text on the purple fill of a differing line.
 constexpr uint32_t kChangedCharColor = 0xC00000;
+
+// A reviewer's cell carried from an earlier review: dark blue italics on
+// pale blue, unlike anything the sheet or a reviewer's typing gives a cell.
+constexpr uint32_t kCarriedColor = 0x1F4E79;
+constexpr uint32_t kCarriedFill = 0xDDEBF7;
 
 // The looks of a detail sheet's cells, made once per sheet.
 struct DetailStyles {
@@ -32,6 +37,7 @@ struct DetailStyles {
     Style text_fill[2];  // I and K on a difference row: [present side, missing side]
     Style link;
     Style changed;  // the changed characters of a line
+    Style carried;  // a reviewer's cell carried from an earlier review
 
     DetailStyles() {
         band.fill = kBandGrey;
@@ -50,6 +56,9 @@ struct DetailStyles {
         changed.font_color = kChangedCharColor;
         changed.bold = true;
         changed.underline = true;
+        carried.italic = true;
+        carried.font_color = kCarriedColor;
+        carried.fill = kCarriedFill;
     }
 };
 
@@ -180,11 +189,49 @@ class SideWriter {
     LineScratch scratch_;
 };
 
+// What the cell of a line holds: TABs as two blanks, made ready for the
+// cell; false when the cell would cut it (a cut text cannot tell two lines
+// apart).
+bool cell_text_of(std::string_view line, LineScratch& scratch, std::string* out) {
+    show_line(line, nullptr, &scratch.shown, &scratch.runs);
+    return prepare_text(scratch.shown, out) != WriteStatus::kTruncated;
+}
+
+// Gives differing row `row` the reviewers' cells of an earlier row with the
+// same sides, in the carried look; true when any cell was carried.
+bool carry_marks(Sheet& sheet, uint32_t row, SheetReview& earlier,
+                 std::optional<std::string_view> left, std::optional<std::string_view> right,
+                 const Style& carried) {
+    LineScratch scratch;
+    std::string left_cell, right_cell;
+    if ((left && !cell_text_of(*left, scratch, &left_cell)) ||
+        (right && !cell_text_of(*right, scratch, &right_cell))) {
+        return false;
+    }
+    std::optional<ReviewerCells> marks =
+        earlier.take(left ? std::optional<std::string_view>(left_cell) : std::nullopt,
+                     right ? std::optional<std::string_view>(right_cell) : std::nullopt);
+    if (!marks) return false;
+    const uint16_t columns[] = {col::B, col::C, col::E, col::F};
+    bool any = false;
+    for (size_t i = 0; i < marks->size(); ++i) {
+        const ReviewerCell& mark = (*marks)[i];
+        if (mark.text.empty()) continue;
+        any = true;
+        if (mark.number) {
+            sheet.number(row, columns[i], std::strtod(mark.text.c_str(), nullptr), carried);
+        } else {
+            sheet.text(row, columns[i], mark.text, carried);
+        }
+    }
+    return any;
+}
+
 }  // namespace
 
 DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view left_path,
-                                      std::string_view right_path,
-                                      const TextComparison& comparison) {
+                                      std::string_view right_path, const TextComparison& comparison,
+                                      SheetReview* earlier) {
     const DetailStyles s;
     // The rows follow from the opcodes one for one; they are counted first so
     // that the filter range is known before the rows stream out.
@@ -269,7 +316,10 @@ DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view left_path,
             bool has_left = op.i1 + k < op.i2;
             bool has_right = op.j1 + k < op.j2;
             sheet.number(row, col::A, static_cast<double>(counter), s.running);
-            if (diff) sheet.text(row, col::D, "x");
+            if (diff) {
+                sheet.text(row, col::D, "x");
+                ++outcome.differing_rows;
+            }
             sheet.blank(row, col::G, s.band);
             std::string_view left_text = has_left ? left[op.i1 + k] : "";
             std::string_view right_text = has_right ? right[op.j1 + k] : "";
@@ -287,6 +337,13 @@ DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view left_path,
                         {col::J, has_right, op.j1 + k, right_text, right_path,
                          changed ? marked(changed->right) : nullptr});
             sheet.blank(row, col::L, s.band);
+            if (diff && earlier != nullptr &&
+                carry_marks(sheet, row, *earlier,
+                            has_left ? std::optional<std::string_view>(left_text) : std::nullopt,
+                            has_right ? std::optional<std::string_view>(right_text) : std::nullopt,
+                            s.carried)) {
+                ++outcome.carried_rows;
+            }
         }
     }
     if (rows < all_rows) {

@@ -14,18 +14,34 @@
 namespace vantrel {
 
 // What a filled detail sheet tells its summary row.
+// The detail sheet's columns: A the running number; B, C, E and F the
+// reviewers' (check1, check2, reason, remarks); D "x" on a differing row; H
+// and I the left line's number and text, J and K the right's; M beside the
+// table. Rows 1 and 2 are the header, the comparison rows start at row 3.
+namespace detail_col {
+constexpr uint16_t A = 1, B = 2, C = 3, D = 4, E = 5, F = 6, G = 7, H = 8, I = 9, J = 10, K = 11,
+                   L = 12, M = 13;
+}  // namespace detail_col
+inline constexpr uint32_t kFirstDetailRow = 3;
+
+class SheetReview;
+
 struct DetailSheetOutcome {
     uint32_t last_row;  // the last comparison row; 2 when there is none
     // What the rows do not show (storage differences, a cut sheet), for the
     // summary row and the log; empty when nothing.
     std::string note;
+    uint64_t differing_rows = 0;  // rows marked "x"
+    uint64_t carried_rows = 0;    // of those, rows given reviewers' cells from an earlier review
 };
 
 // Fills the new, empty, streamed sheet `sheet` from a comparison of `left_path`
-// (left) and `right_path` (right).
+// (left) and `right_path` (right). With `earlier`, the earlier review of the
+// same entry, each differing row takes the reviewers' cells of an earlier
+// row with the same texts (SheetReview::take), in the carried look.
 DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view left_path,
-                                      std::string_view right_path,
-                                      const TextComparison& comparison);
+                                      std::string_view right_path, const TextComparison& comparison,
+                                      SheetReview* earlier = nullptr);
 
 }  // namespace vantrel
 

@@ -24,7 +24,11 @@ namespace {
 // entries of different kinds and pairs that cannot be read are not compared.
 enum class EntryKind { kLeftOnly, kRightOnly, kDifferingText, kSame, kNotCompared, kFolder };
 
-using Item = std::pair<std::string, EntryKind>;
+struct Item {
+    std::string name;
+    EntryKind kind;
+    FileDigests digests;  // of the common files read to their end
+};
 
 // Code point order, a name before the longer names it begins. For valid
 // UTF-8 this is plain byte order.
@@ -59,13 +63,14 @@ std::string mismatch_warning(const std::string& left, const std::string& right,
 std::vector<Item> sorted_items(const FolderListing& listing) {
     std::vector<Item> items;
     for (const std::string& name : listing.left_only)
-        items.emplace_back(name, EntryKind::kLeftOnly);
+        items.push_back({name, EntryKind::kLeftOnly, {}});
     for (const std::string& name : listing.right_only) {
-        items.emplace_back(name, EntryKind::kRightOnly);
+        items.push_back({name, EntryKind::kRightOnly, {}});
     }
     for (const CommonFile& file : listing.common_files) {
         EntryKind kind = EntryKind::kNotCompared;
-        switch (compare_listed_file(listing, file)) {
+        FileDigests digests{"", "", file.left, file.right};
+        switch (compare_listed_file(listing, file, &digests)) {
             case FileVerdict::kEqual:
                 kind = EntryKind::kSame;
                 break;
@@ -78,17 +83,17 @@ std::vector<Item> sorted_items(const FolderListing& listing) {
             case FileVerdict::kNotComparable:
                 break;
         }
-        items.emplace_back(file.name, kind);
+        items.push_back({file.name, kind, std::move(digests)});
     }
     for (const std::string& name : listing.common_folders)
-        items.emplace_back(name, EntryKind::kFolder);
+        items.push_back({name, EntryKind::kFolder, {}});
     for (const MismatchedName& m : listing.mismatched) {
         dlog(
             mismatch_warning(join_path(listing.left, m.name), join_path(listing.right, m.name), m));
-        items.emplace_back(m.name, EntryKind::kNotCompared);
+        items.push_back({m.name, EntryKind::kNotCompared, {}});
     }
     std::sort(items.begin(), items.end(),
-              [](const Item& a, const Item& b) { return name_less(a.first, b.first); });
+              [](const Item& a, const Item& b) { return name_less(a.name, b.name); });
     return items;
 }
 
@@ -120,7 +125,7 @@ class FolderWalk {
             log_ignored(*listing);
             items = sorted_items(*listing);
         }
-        for (const auto& [name, kind] : items) {
+        for (const auto& [name, kind, digests] : items) {
             std::string left_path = join_path(dir1, name);
             if (stopped(left_path)) break;
             std::string right_path = join_path(dir2, name);
@@ -133,15 +138,15 @@ class FolderWalk {
                                          "-");
                     break;
                 case EntryKind::kDifferingText:
-                    table_.add_text_pair(left_path, right_path, PathsShown::kFullPaths);
+                    table_.add_text_pair(left_path, right_path, PathsShown::kFullPaths, digests);
                     break;
                 case EntryKind::kSame:
-                    table_.add_plain_row("-", left_path, right_path, PathsShown::kFullPaths,
-                                         "なし");
+                    table_.add_plain_row("-", left_path, right_path, PathsShown::kFullPaths, "なし",
+                                         digests);
                     break;
                 case EntryKind::kNotCompared:
                     table_.add_plain_row("-", left_path, right_path, PathsShown::kFullPaths,
-                                         "比較失敗");
+                                         "比較失敗", digests);
                     break;
                 case EntryKind::kFolder:
                     walk(left_path, right_path);

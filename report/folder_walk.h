@@ -12,7 +12,7 @@ namespace vantrel {
 
 // What a folder walk left out of the table.
 struct FolderWalkOutcome {
-    uint32_t next_row;       // the first row left free
+    uint32_t next_row;  // the first row left free
     // Entries on the ignore list or matching an excluded pattern, on either
     // side, found and not entered.
     size_t ignored_entries;

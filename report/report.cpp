@@ -10,19 +10,20 @@
 #include "base/constants.h"
 #include "base/dlog.h"
 #include "compare/folder_compare.h"
+#include "platform/clock.h"
 #include "platform/file_io.h"
 #include "platform/path_display.h"
 #include "platform/save_target.h"
+#include "report/carried_review.h"
 #include "report/detail_sheet.h"
 #include "report/folder_walk.h"
+#include "report/record_sheet.h"
 #include "report/summary_rows.h"
 #include "report/summary_table.h"
 #include "text/utf8.h"
 
 namespace vantrel {
 namespace {
-
-constexpr uint32_t kTableHeaderRow = 21;
 
 // Dark red: what a comparison ignored stands out from the black texts.
 constexpr uint32_t kOptionsColor = 0xC00000;
@@ -150,6 +151,36 @@ void highlight_verdicts(Sheet& ws, uint32_t last) {
     ws.highlight_value(kTableHeaderRow + 1, J, last, K, "OK", ok);
 }
 
+// Above the table, how many differing rows took an earlier review's marks
+// and how many are new to review; in the notes, how carried marks look.
+void write_carried(Sheet& ws, uint32_t last, const CarriedReview& earlier,
+                   const SummaryTable& table) {
+    const uint64_t carried = table.carried_rows();
+    const uint64_t fresh = table.differing_rows() - carried;
+    ws.text(kTableHeaderRow - 1, 3,
+            "前回の報告から記入を引き継いだ差分行：" + std::to_string(carried) +
+                " 行　確認が必要な差分行：" + std::to_string(fresh) + " 行　（引き継ぎ元：" +
+                display_full_path(absolute_path(earlier.path())) + "）");
+    ws.text(last + 12, 2,
+            "　・詳細シートの ＢＣＥＦ列 で 青の斜体・薄い青の塗り の記入は、前回の報告の、"
+            "同じファイルで左右の内容がまったく同じ差分行から引き継いだものです");
+    dlog("-, Carried the reviewers' marks of " + std::to_string(carried) + " of " +
+         std::to_string(table.differing_rows()) + " differing rows from " +
+         escape_invalid_utf8(earlier.path()));
+}
+
+// The record sheet, after every detail sheet.
+void write_record(Workbook& book, const ComparedRecord& compared, const ComparisonOptions& options,
+                  TimePoint run_time) {
+    const std::string arguments = options_as_arguments(options);
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(run_time.time_since_epoch());
+    const RecordHeader header{compared.left_root(), compared.right_root(),
+                              std::string(toolname) + " " + std::string(version),
+                              arguments.empty() ? "(none)" : arguments,
+                              format_utc_iso8601(seconds.count())};
+    write_record_sheet(book, header, compared);
+}
+
 // Says why two paths that are not two files nor two folders were not
 // compared: each missing path, each path that is neither, or else the mix.
 void log_uncomparable(const std::string& left_path, PathKind left, const std::string& right_path,
@@ -171,14 +202,14 @@ void log_uncomparable(const std::string& left_path, PathKind left, const std::st
 }
 
 // Why the report must not go to `report_path`, if it must not: it would replace
-// one of the compared files, or something that is not a regular file (a
-// device, a FIFO, a folder), which a rename would destroy; the way there or
-// the file itself belongs to another user in a shared folder; or, for a
-// target the user chose rather than one this process claimed, the user could
-// not write the file, or it lies inside a compared folder.
+// one of the compared files or the earlier report carried from, or something that is not a regular
+// file (a device, a FIFO, a folder), which a rename would destroy; the way there or the file itself
+// belongs to another user in a shared folder; or, for a target the user chose rather than one this
+// process claimed, the user could not write the file, or it lies inside a compared folder.
 std::optional<std::string> refusal_of_target(const std::string& report_path,
                                              const std::string& left_path,
-                                             const std::string& right_path, bool chosen) {
+                                             const std::string& right_path,
+                                             const std::string& carry_from, bool chosen) {
     SaveTarget examined = examine_save_target(report_path);
     if (examined.standing == TargetStanding::kForeignLink) {
         return "it leads through another user's link in a shared folder: " +
@@ -195,6 +226,12 @@ std::optional<std::string> refusal_of_target(const std::string& report_path,
         }
         if (info.kind == PathKind::kFolder) folders.push_back(info.id);
     }
+    if (!carry_from.empty()) {
+        PathInfo info = path_info(carry_from);
+        if (info.kind == PathKind::kFile && info.id == target.id) {
+            return "it is the earlier report whose marks are carried";
+        }
+    }
     if (examined.standing == TargetStanding::kForeignFile) {
         return "it belongs to another user in a shared folder";
     }
@@ -207,8 +244,10 @@ std::optional<std::string> refusal_of_target(const std::string& report_path,
 
 // The report built and saved; a refused target is the caller's to check.
 ReportOutcome build_and_save(const std::string& report_path, const std::string& left_path,
-                             const std::string& right_path, const ComparisonOptions& options) {
+                             const std::string& right_path, const ComparisonOptions& options,
+                             CarriedReview* earlier) {
     auto start = std::chrono::steady_clock::now();
+    const TimePoint run_time = system_clock().now();
     if (options.any()) dlog("-, Comparison options: " + options_as_arguments(options));
     Workbook book(report_path);
     Sheet& ws = book.add_sheet(toolname, SheetMode::kBuffered);
@@ -217,7 +256,8 @@ ReportOutcome build_and_save(const std::string& report_path, const std::string& 
     write_table_header(ws);
 
     // The detail sheets of every report are numbered from 1.
-    SummaryTable table(book, ws, kTableHeaderRow + 1, options);
+    ComparedRecord record(left_path, right_path);
+    SummaryTable table(book, ws, kTableHeaderRow + 1, options, record, earlier);
     std::optional<size_t> ignored_entries;  // for a folder comparison
     PathKind left = path_kind(left_path);
     PathKind right = path_kind(right_path);
@@ -248,6 +288,8 @@ ReportOutcome build_and_save(const std::string& report_path, const std::string& 
     if (ignored_entries) {
         write_ignored_note(ws, last, *ignored_entries, options.excluded_patterns);
     }
+    if (earlier != nullptr) write_carried(ws, last, *earlier, table);
+    write_record(book, record, options, run_time);
     auto end = std::chrono::steady_clock::now();
     ws.hide_gridlines();
     PageLayout layout;
@@ -277,15 +319,28 @@ ReportOutcome build_and_save(const std::string& report_path, const std::string& 
 // The report into `report_path`, refused first when it must not go there.
 ReportOutcome report_to(const std::string& report_path, const std::string& left_path,
                         const std::string& right_path, const ComparisonOptions& options,
-                        bool chosen) {
-    if (std::optional<std::string> why =
-            refusal_of_target(report_path, left_path, right_path, chosen)) {
-        dlog("e, Not saving the report to " + escape_invalid_utf8(report_path) + ": " + *why);
+                        const std::string& carry_from, bool chosen) {
+    auto refused = [&](const std::string& why) -> ReportOutcome {
+        dlog("e, Not saving the report to " + escape_invalid_utf8(report_path) + ": " + why);
         dlog("e, 指定されたファイル（" + report_path + "）に保存できませんでした");
-        return {false, report_path, std::string(not_saved_text), *why, *why};
+        return {false, report_path, std::string(not_saved_text), why, why};
+    };
+    if (std::optional<std::string> why =
+            refusal_of_target(report_path, left_path, right_path, carry_from, chosen)) {
+        return refused(*why);
+    }
+    std::optional<CarriedReview> earlier;
+    if (!carry_from.empty()) {
+        std::string why;
+        earlier = CarriedReview::read(carry_from, &why);
+        if (!earlier) {
+            return refused("cannot carry the reviewers' marks of " +
+                           escape_invalid_utf8(carry_from) + ": " + why);
+        }
     }
     try {
-        return build_and_save(report_path, left_path, right_path, options);
+        return build_and_save(report_path, left_path, right_path, options,
+                              earlier ? &*earlier : nullptr);
     } catch (const std::bad_alloc&) {
         // Unwound to here, the workbook and the texts are gone: there is
         // memory again for the log, and the temporary file went with the
@@ -301,14 +356,16 @@ ReportOutcome report_to(const std::string& report_path, const std::string& left_
 }  // namespace
 
 ReportOutcome write_report(const std::string& report_path, const std::string& left_path,
-                           const std::string& right_path, const ComparisonOptions& options) {
-    return report_to(report_path, left_path, right_path, options, true);
+                           const std::string& right_path, const ComparisonOptions& options,
+                           const std::string& carry_from) {
+    return report_to(report_path, left_path, right_path, options, carry_from, true);
 }
 
 ReportOutcome write_report_into_claim(const std::string& report_path, const std::string& left_path,
                                       const std::string& right_path,
-                                      const ComparisonOptions& options) {
-    return report_to(report_path, left_path, right_path, options, false);
+                                      const ComparisonOptions& options,
+                                      const std::string& carry_from) {
+    return report_to(report_path, left_path, right_path, options, carry_from, false);
 }
 
 }  // namespace vantrel

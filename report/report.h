@@ -30,16 +30,21 @@ struct ReportOutcome {
 // save's outcome comes back; everything else is logged. Memory running out is
 // a failed save like any other: whatever was built is freed and its temporary
 // file removed. Options other than the defaults are stated on the summary
-// sheet and in the log.
+// sheet and in the log. With `carry_from`, an earlier report of this program,
+// the reviewers' marks of its differing rows go to the same rows of the new
+// report (CarriedReview); an earlier report that cannot be read is a failure
+// before anything is built, and that file is only ever read.
 ReportOutcome write_report(const std::string& report_path, const std::string& left_path,
-                           const std::string& right_path, const ComparisonOptions& options = {});
+                           const std::string& right_path, const ComparisonOptions& options = {},
+                           const std::string& carry_from = {});
 
 // As write_report, into `report_path`, a name that this process has just claimed
 // (claim_report_path: an empty file of its own, which may lie in a compared
 // folder).
 ReportOutcome write_report_into_claim(const std::string& report_path, const std::string& left_path,
                                       const std::string& right_path,
-                                      const ComparisonOptions& options = {});
+                                      const ComparisonOptions& options = {},
+                                      const std::string& carry_from = {});
 
 }  // namespace vantrel
 

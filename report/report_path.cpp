@@ -43,14 +43,14 @@ void release_report_path(const ClaimedPath& claim) {
 }
 
 ReportOutcome report_next_to_left(const std::string& left, const std::string& right, TimePoint now,
-                                  const ComparisonOptions& options) {
+                                  const ComparisonOptions& options, const std::string& carry_from) {
     ClaimedPath claim = claim_report_path(default_report_path(left, now));
     // Interrupted before the report fills it, the claimed name goes again.
     RemoveOnInterrupt unfilled;
     if (claim.claimed) unfilled = RemoveOnInterrupt(claim.path, true);
-    ReportOutcome outcome = claim.claimed
-                                ? write_report_into_claim(claim.path, left, right, options)
-                                : write_report(claim.path, left, right, options);
+    ReportOutcome outcome =
+        claim.claimed ? write_report_into_claim(claim.path, left, right, options, carry_from)
+                      : write_report(claim.path, left, right, options, carry_from);
     if (!outcome.saved) release_report_path(claim);
     return outcome;
 }

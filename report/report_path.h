@@ -33,10 +33,12 @@ ClaimedPath claim_report_path(const std::string& path);
 void release_report_path(const ClaimedPath& claim);
 
 // Reports `left` against `right` into a freshly claimed default path next to
-// `left`, named after `now`, compared as `options` say; an unused claim is
-// released again.
+// `left`, named after `now`, compared as `options` say, the marks of
+// `carry_from` carried as write_report does; an unused claim is released
+// again.
 ReportOutcome report_next_to_left(const std::string& left, const std::string& right, TimePoint now,
-                                  const ComparisonOptions& options = {});
+                                  const ComparisonOptions& options = {},
+                                  const std::string& carry_from = {});
 
 }  // namespace vantrel
 

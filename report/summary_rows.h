@@ -1,5 +1,5 @@
 // Small pieces of the report shared by the summary sheet, the folder walk and
-// the detail sheets: the table's columns, the text test, the character filter
+// the detail sheets: the table's place and columns, the text test, the character filter
 // of sheet titles and the elapsed-time text.
 #ifndef VANTREL_REPORT_SUMMARY_ROWS_H_
 #define VANTREL_REPORT_SUMMARY_ROWS_H_
@@ -11,6 +11,10 @@
 #include "compare/text_pair.h"
 
 namespace vantrel {
+
+// The summary table's header row; its rows follow, one per entry in the
+// record's order.
+inline constexpr uint32_t kTableHeaderRow = 21;
 
 // Columns of the summary table.
 namespace summary_col {

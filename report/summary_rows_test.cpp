@@ -20,13 +20,14 @@ TEST(SummaryHelpers, SheetTitles) {
     Workbook book(dir.file("r.xlsx"));
     Sheet& summary = book.add_sheet("vantrel", SheetMode::kBuffered);
     const ComparisonOptions exact;
-    SummaryTable table(book, summary, 22, exact);
+    ComparedRecord record("l", "r");
+    SummaryTable table(book, summary, 22, exact, record);
     EXPECT_EQ(table.next_sheet_title("sh"), "sh001");
     for (int n = 2; n < 42; ++n) table.next_sheet_title("sh");
     EXPECT_EQ(table.next_sheet_title("s h"), "s_h042");
     for (int n = 43; n < 1000; ++n) table.next_sheet_title("sh");
     EXPECT_EQ(table.next_sheet_title("sh"), "sh1000");
-    EXPECT_EQ(SummaryTable(book, summary, 22, exact).next_sheet_title("sh"), "sh001");
+    EXPECT_EQ(SummaryTable(book, summary, 22, exact, record).next_sheet_title("sh"), "sh001");
 }
 
 TEST(SummaryHelpers, ElapsedTime) {

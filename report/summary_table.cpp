@@ -22,8 +22,14 @@ std::string shown_path(std::optional<std::string_view> path, PathsShown shown) {
 }  // namespace
 
 SummaryTable::SummaryTable(Workbook& book, Sheet& sheet, uint32_t first_row,
-                           const ComparisonOptions& options)
-    : book_(book), summary_(sheet), options_(options), idx_(first_row) {}
+                           const ComparisonOptions& options, ComparedRecord& record,
+                           CarriedReview* earlier)
+    : book_(book),
+      summary_(sheet),
+      options_(options),
+      record_(record),
+      earlier_(earlier),
+      idx_(first_row) {}
 
 std::string SummaryTable::next_sheet_title(std::string_view text) {
     ++sheets_made_;
@@ -34,13 +40,14 @@ std::string SummaryTable::next_sheet_title(std::string_view text) {
 
 void SummaryTable::add_linked_row(const Sheet& ws, const DetailSheetOutcome& filled,
                                   std::string_view left_path, std::string_view right_path,
-                                  PathsShown shown) {
+                                  PathsShown shown, const FileDigests& known) {
     using namespace summary_col;
     const uint32_t idx = idx_++;
     const std::string& t = ws.title();
     Style link;
     link.hyperlink = true;
     summary_.internal_link(idx, C, "'" + t + "'!A1", t, link);
+    record_.add(shown_path(left_path, shown), left_path, right_path, known);
     summary_.text(idx, D, shown_path(left_path, shown));
     summary_.text(idx, E, shown_path(right_path, shown));
     summary_.text(idx, F, base_name(left_path));
@@ -63,9 +70,11 @@ void SummaryTable::add_linked_row(const Sheet& ws, const DetailSheetOutcome& fil
 
 void SummaryTable::add_plain_row(std::string_view title, std::optional<std::string_view> left_path,
                                  std::optional<std::string_view> right_path, PathsShown shown,
-                                 std::string_view text) {
+                                 std::string_view text, const FileDigests& known) {
     using namespace summary_col;
     const uint32_t idx = idx_++;
+    record_.add(shown_path(left_path ? left_path : right_path, shown), left_path, right_path,
+                known);
     summary_.text(idx, C, title);
     summary_.text(idx, D, shown_path(left_path, shown));
     summary_.text(idx, E, shown_path(right_path, shown));
@@ -80,17 +89,26 @@ void SummaryTable::add_plain_row(std::string_view title, std::optional<std::stri
 }
 
 void SummaryTable::add_text_pair(const std::string& left_path, const std::string& right_path,
-                                 PathsShown shown) {
+                                 PathsShown shown, const FileDigests& listed) {
+    FileDigests digests = listed;
     std::optional<TextComparison> comparison =
-        compare_text_files(left_path, right_path, options_.lines);
+        compare_text_files(left_path, right_path, options_.lines, &digests);
     if (!comparison) {
-        add_plain_row("-", left_path, right_path, shown, "比較失敗");
+        add_plain_row("-", left_path, right_path, shown, "比較失敗", digests);
         return;
     }
     Sheet& ws = book_.add_sheet(next_sheet_title("sh"), SheetMode::kStreamed);
-    DetailSheetOutcome filled = write_detail_sheet(ws, left_path, right_path, *comparison);
+    SheetReview* earlier = nullptr;
+    if (earlier_ != nullptr) {
+        if (std::optional<std::string> entry = record_.relative_entry(left_path)) {
+            earlier = earlier_->find(*entry);
+        }
+    }
+    DetailSheetOutcome filled = write_detail_sheet(ws, left_path, right_path, *comparison, earlier);
+    differing_rows_ += filled.differing_rows;
+    carried_rows_ += filled.carried_rows;
     if (!filled.note.empty()) dlog("w, " + left_path + ", " + right_path + ": " + filled.note);
-    add_linked_row(ws, filled, left_path, right_path, shown);
+    add_linked_row(ws, filled, left_path, right_path, shown, digests);
 }
 
 }  // namespace vantrel

@@ -10,6 +10,9 @@
 #include <string_view>
 
 #include "compare/comparison_options.h"
+#include "compare/file_digest.h"
+#include "report/carried_review.h"
+#include "report/compared_record.h"
 #include "report/detail_sheet.h"
 #include "xlsx/workbook.h"
 
@@ -23,8 +26,11 @@ class SummaryTable {
   public:
     // Rows go to summary sheet `sheet` of `book` from `first_row` on; text
     // pairs and folders are compared as `options` say (kept by reference).
-    SummaryTable(Workbook& book, Sheet& sheet, uint32_t first_row,
-                 const ComparisonOptions& options);
+    // Each row's entry also goes to `record` (kept by reference).
+    // With `earlier` (kept by pointer), each detail sheet takes the
+    // reviewers' marks of its entry's earlier sheet.
+    SummaryTable(Workbook& book, Sheet& sheet, uint32_t first_row, const ComparisonOptions& options,
+                 ComparedRecord& record, CarriedReview* earlier = nullptr);
 
     Workbook& workbook() { return book_; }
     const ComparisonOptions& options() const { return options_; }
@@ -32,34 +38,46 @@ class SummaryTable {
     uint32_t idx() const { return idx_; }
     // Detail sheets made so far.
     int sheets_made() const { return sheets_made_; }
+    // Differing rows of the detail sheets made so far, and how many of them
+    // took reviewers' marks from the earlier review.
+    uint64_t differing_rows() const { return differing_rows_; }
+    uint64_t carried_rows() const { return carried_rows_; }
 
     // The next detail sheet's title: replace_title_characters(text) and the raised count of sheets
     // made, three digits at least.
     std::string next_sheet_title(std::string_view text);
 
-    // A linked row for detail sheet `ws`, filled as `filled` says.
+    // A linked row for detail sheet `ws`, filled as `filled` says. `known`
+    // holds the digests of the files that the comparison read whole (the
+    // record reads the others once for theirs).
     void add_linked_row(const Sheet& ws, const DetailSheetOutcome& filled,
-                        std::string_view left_path, std::string_view right_path, PathsShown shown);
+                        std::string_view left_path, std::string_view right_path, PathsShown shown,
+                        const FileDigests& known = {});
 
     // A plain row: `title` in C, `text` in G. A side that does not exist
     // (an entry found on the other side only) is nothing: its cell shows
-    // "存在しない".
+    // "存在しない". `known` as for add_linked_row.
     void add_plain_row(std::string_view title, std::optional<std::string_view> left_path,
                        std::optional<std::string_view> right_path, PathsShown shown,
-                       std::string_view text);
+                       std::string_view text, const FileDigests& known = {});
 
     // Two text files: a new detail sheet and its linked row, or the plain
     // row "比較失敗" when either file cannot be read or decoded (then no
-    // sheet is made and no sheet number used).
+    // sheet is made and no sheet number used). `listed` holds what the folder
+    // listing saw of the two files, for the record.
     void add_text_pair(const std::string& left_path, const std::string& right_path,
-                       PathsShown shown);
+                       PathsShown shown, const FileDigests& listed = {});
 
   private:
     Workbook& book_;
     Sheet& summary_;
     const ComparisonOptions& options_;
+    ComparedRecord& record_;
+    CarriedReview* earlier_;
     uint32_t idx_;
     int sheets_made_ = 0;
+    uint64_t differing_rows_ = 0;
+    uint64_t carried_rows_ = 0;
 };
 
 }  // namespace vantrel

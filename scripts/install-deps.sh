@@ -5,7 +5,7 @@ set -eu
 
 PACKAGES="
 build-essential cmake pkg-config
-libxlsxwriter-dev zlib1g-dev libminizip-dev libexpat1-dev
+libxlsxwriter-dev zlib1g-dev libminizip-dev libexpat1-dev libssl-dev
 libgtest-dev libgmock-dev googletest
 libcli11-dev
 tcl-dev tk-dev tkdnd

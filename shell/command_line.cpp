@@ -1,5 +1,5 @@
 // Command-line parsing with CLI11: positionals, "-o/--output", the comparison
-// options, "--version", one help text for every mode, and usage errors.
+// options, "--carry", "--verify", "--version", one help text for every mode, and usage errors.
 #include "shell/command_line.h"
 
 #include <CLI/CLI.hpp>
@@ -23,7 +23,8 @@ class ModesFormatter : public CLI::Formatter {
     std::string make_usage(const CLI::App*, std::string name) const override {
         return "Usage: " + name + " [OPTIONS] path1 path2\n" +  //
                "       " + name + " [OPTIONS] path1\n" +        //
-               "       " + name + "\n";
+               "       " + name + "\n" +                        //
+               "       " + name + " --verify REPORT [path1 path2]\n";
     }
 };
 
@@ -47,7 +48,16 @@ std::string modes_text() {
            "two (with one path, those of the launch that makes the report count); the\n"
            "workbook's summary sheet and the log state the ones used. Example:\n"
            "  " +
-           name + " -b -B -x '*.o' -x build old_tree new_tree";
+           name +
+           " -b -B -x '*.o' -x build old_tree new_tree\n"
+           "--carry OLD.xlsx (two paths): the new report takes the reviewers' marks\n"
+           "(columns B, C, E and F of the detail sheets) of OLD's differing rows whose\n"
+           "left and right texts are the same, for the same file; they show in blue\n"
+           "italics on pale blue. OLD is only read.\n"
+           "--verify REPORT: hashes the files that the report's record sheet lists\n"
+           "again (under path1 and path2 instead of the recorded paths, when given)\n"
+           "and prints one line per entry that changed, vanished or appeared; exit\n"
+           "status 0 when all match, 1 when something differs, 2 without a record.";
 }
 
 // The option words as given, before they become ComparisonOptions.
@@ -64,7 +74,7 @@ std::unique_ptr<CLI::App> make_parser(CommandLine& args, OptionWords& options) {
     auto app = std::make_unique<CLI::App>(description(), std::string(toolname));
     app->formatter(std::make_shared<ModesFormatter>());
     app->footer(modes_text());
-    app->add_option("path1", args.path1, "Required string argument of file path(1st)")->required();
+    app->add_option("path1", args.path1, "Required string argument of file path(1st)");
     app->add_option("path2", args.path2, "Required string argument of file path(2nd)");
     app->add_option("-o,--output", args.output, "Output file path");
     app->add_flag("-b,--ignore-space-change", options.ignore_space_change,
@@ -85,6 +95,14 @@ std::unique_ptr<CLI::App> make_parser(CommandLine& args, OptionWords& options) {
     app->add_option("-X,--exclude-from", options.exclude_files,
                     "Leave out the names that match a pattern of FILE, one per line")
         ->type_name("FILE")
+        ->allow_extra_args(false);
+    app->add_option("--carry", args.carry_from,
+                    "Carry the reviewers' marks of the earlier report OLD into the new one")
+        ->type_name("OLD.xlsx")
+        ->allow_extra_args(false);
+    app->add_option("--verify", args.verify_report,
+                    "Check that the files listed in REPORT's record are still as compared")
+        ->type_name("REPORT")
         ->allow_extra_args(false);
     app->set_version_flag("--version", std::string(toolname) + " " + std::string(version));
     return app;
@@ -139,8 +157,26 @@ ParseResult parse_words(const std::vector<std::string>& words, std::ostream& out
         return usage_error(*app, err, e.what());
     }
     args.two_paths = app->get_option("path2")->count() > 0;
+    args.verify = app->get_option("--verify")->count() > 0;
+    const bool has_path1 = app->get_option("path1")->count() > 0;
+    if (args.verify) {
+        if (has_path1 && !args.two_paths) {
+            return usage_error(*app, err, "--verify takes no path or two (LEFT RIGHT)");
+        }
+        if (app->get_option("--output")->count() > 0) {
+            return usage_error(*app, err, "-o,--output is not used with --verify");
+        }
+        if (app->get_option("--carry")->count() > 0) {
+            return usage_error(*app, err, "--carry is not used with --verify");
+        }
+        return {args, 0};
+    }
+    if (!has_path1) return usage_error(*app, err, "path1 is required");
     if (!args.two_paths && app->get_option("--output")->count() > 0) {
         return usage_error(*app, err, "path2 is required with -o,--output");
+    }
+    if (!args.two_paths && app->get_option("--carry")->count() > 0) {
+        return usage_error(*app, err, "path2 is required with --carry");
     }
     LineRules& lines = args.options.lines;
     if (options.ignore_space_change) lines.space = SpaceRule::kIgnoreChange;

@@ -17,6 +17,11 @@ struct CommandLine {
     bool two_paths = false;  // path2 was given (it may be "")
     std::string output;      // "" means the default report path; two-path mode only
     ComparisonOptions options;
+    std::string carry_from;  // --carry OLD: "" for none; two-path mode only
+    // --verify REPORT: the report whose record is checked, under path1 and
+    // path2 instead of the recorded roots when two_paths.
+    bool verify = false;
+    std::string verify_report;
 };
 
 // Either the parsed words, or the status to end the process with after the
@@ -31,7 +36,9 @@ struct ParseResult {
 std::string help_text();
 
 // `words` are the command-line words after the program name, at least one:
-// one path or two, the comparison options, and -o with two paths. "-h" or
+// one path or two, the comparison options, and -o and --carry with two
+// paths; or
+// "--verify REPORT" with no path or two. "-h" or
 // "--help" prints help_text() and "--version" prints "vantrel <version>",
 // both to `out`. The patterns of -X files (one per line; empty lines and a
 // CR before the LF do not count) follow those of -x; a file that cannot be

@@ -12,6 +12,7 @@
 #include "shell/command_line.h"
 #include "shell/one_path_mode.h"
 #include "shell/two_path_mode.h"
+#include "shell/verify_mode.h"
 #include "ui/window_mode.h"
 
 namespace vantrel {
@@ -25,6 +26,7 @@ int run_mode(const std::vector<std::string>& words, const FailureSink& tell) {
     ParseResult parsed = parse_words(words, std::cout, std::cerr);
     if (!parsed.args) return parsed.exit_status;
     const CommandLine& args = *parsed.args;
+    if (args.verify) return run_verify_mode(args, std::cout, std::cerr);
     if (args.two_paths) return run_two_path_mode(args, tell);
     return run_one_path_mode(args.path1, system_clock(), tell, args.options);
 }

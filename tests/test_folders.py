@@ -114,7 +114,7 @@ class FolderTest(rc.ReportChecks, unittest.TestCase):
                         ".git/config": b"b", "h/.hg/y": b"b"})
         out = self.report()
         book = wr.load(out)
-        self.assertEqual(book.sheetnames, ["vantrel", "sh001", "sh002", "sh003", "sh004"])
+        self.assertEqual(book.sheetnames, ["vantrel", "sh001", "sh002", "sh003", "sh004", "files"])
         only_left = ["-", os.path.join(self.left, "d_left.txt"), MISSING, "d_left.txt", "-", 0,
                      None, "-", "-"]
         only_right = ["-", MISSING, os.path.join(self.right, "e_right.txt"), "e_right.txt", "-",
@@ -272,7 +272,7 @@ class FolderTest(rc.ReportChecks, unittest.TestCase):
         self.assertEqual((result.returncode, result.stdout + result.stderr), (0, b""))
         (out,) = [n for n in os.listdir(self.left) if n.endswith(".xlsx")]
         book = wr.load(os.path.join(self.left, out))
-        self.assertEqual(book.sheetnames, ["vantrel", "sh001", "sh002"])
+        self.assertEqual(book.sheetnames, ["vantrel", "sh001", "sh002", "files"])
         ws = book["vantrel"]
         rows = [[ws["%s%d" % (c, r)].value for c in "CFG"] for r in range(22, 22 + 7)]
         self.assertEqual(rows, [
@@ -295,7 +295,7 @@ class FolderTest(rc.ReportChecks, unittest.TestCase):
 
     def test_empty_folders(self):
         book = wr.load(self.report())
-        self.assertEqual(book.sheetnames, ["vantrel"])
+        self.assertEqual(book.sheetnames, ["vantrel", "files"])
         self.check_rows(book["vantrel"], [])  # the filter is C21:K21, the credit line row 34
 
     def test_links_back_to_an_ancestor(self):
@@ -363,8 +363,8 @@ class FolderTest(rc.ReportChecks, unittest.TestCase):
                                 capture_output=True, timeout=600)
         self.assertEqual((result.returncode, result.stdout + result.stderr), (0, b""))
         book = wr.load(out, read_only=True)
-        self.assertEqual(len(book.sheetnames), count + 1)
-        self.assertEqual(book.sheetnames[-1], "sh%d" % count)
+        self.assertEqual(len(book.sheetnames), count + 2)
+        self.assertEqual(book.sheetnames[-2], "sh%d" % count)
         book.close()
 
     def test_more_sheets_than_the_system_lets_the_program_open(self):

@@ -37,9 +37,9 @@ class PrintTest(wr.ReportTestCase):
         out = self.report(os.path.join(EXAMPLES, "settings_old.txt"),
                           os.path.join(EXAMPLES, "settings_new.txt"))
         pages = self.lo.print_pages(out)
-        self.assertEqual(len(pages), 2)
-        self.check_footers(pages, ["vantrel", "sh001"])
-        summary, detail = pages
+        self.assertEqual(len(pages), 3)
+        self.check_footers(pages, ["vantrel", "sh001", "files"])
+        summary, detail, record = pages
         # The fixed part, sign-off box included, with the table on page 1.
         for text in ("vantrel の 比較・差分結果報告書", "比較対象(L)", "比較対象(R)", "本書の活用手順",
                      "4. 報告をまとめる", "シート名", "Created by vantrel"):
@@ -47,6 +47,11 @@ class PrintTest(wr.ReportTestCase):
         self.assertRegex(summary, r"check1\s+check2\s+review")
         # Both sides of every row on the page, side by side.
         self.assertRegex(detail, r"ポート番号 = 8080\s+\d+\s+ポート番号 = 8443")
+        # The record prints what was compared and how, not its digests.
+        left = os.path.join(EXAMPLES, "settings_old.txt")
+        self.assertRegex(record, r"left_root\s+%s" % re.escape(left))
+        self.assertRegex(record, r"run_time\s+\d{4}-\d\d-\d\dT")
+        self.assertNotIn("sha256", record)
 
     def test_detail_sheets_print_on_a3_at_8_points_or_more(self):
         # (left, right, the most pages its detail sheet may print on)
@@ -61,11 +66,11 @@ class PrintTest(wr.ReportTestCase):
                 # sizes the columns for a wider font and prints smaller.
                 self.assertIn("Carlito", wr.pdf_fonts(pdf),
                               "LibreOffice needs fonts-crosextra-carlito")
-                (summary, *details) = wr.pdf_page_sizes(pdf)
-                self.assertEqual(summary, A4_ACROSS)
+                (summary, *details, record) = wr.pdf_page_sizes(pdf)
+                self.assertEqual((summary, record), (A4_ACROSS, A4_ACROSS))
                 self.assertTrue(0 < len(details) <= most, len(details))
                 self.assertEqual(details, [A3_ACROSS] * len(details))
-                sizes = wr.pdf_text_sizes(pdf)[1:]
+                sizes = wr.pdf_text_sizes(pdf)[1:-1]
                 self.assertGreaterEqual(min(min(page) for page in sizes), 8.0)
 
     def test_folded_lines_stay_off_paper(self):
@@ -74,7 +79,7 @@ class PrintTest(wr.ReportTestCase):
         with open(left, "rb") as l, open(right, "rb") as r:
             rows = wr.expected_rows(l.read(), r.read())
         pages = self.lo.print_pages(self.report(left, right))
-        printed = "\n".join(pages[1:])
+        printed = "\n".join(pages[1:-1])
         # Each differing row and the three rows before and after it print,
         # whole, under their running number in column A; the rest is folded.
         differing = [n for n, row in enumerate(rows) if row["x"]]
@@ -106,7 +111,7 @@ class PrintTest(wr.ReportTestCase):
                         cwd=self.dir)
         self.assertEqual((result.returncode, result.stderr), (0, b""))
         pages = self.lo.print_pages(out)
-        self.assertEqual(len(pages), 2)
+        self.assertEqual(len(pages), 3)
         words = lambda line: r"\s+".join(map(re.escape, line.split()))
         for a, b in zip(left, right):
             # Blanks as pdftotext reads them: one or more.
@@ -130,9 +135,9 @@ class PrintTest(wr.ReportTestCase):
         out = self.report(wr.write_file(self.dir, "l.txt", left.encode()),
                           wr.write_file(self.dir, "r.txt", right.encode()))
         pages = self.lo.print_pages(out)
-        summary, details = pages[0], pages[1:]
+        summary, details = pages[0], pages[1:-1]
         self.assertGreater(len(details), 1)
-        self.check_footers(pages, ["vantrel"] + ["sh001"] * len(details))
+        self.check_footers(pages, ["vantrel"] + ["sh001"] * len(details) + ["files"])
         self.assertIn("check1", summary)
         for n, page in enumerate(details, start=2):
             # The header rows atop every page.
@@ -150,8 +155,9 @@ class PrintTest(wr.ReportTestCase):
         os.mkdir(os.path.join(self.dir, "R"))
         out = self.report(os.path.join(self.dir, "L"), os.path.join(self.dir, "R"))
         pages = self.lo.print_pages(out)
+        self.check_footers(pages, ["vantrel"] * (len(pages) - 1) + ["files"])
+        pages = pages[:-1]
         self.assertGreater(len(pages), 1)
-        self.check_footers(pages, ["vantrel"] * len(pages))
         self.assertRegex(pages[0], r"check1\s+check2\s+review")
         self.assertIn("本書の活用手順", pages[0])
         for n, page in enumerate(pages, start=1):

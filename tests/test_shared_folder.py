@@ -101,7 +101,7 @@ class SharedFolderTest(unittest.TestCase):
             with self.subTest(target=target):
                 result = self.run_root(target)
                 self.assertEqual((result.returncode, result.stderr), (0, b""))
-                self.assertEqual(wr.load(own).sheetnames, ["vantrel", "sh001"])
+                self.assertEqual(wr.load(own).sheetnames, ["vantrel", "sh001", "files"])
                 self.assertEqual(stat.S_IMODE(os.lstat(own).st_mode), 0o600)
         self.assertTrue(os.path.islink(own_link))
 

@@ -38,7 +38,7 @@ class TwoPathTest(rc.ReportChecks, wr.ReportTestCase):
         right = self.write("R/b.txt", RIGHT.encode("shift_jis"))
         out = self.report(left, right)
         book = wr.load(out)
-        self.assertEqual(book.sheetnames, ["vantrel", "sh001"])
+        self.assertEqual(book.sheetnames, ["vantrel", "sh001", "files"])
         self.assertEqual(book.active.title, "vantrel")
         self.assertEqual(book.properties.creator, "vantrel")
         ws = book["vantrel"]
@@ -167,7 +167,7 @@ class TwoPathTest(rc.ReportChecks, wr.ReportTestCase):
         right = self.write("u16/right.txt", text.encode("utf-8"))
         out = self.report(left, right)
         book = wr.load(out)
-        self.assertEqual(book.sheetnames, ["vantrel", "sh001"])
+        self.assertEqual(book.sheetnames, ["vantrel", "sh001", "files"])
         ws = book["vantrel"]
         self.check_summary_frame(ws, left, right, 22)
         rows = wr.expected_rows(left_bytes, text.encode("utf-8"))
@@ -285,7 +285,7 @@ class TwoPathTest(rc.ReportChecks, wr.ReportTestCase):
                 seen = len(wr.messages(self.tmp))
                 out = self.report(left, right, "plain%d.xlsx" % n)
                 book = wr.load(out)
-                self.assertEqual(book.sheetnames, ["vantrel"])
+                self.assertEqual(book.sheetnames, ["vantrel", "files"])
                 ws = book["vantrel"]
                 self.check_summary_frame(ws, left, right, 22)
                 self.check_plain_row(ws, 22, row)
@@ -453,14 +453,14 @@ class TwoPathTest(rc.ReportChecks, wr.ReportTestCase):
         os.symlink(earlier, link)
         self.assertEqual(wr.run([left, right, "-o", link], self.tmp).returncode, 0)
         self.assertTrue(os.path.islink(link))
-        self.assertEqual(wr.load(earlier).sheetnames, ["vantrel", "sh001"])
+        self.assertEqual(wr.load(earlier).sheetnames, ["vantrel", "sh001", "files"])
         self.assertEqual(stat.S_IMODE(os.stat(earlier).st_mode), 0o600)
         # Names up to the file system's 255 bytes can be saved.
         for length in (244, 255):
             long_name = os.path.join(self.dir, "n" * (length - 5) + ".xlsx")
             result = wr.run([left, right, "-o", long_name], self.tmp)
             self.assertEqual((result.returncode, result.stderr), (0, b""), length)
-            self.assertEqual(wr.load(long_name).sheetnames, ["vantrel", "sh001"])
+            self.assertEqual(wr.load(long_name).sheetnames, ["vantrel", "sh001", "files"])
         self.assertEqual([n for n in os.listdir(self.dir) if n.startswith(".")], [])
 
     def test_concurrent_runs_lose_no_log_line(self):

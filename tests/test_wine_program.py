@@ -1,11 +1,13 @@
 """End-to-end tests of the Windows program under wine: the unpacked zip's
 vantrel.exe on Japanese names, case-insensitive folder matching, links that
 lead back up the tree, pairing through the registry, the log in code page
-932 with CR LF, and a save to a target that another program holds open. The
+932 with CR LF, the record sheet's digests from CNG and --verify on it, and a
+save to a target that another program holds open. The
 environment names a prepared wine prefix (WINEPREFIX, with LANG=ja_JP.UTF-8)
 and the unpacked program (VANTREL_WIN_DIR)."""
 
 import glob
+import hashlib
 import os
 import shutil
 import subprocess
@@ -103,7 +105,7 @@ class WindowsProgram(rc.ReportChecks, unittest.TestCase):
         self.assertEqual(done.returncode, 0, done.stderr)
         [report] = reports(os.path.dirname(left))
         book = openpyxl.load_workbook(report)
-        self.assertEqual(book.sheetnames, ["vantrel", "sh001"])
+        self.assertEqual(book.sheetnames, ["vantrel", "sh001", "files"])
         summary = book["vantrel"]
         self.check_compared_paths(summary, win(left), win(right))
         self.assertEqual(summary["D22"].value, "左の版.txt")
@@ -121,7 +123,7 @@ class WindowsProgram(rc.ReportChecks, unittest.TestCase):
         self.assertEqual(done.returncode, 0, done.stderr)
         [report] = reports(os.path.dirname(left))
         book = openpyxl.load_workbook(report)
-        self.assertEqual(book.sheetnames, ["vantrel", "sh001"])
+        self.assertEqual(book.sheetnames, ["vantrel", "sh001", "files"])
         self.assertEqual(book["vantrel"]["L22"].value,
                          "行に表れない違い：文字コード (L: UTF-16LE, R: Shift_JIS)、BOM (L: あり, R: なし)")
         detail = book["sh001"]
@@ -202,6 +204,39 @@ class WindowsProgram(rc.ReportChecks, unittest.TestCase):
                     if ", w, " in line]
         self.assertEqual(len(warnings), 1, warnings)
         self.assertIn("links lead to folders compared already", warnings[0])
+
+    def test_record_digests_and_verify(self):
+        left, right = os.path.join(self.dir, "左"), os.path.join(self.dir, "右")
+        self.write("左/同じ.txt", "同じ\n".encode("cp932"))
+        self.write("右/同じ.txt", "同じ\n".encode("cp932"))
+        self.write("左/bin.dat", b"\x00\x01" * 5000)
+        self.write("右/bin.dat", b"\x00\x02" * 5000)
+        report = os.path.join(self.dir, "report.xlsx")
+        done = self.run_exe(win(left), win(right), "-o", win(report))
+        self.assertEqual(done.returncode, 0, done.stderr)
+        record = openpyxl.load_workbook(report)["files"]
+        self.assertEqual([record["A1"].value, record["B1"].value], ["left_root", win(left)])
+        rows = {record.cell(row, 2).value: [record.cell(row, col).value for col in (3, 5, 7, 10)]
+                for row in range(8, record.max_row + 1)}
+        expected = {}
+        for name in ("bin.dat", "同じ.txt"):
+            sides = []
+            for root in (left, right):
+                with open(os.path.join(root, name), "rb") as f:
+                    data = f.read()
+                sides.append((len(data), hashlib.sha256(data).hexdigest()))
+            expected[win(os.path.join(left, name))] = [
+                sides[0][0], sides[0][1], win(os.path.join(right, name)), sides[1][1]]
+        self.assertEqual(rows, expected)
+        verify = self.run_exe("--verify", win(report))
+        self.assertEqual((verify.returncode, verify.stdout), (0, b""), verify.stderr)
+        self.write("右/同じ.txt", b"changed\n")
+        os.remove(os.path.join(left, "bin.dat"))
+        verify = self.run_exe("--verify", win(report))
+        self.assertEqual(verify.returncode, 1, verify.stderr)
+        self.assertEqual(verify.stdout.decode("utf-8").splitlines(),
+                         ["vanished: " + win(os.path.join(left, "bin.dat")) + " (left vanished)",
+                          "changed: " + win(os.path.join(left, "同じ.txt")) + " (right changed)"])
 
     def test_two_one_path_launches_pair_through_the_registry(self):
         first = self.write("一つ目.txt", b"x\n")

@@ -203,9 +203,14 @@ void Sheet::set_page_layout(const PageLayout& layout) {
     // Negative: the top and bottom margins stay.
     if (layout.narrow_margins) worksheet_set_margins(sheet_, 0.25, 0.25, -1, -1);
     if (layout.pages_wide > 0) worksheet_fit_to_pages(sheet_, layout.pages_wide, 0);
-    if (layout.last_printed_col > 0) {
-        // Every row: the library names the area by its columns alone.
-        worksheet_print_area(sheet_, 0, 0, LXW_ROW_MAX - 1, layout.last_printed_col - 1);
+    if (layout.last_printed_col > 0 || layout.last_printed_row > 0) {
+        // Every row or every column: the library then names the area by the
+        // other alone ($A:$L, $1:$5).
+        const lxw_row_t last_row =
+            layout.last_printed_row > 0 ? layout.last_printed_row - 1 : LXW_ROW_MAX - 1;
+        const lxw_col_t last_col =
+            layout.last_printed_col > 0 ? layout.last_printed_col - 1 : LXW_COL_MAX - 1;
+        worksheet_print_area(sheet_, 0, 0, last_row, last_col);
     }
     if (layout.repeat_first_row > 0) {
         worksheet_repeat_rows(sheet_, layout.repeat_first_row - 1, layout.repeat_last_row - 1);

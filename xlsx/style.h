@@ -23,6 +23,7 @@ enum class VAlign : uint8_t { kDefault, kCenter };
 struct Style {
     double font_size = 0;  // 0: the workbook's default size
     bool bold = false;
+    bool italic = false;
     bool underline = false;  // single
     std::optional<uint32_t> font_color;
     std::optional<uint32_t> fill;  // solid fill, both pattern colours

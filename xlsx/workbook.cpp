@@ -22,10 +22,8 @@
 
 namespace vantrel {
 
-
 Workbook::Workbook(std::string target_path)
-    : given_target_(std::move(target_path)),
-      target_(examine_save_target(given_target_).path) {
+    : given_target_(std::move(target_path)), target_(examine_save_target(given_target_).path) {
     // A target that is a link is written through to the file it leads to,
     // so the temporary file goes beside that file, on its file system.
     std::string folder = folder_part(target_);
@@ -98,6 +96,7 @@ lxw_format* Workbook::format_for(const Style& style) {
     if (style.hyperlink) format_set_hyperlink(f);
     if (style.font_size > 0) format_set_font_size(f, style.font_size);
     if (style.bold) format_set_bold(f);
+    if (style.italic) format_set_italic(f);
     if (style.underline) format_set_underline(f, LXW_UNDERLINE_SINGLE);
     if (style.font_color) format_set_font_color(f, *style.font_color);
     if (style.fill) {
@@ -167,7 +166,8 @@ bool Workbook::save() {
     if (ok && kept && !set_permissions(temp_path_, *kept)) {
         ok = fail("the permissions of the file it replaces could not be kept");
     }
-    if (ok && !sync_file(temp_path_)) ok = fail("the written workbook could not be flushed to disk");
+    if (ok && !sync_file(temp_path_))
+        ok = fail("the written workbook could not be flushed to disk");
     Error rename_error;
     if (ok && !rename_replacing(temp_path_, target_, &rename_error))
         ok = fail("it could not replace the target: " + rename_error.text);

@@ -48,6 +48,8 @@ struct PageLayout {
     uint16_t pages_wide = 0;
     // Only columns 1 to this one print, every row of them; 0: all columns.
     uint16_t last_printed_col = 0;
+    // Only rows 1 to this one print (of the columns above); 0: all rows.
+    uint32_t last_printed_row = 0;
     uint32_t repeat_first_row = 0;  // rows printed atop every page; 0: none
     uint32_t repeat_last_row = 0;
     bool numbered_footer = false;  // the sheet's title and "page / pages" at the foot of each page

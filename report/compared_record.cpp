@@ -1,0 +1,155 @@
+// Each compared side examined for the record: facts from the folder listing
+// or the file system, the digest from the comparison's own read or from one
+// read here.
+#include "report/compared_record.h"
+
+#include "platform/file_io.h"
+#include "platform/path_display.h"
+
+namespace vantrel {
+
+std::string recorded_path(std::string_view path) {
+    return display_full_path(absolute_path(std::string(path)));
+}
+
+std::optional<std::string> moved_path(std::string_view path, std::string_view from,
+                                      std::string_view to) {
+    if (path == from) return std::string(to);
+    if (!path.starts_with(from) || from.empty()) return std::nullopt;
+    std::string_view rest = path.substr(from.size());
+    // The rest begins with a separator unless `from` ended with one.
+    if (!is_path_separator(from.back())) {
+        if (!is_path_separator(rest.front())) return std::nullopt;
+        rest.remove_prefix(1);
+    }
+    return join_path(to, rest);
+}
+
+RecordedSide examine_side(std::optional<std::string_view> path, const std::string& known,
+                          const std::optional<FileSnapshot>& seen) {
+    RecordedSide side;
+    if (!path) {
+        side.note = kRecordAbsent;
+        return side;
+    }
+    const std::string given(*path);
+    const PathInfo info =
+        seen ? PathInfo{PathKind::kFile, seen->id, 0, seen->size, seen->modified_ns}
+             : path_info(given);
+    switch (info.kind) {
+        case PathKind::kMissing:
+            side.note = kRecordAbsent;
+            return side;
+        case PathKind::kFolder:
+            side.note = kRecordFolder;
+            return side;
+        case PathKind::kOther:
+            side.note = kRecordNotAFile;
+            return side;
+        case PathKind::kFile:
+            break;
+    }
+    side.sha256 = known.empty() ? sha256_of_file(given, info) : known;
+    if (side.sha256.empty()) {
+        side.note = kRecordUnreadable;
+        return side;
+    }
+    side.size = info.size;
+    // Whole seconds, rounded down also before the epoch.
+    int64_t seconds = info.modified_ns / 1'000'000'000;
+    if (info.modified_ns % 1'000'000'000 < 0) --seconds;
+    side.modified_seconds = seconds;
+    return side;
+}
+
+ComparedRecord::ComparedRecord(std::string_view left_root, std::string_view right_root)
+    : left_given_(left_root),
+      right_given_(right_root),
+      left_absolute_(absolute_path(left_given_)),
+      right_absolute_(absolute_path(right_given_)),
+      left_root_(display_full_path(left_absolute_)),
+      right_root_(display_full_path(right_absolute_)) {}
+
+std::string ComparedRecord::absolute_side_path(std::string_view path) const {
+    for (const auto& [given, absolute] :
+         {std::pair{&left_given_, &left_absolute_}, std::pair{&right_given_, &right_absolute_}}) {
+        if (std::optional<std::string> joined = moved_path(path, *given, *absolute)) {
+            return display_full_path(*joined);
+        }
+    }
+    return recorded_path(path);
+}
+
+namespace {
+
+constexpr std::string_view kNotes[] = {"", kRecordAbsent, kRecordFolder, kRecordNotAFile,
+                                       kRecordUnreadable};
+
+}  // namespace
+
+void ComparedRecord::keep_side(const RecordedSide& side, SideFacts* facts) {
+    facts->has_facts = side.size.has_value();
+    facts->size = side.size.value_or(0);
+    facts->modified_seconds = side.modified_seconds.value_or(0);
+    for (uint8_t i = 0; i < std::size(kNotes); ++i) {
+        if (side.note == kNotes[i]) facts->note = i;
+    }
+    texts_ += side.path;
+}
+
+RecordedSide ComparedRecord::side(const SideFacts& facts, std::string_view path,
+                                  std::string_view sha256) const {
+    RecordedSide side;
+    side.path = path;
+    if (facts.has_facts) {
+        side.size = facts.size;
+        side.modified_seconds = facts.modified_seconds;
+    }
+    side.sha256 = sha256;
+    side.note = kNotes[facts.note];
+    return side;
+}
+
+void ComparedRecord::add(std::string_view entry, std::optional<std::string_view> left_path,
+                         std::optional<std::string_view> right_path, const FileDigests& known) {
+    RecordedSide left = examine_side(left_path, known.left, known.left_seen);
+    RecordedSide right = examine_side(right_path, known.right, known.right_seen);
+    if (left_path) left.path = absolute_side_path(*left_path);
+    if (right_path) right.path = absolute_side_path(*right_path);
+    if (!left_path) left.path = moved_path(right.path, right_root_, left_root_).value_or("");
+    if (!right_path) right.path = moved_path(left.path, left_root_, right_root_).value_or("");
+
+    EntryFacts facts;
+    auto end_here = [&](int i) { facts.ends[i] = static_cast<uint32_t>(texts_.size()); };
+    texts_ += entry;
+    end_here(0);
+    keep_side(left, &facts.left);
+    end_here(1);
+    texts_ += left.sha256;
+    end_here(2);
+    keep_side(right, &facts.right);
+    end_here(3);
+    texts_ += right.sha256;
+    end_here(4);
+    facts_.push_back(facts);
+}
+
+std::optional<std::string> ComparedRecord::relative_entry(std::string_view left_path) const {
+    std::optional<std::string> rest = moved_path(left_path, left_given_, "");
+    if (!rest) return std::nullopt;
+    return display_full_path(*rest);
+}
+
+RecordedEntry ComparedRecord::entry(size_t index) const {
+    const EntryFacts& facts = facts_[index];
+    const std::string_view all = texts_;
+    const uint32_t begin = index == 0 ? 0 : facts_[index - 1].ends[4];
+    auto text = [&](int i) {
+        const uint32_t from = i == 0 ? begin : facts.ends[i - 1];
+        return all.substr(from, facts.ends[i] - from);
+    };
+    return {std::string(text(0)), side(facts.left, text(1), text(2)),
+            side(facts.right, text(3), text(4))};
+}
+
+}  // namespace vantrel

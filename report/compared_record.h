@@ -1,0 +1,112 @@
+// The record of what a report compared: for every row of the summary table,
+// in its order, what each side was when it was compared (absolute path,
+// size, modification time, SHA-256), kept until the record sheet is written.
+#ifndef VANTREL_REPORT_COMPARED_RECORD_H_
+#define VANTREL_REPORT_COMPARED_RECORD_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compare/file_digest.h"
+
+namespace vantrel {
+
+// The note of a side that is not there at all, as the summary shows it.
+inline constexpr std::string_view kRecordAbsent = "存在しない";
+// The notes of a side that is there but has no digest.
+inline constexpr std::string_view kRecordFolder = "folder";
+inline constexpr std::string_view kRecordNotAFile = "not a regular file";
+inline constexpr std::string_view kRecordUnreadable = "unreadable";
+
+// One side of an entry. A regular file read whole has a digest and no note;
+// anything else has a note, and its size, time and digest stay empty.
+struct RecordedSide {
+    // Absolute, as the summary shows paths; for a side that is not there,
+    // where it would be: the other side's place under this side's root.
+    std::string path;
+    std::optional<uint64_t> size;
+    std::optional<int64_t> modified_seconds;  // since the epoch
+    std::string sha256;                       // lower-case hex; "" when none
+    std::string note;                         // why there is no digest; "" when there is
+};
+
+struct RecordedEntry {
+    std::string entry;  // the entry's path as the summary row shows it
+    RecordedSide left, right;
+};
+
+// What `path` is: its facts (`seen`, when the folder listing saw it as a
+// regular file, else examined now) and its digest (`known`, when a
+// comparison read it whole already, else read here once, still as seen); a
+// missing `path` is the side of an entry found on the other side only. The
+// side's path is left for the caller to fill in.
+RecordedSide examine_side(std::optional<std::string_view> path, const std::string& known,
+                          const std::optional<FileSnapshot>& seen = std::nullopt);
+
+// `path` (absolute, as recorded) moved from under `from` to under `to`: `to`
+// itself when `path` is `from`, `to` and the rest when `path` lies below
+// `from`; nothing when it lies elsewhere.
+std::optional<std::string> moved_path(std::string_view path, std::string_view from,
+                                      std::string_view to);
+
+// A path made absolute and shown as the summary shows full paths.
+std::string recorded_path(std::string_view path);
+
+// Kept for a whole report, so kept compact: an entry's texts go one after
+// another into one buffer and its facts into one fixed-size record (a report
+// of 20,000 entries held as strings of their own slowed every allocation of
+// the run by scattering the heap).
+class ComparedRecord {
+  public:
+    // The two compared paths, as given.
+    ComparedRecord(std::string_view left_root, std::string_view right_root);
+    const std::string& left_root() const { return left_root_; }
+    const std::string& right_root() const { return right_root_; }
+
+    // The next row's entry: `entry` as the row shows it, and its two sides
+    // (paths as given, under the compared paths or elsewhere).
+    void add(std::string_view entry, std::optional<std::string_view> left_path,
+             std::optional<std::string_view> right_path, const FileDigests& known);
+
+    // The entry whose left side is `left_path` (as given, under the left
+    // compared path), relative to the compared paths: "" for the compared
+    // path itself, as the platform shows paths; nothing for a path elsewhere.
+    std::optional<std::string> relative_entry(std::string_view left_path) const;
+
+    size_t size() const { return facts_.size(); }
+    // The `index`th entry added.
+    RecordedEntry entry(size_t index) const;
+
+  private:
+    // `path` made absolute: joined to its compared path's absolute form
+    // when it lies under that path as given, else on its own.
+    std::string absolute_side_path(std::string_view path) const;
+
+    struct SideFacts {
+        uint64_t size = 0;
+        int64_t modified_seconds = 0;
+        bool has_facts = false;  // size and time
+        uint8_t note = 0;        // index into the notes; 0 for none
+    };
+    struct EntryFacts {
+        // Where the entry's texts end in texts_: the entry, the left path,
+        // the left digest, the right path, the right digest.
+        uint32_t ends[5];
+        SideFacts left, right;
+    };
+    void keep_side(const RecordedSide& side, SideFacts* facts);
+    RecordedSide side(const SideFacts& facts, std::string_view path, std::string_view sha256) const;
+
+    std::string left_given_, right_given_;
+    std::string left_absolute_, right_absolute_;
+    std::string left_root_, right_root_;
+    std::string texts_;
+    std::vector<EntryFacts> facts_;
+};
+
+}  // namespace vantrel
+
+#endif  // VANTREL_REPORT_COMPARED_RECORD_H_

@@ -1,0 +1,96 @@
+// The record sheet written row by row, and read back by its labels and
+// column names.
+#include "report/record_sheet.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/clock.h"
+
+namespace vantrel {
+namespace {
+
+constexpr uint32_t kHeaderRow = 7;
+constexpr std::string_view kLabels[] = {"left_root", "right_root", "version", "options",
+                                        "run_time"};
+constexpr std::string_view kColumns[] = {
+    "entry",      "left_path",  "left_size",      "left_modified", "left_sha256", "left_note",
+    "right_path", "right_size", "right_modified", "right_sha256",  "right_note"};
+
+void write_side(Sheet& ws, uint32_t row, uint16_t col, const RecordedSide& side) {
+    ws.text(row, col, side.path);
+    if (side.size) ws.number(row, col + 1, static_cast<double>(*side.size));
+    if (side.modified_seconds) ws.text(row, col + 2, format_utc_iso8601(*side.modified_seconds));
+    if (!side.sha256.empty()) ws.text(row, col + 3, side.sha256);
+    if (!side.note.empty()) ws.text(row, col + 4, side.note);
+}
+
+// A side read back: its path, size, digest and note.
+RecordedSide read_side(const SheetCells& cells, uint32_t row, uint16_t col) {
+    RecordedSide side;
+    side.path = cells.at(row, col);
+    const std::string& size = cells.at(row, col + 1);
+    if (!size.empty()) side.size = static_cast<uint64_t>(std::strtod(size.c_str(), nullptr));
+    side.sha256 = cells.at(row, col + 3);
+    side.note = cells.at(row, col + 4);
+    return side;
+}
+
+}  // namespace
+
+void write_record_sheet(Workbook& book, const RecordHeader& header,
+                        const ComparedRecord& compared) {
+    Sheet& ws = book.add_sheet(kRecordSheetTitle, SheetMode::kStreamed);
+    const std::string_view values[] = {header.left_root, header.right_root, header.version,
+                                       header.options, header.run_time};
+    // Column B holds the roots above the left paths below them: wide enough
+    // for the roots, within reason.
+    size_t widest = 0;
+    for (std::string_view value : values) widest = std::max(widest, value.size());
+    const double path_width = std::clamp(static_cast<double>(widest) + 2, 50.0, 120.0);
+    const std::pair<uint16_t, double> widths[] = {{1, 30}, {2, path_width}, {3, 12}, {4, 22},
+                                                  {5, 66}, {6, 12},         {7, 50}, {8, 12},
+                                                  {9, 22}, {10, 66},        {11, 12}};
+    for (auto [column, width] : widths) ws.set_column_width(column, width);
+    // On paper, only what was compared and how: the labels and values above
+    // the entries, whose digests are for --verify rather than for reading.
+    PageLayout layout;
+    layout.landscape = true;
+    layout.pages_wide = 1;
+    layout.last_printed_col = 2;
+    layout.last_printed_row = static_cast<uint32_t>(std::size(kLabels));
+    layout.numbered_footer = true;
+    ws.set_page_layout(layout);
+    for (uint32_t i = 0; i < std::size(kLabels); ++i) {
+        ws.text(i + 1, 1, kLabels[i]);
+        ws.text(i + 1, 2, values[i]);
+    }
+    for (uint16_t i = 0; i < std::size(kColumns); ++i) ws.text(kHeaderRow, i + 1, kColumns[i]);
+    uint32_t row = kHeaderRow + 1;
+    for (size_t i = 0; i < compared.size(); ++i) {
+        const RecordedEntry entry = compared.entry(i);
+        ws.text(row, 1, entry.entry);
+        write_side(ws, row, 2, entry.left);
+        write_side(ws, row, 7, entry.right);
+        ++row;
+    }
+}
+
+std::optional<ReportRecord> read_record_sheet(const SheetCells& cells) {
+    for (uint16_t i = 0; i < std::size(kColumns); ++i) {
+        if (cells.at(kHeaderRow, i + 1) != kColumns[i]) return std::nullopt;
+    }
+    std::string values[std::size(kLabels)];
+    for (uint32_t i = 0; i < std::size(kLabels); ++i) {
+        if (cells.at(i + 1, 1) != kLabels[i]) return std::nullopt;
+        values[i] = cells.at(i + 1, 2);
+    }
+    ReportRecord record{{values[0], values[1], values[2], values[3], values[4]}, {}};
+    for (uint32_t row = kHeaderRow + 1; row <= cells.last_row(); ++row) {
+        record.entries.push_back(
+            {cells.at(row, 1), read_side(cells, row, 2), read_side(cells, row, 7)});
+    }
+    return record;
+}
+
+}  // namespace vantrel
