@@ -550,15 +550,14 @@ class TwoPathTest(rc.ReportChecks, wr.ReportTestCase):
                 result = wr.run(args, self.tmp, cwd=self.dir)
                 self.assertEqual(result.returncode, status)
                 if status == 2:
-                    self.assertIn(b"Usage", result.stderr)
+                    self.assertRegex(result.stderr, rb"^vantrel: .+\nTry 'vantrel --help'\.\n$")
                 elif "--version" in args:
                     self.assertRegex(result.stdout, rb"^vantrel \d+\.\d+\n$")
                 else:
-                    self.assertIn(b"vantrel <path(1st)> <path(2nd)>", result.stdout)
                     helps.add(result.stdout)
         # One help, whatever the number of words, naming every way in.
         (help_text,) = helps
-        for text in (b"path1 path2", b"\n       vantrel [OPTIONS] path1\n", b"\n       vantrel\n",
+        for text in (b"LEFT RIGHT", b"\n       vantrel [OPTIONS] PATH ", b"\n       vantrel ",
                      b"-o,--output", b"--version", b"30 seconds", b"window"):
             self.assertIn(text, help_text)
         self.assertEqual(wr.log_lines(self.tmp), [])
