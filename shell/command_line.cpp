@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "base/constants.h"
-#include "platform/error.h"
 #include "platform/command_line_words.h"
+#include "platform/error.h"
 #include "platform/file_io.h"
 
 namespace vantrel {

@@ -122,25 +122,14 @@ TEST(CommandLine, OneHelpTextForEveryMode) {
     // No path is called required: none, one and two are all ways in, each
     // in one line.
     EXPECT_EQ(help.find("equired"), std::string::npos) << help;
-    for (const char* text : {"Usage: vantrel [OPTIONS] LEFT RIGHT  ",
-                             "\n       vantrel [OPTIONS] PATH  ",
-                             "\n       vantrel  ",
-                             "\n       vantrel --verify REPORT [LEFT RIGHT]  ",
-                             "LEFT ",
-                             "RIGHT ",
-                             "-o,--output REPORT",
-                             "--carry OLD.xlsx",
-                             "--version",
-                             "-b,--ignore-space-change",
-                             "-w,--ignore-all-space",
-                             "-B,--ignore-blank-lines",
-                             "-i,--ignore-case",
-                             "-x,--exclude PATTERN",
-                             "-X,--exclude-from FILE",
-                             "LEFT RIGHT: two text files or two folders",
-                             "PATH: waits 30 seconds",
-                             "No arguments:",
-                             "window"}) {
+    for (const char* text :
+         {"Usage: vantrel [OPTIONS] LEFT RIGHT  ", "\n       vantrel [OPTIONS] PATH  ",
+          "\n       vantrel  ", "\n       vantrel --verify REPORT [LEFT RIGHT]  ", "LEFT ",
+          "RIGHT ", "-o,--output REPORT", "--carry OLD.xlsx", "--version",
+          "-b,--ignore-space-change", "-w,--ignore-all-space", "-B,--ignore-blank-lines",
+          "-i,--ignore-case", "-x,--exclude PATTERN", "-X,--exclude-from FILE",
+          "LEFT RIGHT: two text files or two folders", "PATH: waits 30 seconds",
+          "No arguments:", "window"}) {
         EXPECT_NE(help.find(text), std::string::npos) << text << "\n" << help;
     }
     const std::vector<std::string> requests[] = {

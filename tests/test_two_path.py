@@ -3,6 +3,7 @@ log, and the workbook as openpyxl and LibreOffice read it."""
 
 import glob
 import os
+import pty
 import signal
 import stat
 import subprocess
@@ -532,6 +533,43 @@ class TwoPathTest(rc.ReportChecks, wr.ReportTestCase):
                                  ["big.txt", "earlier.xlsx", "small.txt"])
                 with open(earlier, "rb") as f:
                     self.assertEqual(f.read(), b"an earlier report")
+
+    def test_progress_line_on_a_terminal_only(self):
+        lines = 150000
+        left = wr.write_file(self.dir, "long_l.txt",
+                             "".join("line %d\n" % n for n in range(lines)).encode())
+        right = wr.write_file(self.dir, "long_r.txt", "".join(
+            "line %d%s\n" % (n, "!" if n % 7 == 0 else "") for n in range(lines)).encode())
+        # Standard error on a pseudo-terminal: one line rewritten in place,
+        # then erased, so that the screen's last line is blank again.
+        out = os.path.join(self.dir, "tty.xlsx")
+        pid, fd = pty.fork()
+        if pid == 0:
+            os.chdir(self.dir)
+            os.execve(wr.BIN, [wr.BIN, left, right, "-o", out], wr.environment(self.tmp))
+        shown = b""
+        while True:
+            try:
+                chunk = os.read(fd, 4096)
+            except OSError:
+                break
+            if not chunk:
+                break
+            shown += chunk
+        os.close(fd)
+        self.assertEqual(os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1]), 0)
+        self.assertTrue(os.path.exists(out))
+        text = shown.decode()
+        self.assertNotIn("\n", text)
+        self.assertRegex(text, r"^\rvantrel: (\d+ entr(y|ies) compared|saving the report)")
+        self.assertIn("\rvantrel: saving the report", text)
+        screen = ""  # the terminal's line as each carriage return leaves it
+        for part in text.split("\r"):
+            screen = part + screen[len(part):]
+        self.assertEqual(screen.strip(), "")
+        # Through a pipe, nothing.
+        result = wr.run([left, right, "-o", os.path.join(self.dir, "pipe.xlsx")], self.tmp)
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
 
     def test_usage_errors_write_nothing(self):
         cases = [

@@ -2,6 +2,7 @@
 #include "ui/main_window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "base/constants.h"
 #include "base/dlog.h"
+#include "base/report_progress.h"
 #include "platform/interrupt_cleanup.h"
 #include "platform/program_folder.h"
 #include "report/failure_notice.h"
@@ -20,6 +22,7 @@ namespace {
 
 constexpr std::string_view kBusyMessage = "処理中です";
 constexpr std::string_view kSavedSuffix = " に保存しました";
+constexpr auto kTitleInterval = std::chrono::milliseconds(250);
 
 bool folder_exists(const std::filesystem::path& path) {
     std::error_code error;
@@ -132,8 +135,17 @@ void MainWindow::long_running_task() {
             std::string report_path;
             on_toolkit([&] { report_path = toolkit_.choose_save_file(request); });
             if (!report_path.empty()) {
+                // The title says how far the report has got, the taskbar too.
+                listen_to_report_progress(
+                    [&](const ReportProgress& progress) {
+                        if (progress.done) return;
+                        on_toolkit([&] { toolkit_.set_title(progress_text(progress)); });
+                    },
+                    kTitleInterval);
                 ReportOutcome outcome =
                     build_report(report_path, left_path, right_path, options, carry_from);
+                listen_to_report_progress(nullptr, kTitleInterval);
+                on_toolkit([&] { toolkit_.set_title(toolname); });
                 on_toolkit([&] {
                     if (outcome.saved) {
                         toolkit_.show_info(toolname, outcome.path + std::string(kSavedSuffix));

@@ -96,6 +96,8 @@ void TkToolkit::set_busy_pointer(bool busy) {
     }
 }
 
+void TkToolkit::set_title(std::string_view title) { call({"wm", "title", ".", title}); }
+
 void TkToolkit::show_info(std::string_view title, std::string_view text) {
     call({"tk_messageBox", "-title", title, "-message", text, "-icon", "info", "-type", "ok"});
 }

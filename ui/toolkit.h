@@ -57,6 +57,8 @@ class Toolkit {
     virtual void set_enabled(Control control, bool enabled) = 0;
     // The mouse pointer over the window: busy or normal.
     virtual void set_busy_pointer(bool busy) = 0;
+    // The window's title (the title bar, and the taskbar on Windows).
+    virtual void set_title(std::string_view title) = 0;
 
     // Modal dialogs: each returns when the user answered; "" when cancelled.
     virtual void show_info(std::string_view title, std::string_view text) = 0;
