@@ -362,17 +362,24 @@ ReportOutcome report_to(const std::string& report_path, const std::string& left_
 
 }  // namespace
 
+// Every path as the platform shows it (on Windows with backslashes, which
+// name the same file as slashes), so that the report, the log and every
+// message show it so.
 ReportOutcome write_report(const std::string& report_path, const std::string& left_path,
                            const std::string& right_path, const ComparisonOptions& options,
                            const std::string& carry_from) {
-    return report_to(report_path, left_path, right_path, options, carry_from, true);
+    return report_to(display_full_path(report_path), display_full_path(left_path),
+                     display_full_path(right_path), options, display_full_path(carry_from),
+                     true);
 }
 
 ReportOutcome write_report_into_claim(const std::string& report_path, const std::string& left_path,
                                       const std::string& right_path,
                                       const ComparisonOptions& options,
                                       const std::string& carry_from) {
-    return report_to(report_path, left_path, right_path, options, carry_from, false);
+    return report_to(display_full_path(report_path), display_full_path(left_path),
+                     display_full_path(right_path), options, display_full_path(carry_from),
+                     false);
 }
 
 }  // namespace vantrel
