@@ -13,6 +13,7 @@
 #include "base/dlog.h"
 #include "base/report_progress.h"
 #include "platform/interrupt_cleanup.h"
+#include "platform/path_display.h"
 #include "platform/program_folder.h"
 #include "report/failure_notice.h"
 #include "report/report_path.h"
@@ -129,7 +130,11 @@ void MainWindow::long_running_task() {
             carry_from = toolkit_.field_text(Control::kCarryFrom);
         });
         if (!left_path.empty() && !right_path.empty()) {
-            SaveRequest request{default_report_name(clock_.now()),
+            // In the folder where the command line would write it.
+            std::string folder = folder_part(left_path);
+            if (folder.empty()) folder = ".";
+            SaveRequest request{folder,
+                                default_report_name(clock_.now()),
                                 ".xlsx",
                                 {{"Excel files", "*.xlsx"}, {"All files", "*.*"}}};
             std::string report_path;

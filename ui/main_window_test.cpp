@@ -56,6 +56,7 @@ class FakeToolkit : public Toolkit {
   public:
     std::vector<std::string> steps;
     std::map<Control, std::string> fields;
+    std::string save_folder;  // where the last save-as chooser started
     std::map<Control, bool> enabled;
     std::map<Control, bool> checked;
     std::string option = "folder";
@@ -101,6 +102,7 @@ class FakeToolkit : public Toolkit {
         for (const auto& [label, pattern] : request.file_types)
             types += label + "=" + pattern + ";";
         record("save-as " + request.initial_file + " " + request.default_extension + " " + types);
+        save_folder = request.initial_folder;
         return save_answer;
     }
     void destroy_window() override {
@@ -362,6 +364,23 @@ TEST(MainWindow, RunsInAFixedOrderAndAlwaysGivesTheControlsBack) {
                           {"pointer normal"},
                           controls_steps("enable ")}));
         for (Control control : window_controls) EXPECT_TRUE(f.toolkit.enabled[control]);
+    }
+}
+
+TEST(MainWindow, TheSaveAsChooserStartsWhereTheCommandLineWouldWrite) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/data/a/left.txt", "/data/a"},
+        {"/data/tree", "/data"},  // a folder: beside it
+        {"/left.txt", "/"},
+        {"left.txt", "."},
+    };
+    for (auto [left, folder] : cases) {
+        Fixture f;
+        f.toolkit.fields[Control::kLeftPath] = left;
+        f.toolkit.fields[Control::kRightPath] = "/b";
+        f.window.on_button_click();
+        f.toolkit.run_worker();
+        EXPECT_EQ(f.toolkit.save_folder, folder) << left;
     }
 }
 

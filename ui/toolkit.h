@@ -35,6 +35,7 @@ enum class Control {
 
 // What the save-as chooser is opened with.
 struct SaveRequest {
+    std::string initial_folder;  // "" for the chooser's own choice
     std::string initial_file;
     std::string default_extension;                                // e.g. ".xlsx"
     std::vector<std::pair<std::string, std::string>> file_types;  // (label, pattern)
