@@ -276,8 +276,9 @@ class WindowsProgram(rc.ReportChecks, unittest.TestCase):
         # The default report path, with backslashes as every path shown.
         saved = [line for line in text.splitlines() if line.endswith("に保存しました")]
         self.assertEqual(len(saved), 1, text)
-        self.assertIn(win(os.path.dirname(left)) + "\\", saved[0])
-        self.assertNotIn("/", saved[0])
+        path = saved[0].split(", ")[-1]  # after the time, the line number and "-"
+        self.assertTrue(path.startswith(win(os.path.dirname(left)) + "\\"), path)
+        self.assertNotIn("/", path)
         self.assertNotIn("ü", text)
         self.assertEqual(text.count("-, --- start"), 2)
 

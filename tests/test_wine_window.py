@@ -109,7 +109,6 @@ class WindowsWindow(rc.ReportChecks, unittest.TestCase):
         xdo("key", "Return")
         report = wait_for(lambda: glob.glob(os.path.join(self.dir, "*_vantrel_result.xlsx")),
                           timeout=60, what="the report")[0]
-        self.addCleanup(os.remove, report)
         summary = openpyxl.load_workbook(report)["vantrel"]
         self.check_compared_paths(summary, win(left), win(right))
         self.assertEqual(summary["C22"].value, "sh001")
