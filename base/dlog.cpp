@@ -67,7 +67,8 @@ void DiagnosticLog::write(std::string_view message, unsigned line) {
         if (log->size() <= lmax_bytes) existing = log->read_all();
         // A file that the platform's text encoding cannot read, or too large
         // to read, is rotated away.
-        line_count_ = existing && is_system_text(*existing) ? count_lines(*existing) : kMaxLines + 1;
+        line_count_ =
+            existing && is_system_text(*existing) ? count_lines(*existing) : kMaxLines + 1;
     }
     if (!log->append(*line_text)) {
         seen_.reset();

@@ -10,6 +10,8 @@
 
 namespace vantrel {
 
+bool is_platform_help_word(std::string_view word) { return word == "/?"; }
+
 std::vector<std::string> command_line_words(int argc, char** argv) {
     int count = 0;
     wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);

@@ -5,12 +5,17 @@
 #define VANTREL_PLATFORM_COMMAND_LINE_WORDS_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantrel {
 
 // `argc` and `argv` are main's; Windows reads its own command line instead.
 std::vector<std::string> command_line_words(int argc, char** argv);
+
+// Whether `word` asks for the help as this platform's own programs are asked:
+// "/?" on Windows; no word on POSIX, where "/?" is a path.
+bool is_platform_help_word(std::string_view word);
 
 }  // namespace vantrel
 

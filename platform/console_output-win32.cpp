@@ -2,6 +2,7 @@
 // started from a console) are pointed at the parent's console, in UTF-8.
 // Streams redirected to a file or a pipe are left as they are. With neither
 // a redirected standard error nor a console, the start was the desktop's.
+#include <io.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@ namespace vantrel {
 namespace {
 
 bool desktop = false;
+bool error_console = false;
 
 bool leads_somewhere(DWORD which) {
     HANDLE handle = GetStdHandle(which);
@@ -22,6 +24,8 @@ bool leads_somewhere(DWORD which) {
 }  // namespace
 
 void connect_console_output() {
+    DWORD mode = 0;
+    error_console = GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
     bool out = leads_somewhere(STD_OUTPUT_HANDLE), err = leads_somewhere(STD_ERROR_HANDLE);
     if (out && err) return;
     if (!AttachConsole(ATTACH_PARENT_PROCESS)) {
@@ -34,5 +38,22 @@ void connect_console_output() {
 }
 
 bool started_from_desktop() { return desktop; }
+
+bool standard_error_is_terminal() { return error_console; }
+
+StandardErrorWriter::StandardErrorWriter() : fd_(_dup(2)) {}
+
+StandardErrorWriter::~StandardErrorWriter() {
+    if (fd_ >= 0) _close(fd_);
+}
+
+void StandardErrorWriter::write(std::string_view text) {
+    while (fd_ >= 0 && !text.empty()) {
+        const unsigned piece = text.size() > 65536 ? 65536u : static_cast<unsigned>(text.size());
+        const int n = _write(fd_, text.data(), piece);
+        if (n <= 0) return;
+        text.remove_prefix(static_cast<size_t>(n));
+    }
+}
 
 }  // namespace vantrel

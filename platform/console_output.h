@@ -5,6 +5,8 @@
 #ifndef VANTREL_PLATFORM_CONSOLE_OUTPUT_H_
 #define VANTREL_PLATFORM_CONSOLE_OUTPUT_H_
 
+#include <string_view>
+
 namespace vantrel {
 
 // Connects standard output and error to the parent's console where the
@@ -17,6 +19,27 @@ void connect_console_output();
 // entry says so through the environment (VANTREL_LAUNCHED_FROM=desktop). A
 // program whose standard error is redirected is never taken as one.
 bool started_from_desktop();
+
+// True when standard error is a terminal someone watches, where a line may be
+// rewritten in place: on POSIX a tty; on Windows a console the process was
+// given as its standard error (not the parent's console attached to later,
+// where the shell that started this GUI program has already gone on).
+bool standard_error_is_terminal();
+
+// Writes to standard error as it was when this was made, also while a
+// QuietStderr sends the process's standard error nowhere.
+class StandardErrorWriter {
+  public:
+    StandardErrorWriter();
+    ~StandardErrorWriter();
+    StandardErrorWriter(const StandardErrorWriter&) = delete;
+    StandardErrorWriter& operator=(const StandardErrorWriter&) = delete;
+
+    void write(std::string_view text);
+
+  private:
+    int fd_;
+};
 
 }  // namespace vantrel
 

@@ -9,6 +9,7 @@
 
 #include "base/constants.h"
 #include "base/dlog.h"
+#include "base/report_progress.h"
 #include "compare/folder_compare.h"
 #include "platform/clock.h"
 #include "platform/file_io.h"
@@ -248,6 +249,7 @@ ReportOutcome build_and_save(const std::string& report_path, const std::string& 
                              CarriedReview* earlier) {
     auto start = std::chrono::steady_clock::now();
     const TimePoint run_time = system_clock().now();
+    progress_started();
     if (options.any()) dlog("-, Comparison options: " + options_as_arguments(options));
     Workbook book(report_path);
     Sheet& ws = book.add_sheet(toolname, SheetMode::kBuffered);
@@ -308,6 +310,7 @@ ReportOutcome build_and_save(const std::string& report_path, const std::string& 
     ws.web_link(last + 13, 2, credit_url, credit, link);
 
     book.set_creator(toolname);
+    progress_saving();
     if (book.save()) {
         dlog("-, " + report_path + " に保存しました");
         return {true, report_path, "", "", ""};
@@ -329,6 +332,10 @@ ReportOutcome report_to(const std::string& report_path, const std::string& left_
             refusal_of_target(report_path, left_path, right_path, carry_from, chosen)) {
         return refused(*why);
     }
+    // Whoever shows the progress hears of the end however it comes.
+    struct DoneOnExit {
+        ~DoneOnExit() { progress_done(); }
+    } done_on_exit;
     std::optional<CarriedReview> earlier;
     if (!carry_from.empty()) {
         std::string why;
@@ -355,17 +362,24 @@ ReportOutcome report_to(const std::string& report_path, const std::string& left_
 
 }  // namespace
 
+// Every path as the platform shows it (on Windows with backslashes, which
+// name the same file as slashes), so that the report, the log and every
+// message show it so.
 ReportOutcome write_report(const std::string& report_path, const std::string& left_path,
                            const std::string& right_path, const ComparisonOptions& options,
                            const std::string& carry_from) {
-    return report_to(report_path, left_path, right_path, options, carry_from, true);
+    return report_to(display_full_path(report_path), display_full_path(left_path),
+                     display_full_path(right_path), options, display_full_path(carry_from),
+                     true);
 }
 
 ReportOutcome write_report_into_claim(const std::string& report_path, const std::string& left_path,
                                       const std::string& right_path,
                                       const ComparisonOptions& options,
                                       const std::string& carry_from) {
-    return report_to(report_path, left_path, right_path, options, carry_from, false);
+    return report_to(display_full_path(report_path), display_full_path(left_path),
+                     display_full_path(right_path), options, display_full_path(carry_from),
+                     false);
 }
 
 }  // namespace vantrel

@@ -16,7 +16,7 @@ std::string default_report_name(TimePoint time) {
 std::string default_report_path(std::string_view left_path, TimePoint time) {
     std::string folder = folder_part(left_path);
     if (folder.empty()) folder = ".";
-    return folder + "/" + default_report_name(time);
+    return join_path(folder, default_report_name(time));
 }
 
 ClaimedPath claim_report_path(const std::string& path) {

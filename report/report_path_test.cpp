@@ -17,7 +17,7 @@ TEST(ReportPath, FolderPartRule) {
         {"/work/a.txt", "/work/241201093000_vantrel_result.xlsx"},
         {"a.txt", "./241201093000_vantrel_result.xlsx"},
         {"sub/a.txt", "sub/241201093000_vantrel_result.xlsx"},
-        {"/a.txt", "//241201093000_vantrel_result.xlsx"},
+        {"/a.txt", "/241201093000_vantrel_result.xlsx"},
         {"/work/dir", "/work/241201093000_vantrel_result.xlsx"},
         {"/work/dir/", "/work/dir/241201093000_vantrel_result.xlsx"},
         {"/work//dir", "/work/241201093000_vantrel_result.xlsx"},

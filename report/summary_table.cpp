@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/dlog.h"
+#include "base/report_progress.h"
 #include "platform/path_display.h"
 #include "report/detail_sheet.h"
 #include "report/summary_rows.h"
@@ -43,6 +44,7 @@ void SummaryTable::add_linked_row(const Sheet& ws, const DetailSheetOutcome& fil
                                   PathsShown shown, const FileDigests& known) {
     using namespace summary_col;
     const uint32_t idx = idx_++;
+    progress_entry_done();
     const std::string& t = ws.title();
     Style link;
     link.hyperlink = true;
@@ -73,6 +75,7 @@ void SummaryTable::add_plain_row(std::string_view title, std::optional<std::stri
                                  std::string_view text, const FileDigests& known) {
     using namespace summary_col;
     const uint32_t idx = idx_++;
+    progress_entry_done();
     record_.add(shown_path(left_path ? left_path : right_path, shown), left_path, right_path,
                 known);
     summary_.text(idx, C, title);
@@ -98,6 +101,7 @@ void SummaryTable::add_text_pair(const std::string& left_path, const std::string
         return;
     }
     Sheet& ws = book_.add_sheet(next_sheet_title("sh"), SheetMode::kStreamed);
+    progress_sheet_started(ws.title());
     SheetReview* earlier = nullptr;
     if (earlier_ != nullptr) {
         if (std::optional<std::string> entry = record_.relative_entry(left_path)) {

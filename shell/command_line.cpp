@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "base/constants.h"
+#include "platform/command_line_words.h"
 #include "platform/error.h"
 #include "platform/file_io.h"
 
@@ -15,38 +16,47 @@ namespace {
 
 constexpr int kUsageErrorStatus = 2;
 
-std::string description() { return std::string(toolname) + " <path(1st)> <path(2nd)>"; }
+std::string description() {
+    return std::string(toolname) +
+           ": compares two text files or two folder trees into a review "
+           "workbook (.xlsx)";
+}
 
-// The three ways in.
+// The four ways in, one line each.
 class ModesFormatter : public CLI::Formatter {
   public:
     std::string make_usage(const CLI::App*, std::string name) const override {
-        return "Usage: " + name + " [OPTIONS] path1 path2\n" +  //
-               "       " + name + " [OPTIONS] path1\n" +        //
-               "       " + name + "\n" +                        //
-               "       " + name + " --verify REPORT [path1 path2]\n";
+        const std::pair<std::string, std::string_view> forms[] = {
+            {"[OPTIONS] LEFT RIGHT", "compare into a report next to LEFT (or -o)"},
+            {"[OPTIONS] PATH", "pair with the next launch with one path (30 s)"},
+            {"", "open the window"},
+            {"--verify REPORT [LEFT RIGHT]", "check that REPORT's files are unchanged"},
+        };
+        std::string usage;
+        for (const auto& [words, what] : forms) {
+            std::string form = (usage.empty() ? "Usage: " : "       ") + name + " " + words;
+            form.resize(std::max<size_t>(form.size() + 2, 48), ' ');
+            usage += form + std::string(what) + "\n";
+        }
+        return usage;
     }
 };
 
 std::string modes_text() {
     const std::string name(toolname);
-    return "Two paths: compares path1 (left) with path2 (right), two text files or two\n"
-           "folders, and writes the review workbook next to path1, named after the\n"
-           "local time (YYMMDDhhmmss_" +
+    return "LEFT RIGHT: two text files or two folders; the report goes next to LEFT,\n"
+           "named after the local time (YYMMDDhhmmss_" +
            name +
-           "_result.xlsx), or exactly to the\n"
-           "path given with -o.\n"
-           "One path: path1 waits 30 seconds for a second one-path launch, which\n"
-           "compares the waiting path (left) with its own (right) and writes the\n"
-           "workbook next to the waiting path; opening two files one after the other\n"
-           "with " +
+           "_result.xlsx),\n"
+           "or exactly to -o REPORT.\n"
+           "PATH: waits 30 seconds for a second launch with one path, which compares\n"
+           "the waiting path (left) with its own (right); opening two files one after\n"
+           "the other with " +
            name +
            " from a file manager does this.\n"
-           "No arguments: opens a window with two path fields, Browse buttons and\n"
-           "Submit, which asks where to save the workbook.\n"
-           "The options -b, -w, -B, -i, -x and -X work alike with one path and with\n"
-           "two (with one path, those of the launch that makes the report count); the\n"
-           "workbook's summary sheet and the log state the ones used. Example:\n"
+           "No arguments: a window with two path fields, Browse buttons and Submit.\n"
+           "-b, -w, -B, -i, -x and -X work alike with one path and with two; the\n"
+           "summary sheet and the log state the ones used. Example:\n"
            "  " +
            name +
            " -b -B -x '*.o' -x build old_tree new_tree\n"
@@ -55,7 +65,7 @@ std::string modes_text() {
            "left and right texts are the same, for the same file; they show in blue\n"
            "italics on pale blue. OLD is only read.\n"
            "--verify REPORT: hashes the files that the report's record sheet lists\n"
-           "again (under path1 and path2 instead of the recorded paths, when given)\n"
+           "again (under LEFT and RIGHT instead of the recorded paths, when given)\n"
            "and prints one line per entry that changed, vanished or appeared; exit\n"
            "status 0 when all match, 1 when something differs, 2 without a record.";
 }
@@ -74,9 +84,10 @@ std::unique_ptr<CLI::App> make_parser(CommandLine& args, OptionWords& options) {
     auto app = std::make_unique<CLI::App>(description(), std::string(toolname));
     app->formatter(std::make_shared<ModesFormatter>());
     app->footer(modes_text());
-    app->add_option("path1", args.path1, "Required string argument of file path(1st)");
-    app->add_option("path2", args.path2, "Required string argument of file path(2nd)");
-    app->add_option("-o,--output", args.output, "Output file path");
+    app->add_option("LEFT", args.path1, "The left file or folder (or the one PATH)")->type_name("");
+    app->add_option("RIGHT", args.path2, "The right file or folder")->type_name("");
+    app->add_option("-o,--output", args.output, "Write the report to exactly this path")
+        ->type_name("REPORT");
     app->add_flag("-b,--ignore-space-change", options.ignore_space_change,
                   "Ignore changes in the amount of white space: a run of blanks equals any "
                   "other, blanks at the end of a line count for nothing");
@@ -125,10 +136,34 @@ std::optional<std::vector<std::string>> read_patterns(const std::string& path, E
     return patterns;
 }
 
-ParseResult usage_error(const CLI::App& app, std::ostream& err, const std::string& what) {
-    err << ModesFormatter().make_usage(&app, app.get_name());
-    err << toolname << ": error: " << what << "\n";
+ParseResult usage_error(std::ostream& err, const std::string& problem) {
+    err << toolname << ": " << problem << "\nTry '" << toolname << " --help'.\n";
     return {std::nullopt, kUsageErrorStatus};
+}
+
+// What CLI11 found wrong, in the words of this program's other usage errors.
+std::string problem_of(const CLI::App& app, const CLI::ParseError& error) {
+    if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
+        std::vector<std::string> options, paths;
+        for (const std::string& word : app.remaining()) {
+            (word.size() > 1 && word[0] == '-' ? options : paths).push_back(word);
+        }
+        auto joined = [](const std::vector<std::string>& words) {
+            std::string text;
+            for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
+            return text;
+        };
+        if (!options.empty()) {
+            return (options.size() == 1 ? "unknown option " : "unknown options ") + joined(options);
+        }
+        return "too many paths: " + joined(paths);
+    }
+    // "--output: 1 required REPORT missing" and the like: an option's value.
+    const std::string text = error.what();
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
+        return "option " + text.substr(0, text.find(':')) + " needs a value";
+    }
+    return text;
 }
 
 }  // namespace
@@ -144,6 +179,10 @@ ParseResult parse_words(const std::vector<std::string>& words, std::ostream& out
     CommandLine args;
     OptionWords options;
     std::unique_ptr<CLI::App> app = make_parser(args, options);
+    if (std::any_of(words.begin(), words.end(), is_platform_help_word)) {
+        out << help_text();
+        return {std::nullopt, 0};
+    }
     std::vector<std::string> reversed(words.rbegin(), words.rend());  // CLI11's order
     try {
         app->parse(reversed);
@@ -154,29 +193,29 @@ ParseResult parse_words(const std::vector<std::string>& words, std::ostream& out
         out << e.what() << "\n";
         return {std::nullopt, 0};
     } catch (const CLI::ParseError& e) {
-        return usage_error(*app, err, e.what());
+        return usage_error(err, problem_of(*app, e));
     }
-    args.two_paths = app->get_option("path2")->count() > 0;
+    args.two_paths = app->get_option("RIGHT")->count() > 0;
     args.verify = app->get_option("--verify")->count() > 0;
-    const bool has_path1 = app->get_option("path1")->count() > 0;
+    const bool has_path1 = app->get_option("LEFT")->count() > 0;
     if (args.verify) {
         if (has_path1 && !args.two_paths) {
-            return usage_error(*app, err, "--verify takes no path or two (LEFT RIGHT)");
+            return usage_error(err, "--verify takes no path or two (LEFT RIGHT)");
         }
         if (app->get_option("--output")->count() > 0) {
-            return usage_error(*app, err, "-o,--output is not used with --verify");
+            return usage_error(err, "-o is not used with --verify");
         }
         if (app->get_option("--carry")->count() > 0) {
-            return usage_error(*app, err, "--carry is not used with --verify");
+            return usage_error(err, "--carry is not used with --verify");
         }
         return {args, 0};
     }
-    if (!has_path1) return usage_error(*app, err, "path1 is required");
+    if (!has_path1) return usage_error(err, "no path given");
     if (!args.two_paths && app->get_option("--output")->count() > 0) {
-        return usage_error(*app, err, "path2 is required with -o,--output");
+        return usage_error(err, "-o needs two paths (LEFT RIGHT)");
     }
     if (!args.two_paths && app->get_option("--carry")->count() > 0) {
-        return usage_error(*app, err, "path2 is required with --carry");
+        return usage_error(err, "--carry needs two paths (LEFT RIGHT)");
     }
     LineRules& lines = args.options.lines;
     if (options.ignore_space_change) lines.space = SpaceRule::kIgnoreChange;
@@ -188,8 +227,7 @@ ParseResult parse_words(const std::vector<std::string>& words, std::ostream& out
         Error error;
         std::optional<std::vector<std::string>> patterns = read_patterns(file, &error);
         if (!patterns) {
-            return usage_error(*app, err,
-                               "cannot read the exclude file " + file + ": " + error.text);
+            return usage_error(err, "cannot read the exclude file " + file + ": " + error.text);
         }
         args.options.excluded_patterns.insert(args.options.excluded_patterns.end(),
                                               patterns->begin(), patterns->end());

@@ -20,12 +20,13 @@ struct Paths {
 
 struct ParseCase {
     std::vector<std::string> words;
-    int status;      // exit status when the parser ends the process
-    bool runs;       // the words are accepted
-    Paths expected;  // when accepted
+    int status;                // exit status when the parser ends the process
+    bool runs;                 // the words are accepted
+    Paths expected;            // when accepted
+    const char* problem = "";  // a usage error's first line after "vantrel: "
 };
 
-TEST(CommandLine, PathWords) {
+TEST(CommandLine, PathWordsAndUsageErrors) {
     const ParseCase cases[] = {
         {{"a.txt", "b.txt"}, 0, true, {"a.txt", "b.txt", true, ""}},
         {{"a.txt", "b.txt", "-o", "r.xlsx"}, 0, true, {"a.txt", "b.txt", true, "r.xlsx"}},
@@ -34,13 +35,19 @@ TEST(CommandLine, PathWords) {
         {{"a.txt", ""}, 0, true, {"a.txt", "", true, ""}},  // an empty second path is a path
         {{"some, path.txt"}, 0, true, {"some, path.txt", "", false, ""}},
         {{"-b", "a.txt"}, 0, true, {"a.txt", "", false, ""}},
-        {{"a.txt", "b.txt", "c.txt"}, 2, false, {}},     // surplus word
-        {{"-o", "r.xlsx"}, 2, false, {}},                // missing positionals
-        {{"-o", "r.xlsx", "a.txt"}, 2, false, {}},       // -o with one path
-        {{"a.txt", "b.txt", "-o"}, 2, false, {}},        // option without value
-        {{"a.txt", "b.txt", "--colour"}, 2, false, {}},  // unknown option
-        {{"-b"}, 2, false, {}},                          // an option but no path
-        {{"-x"}, 2, false, {}},
+        {{"/?"}, 0, true, {"/?", "", false, ""}},  // a path here; Windows' help word
+        {{"a.txt", "b.txt", "c.txt"}, 2, false, {}, "too many paths: c.txt"},
+        {{"a", "b", "c", "d"}, 2, false, {}, "too many paths: c d"},
+        {{"-o", "r.xlsx"}, 2, false, {}, "no path given"},
+        {{"-o", "r.xlsx", "a.txt"}, 2, false, {}, "-o needs two paths (LEFT RIGHT)"},
+        {{"a.txt", "b.txt", "-o"}, 2, false, {}, "option --output needs a value"},
+        {{"a.txt", "b.txt", "--colour"}, 2, false, {}, "unknown option --colour"},
+        {{"-q", "-z", "a.txt"}, 2, false, {}, "unknown options -q -z"},
+        {{"-b"}, 2, false, {}, "no path given"},
+        {{"-x"}, 2, false, {}, "option --exclude needs a value"},
+        {{"a", "--carry", "old.xlsx"}, 2, false, {}, "--carry needs two paths (LEFT RIGHT)"},
+        {{"--verify", "r.xlsx", "a"}, 2, false, {}, "--verify takes no path or two (LEFT RIGHT)"},
+        {{"--verify", "r.xlsx", "-o", "x"}, 2, false, {}, "-o is not used with --verify"},
         {{"a.txt", "-h"}, 0, false, {}},  // help
         {{"--help", "x"}, 0, false, {}},
     };
@@ -58,8 +65,10 @@ TEST(CommandLine, PathWords) {
         } else {
             EXPECT_EQ(result.exit_status, c.status) << shown;
             if (c.status == 2) {
-                EXPECT_NE(err.str().find("Usage"), std::string::npos) << err.str();
-                EXPECT_NE(err.str().find("error"), std::string::npos) << err.str();
+                EXPECT_EQ(err.str(),
+                          "vantrel: " + std::string(c.problem) + "\nTry 'vantrel --help'.\n")
+                    << shown;
+                EXPECT_EQ(out.str(), "") << shown;
             }
         }
     }
@@ -110,28 +119,17 @@ void expect_printed_and_done(const std::vector<std::string>& words, const std::s
 
 TEST(CommandLine, OneHelpTextForEveryMode) {
     std::string help = help_text();
-    for (const char* text : {"vantrel <path(1st)> <path(2nd)>",
-                             "path1",
-                             "path2",
-                             "-o,--output",
-                             "Required string argument of file path(1st)",
-                             "Required string argument of file path(2nd)",
-                             "Output file path",
-                             "--version",
-                             "Usage: vantrel [OPTIONS] path1 path2\n",
-                             "\n       vantrel [OPTIONS] path1\n",
-                             "\n       vantrel\n",
-                             "-b,--ignore-space-change",
-                             "-w,--ignore-all-space",
-                             "-B,--ignore-blank-lines",
-                             "-i,--ignore-case",
-                             "-x,--exclude PATTERN",
-                             "-X,--exclude-from FILE",
-                             "Two paths:",
-                             "One path:",
-                             "30 seconds",
-                             "No arguments:",
-                             "window"}) {
+    // No path is called required: none, one and two are all ways in, each
+    // in one line.
+    EXPECT_EQ(help.find("equired"), std::string::npos) << help;
+    for (const char* text :
+         {"Usage: vantrel [OPTIONS] LEFT RIGHT  ", "\n       vantrel [OPTIONS] PATH  ",
+          "\n       vantrel  ", "\n       vantrel --verify REPORT [LEFT RIGHT]  ", "LEFT ",
+          "RIGHT ", "-o,--output REPORT", "--carry OLD.xlsx", "--version",
+          "-b,--ignore-space-change", "-w,--ignore-all-space", "-B,--ignore-blank-lines",
+          "-i,--ignore-case", "-x,--exclude PATTERN", "-X,--exclude-from FILE",
+          "LEFT RIGHT: two text files or two folders", "PATH: waits 30 seconds",
+          "No arguments:", "window"}) {
         EXPECT_NE(help.find(text), std::string::npos) << text << "\n" << help;
     }
     const std::vector<std::string> requests[] = {

@@ -6,10 +6,12 @@
 #include "base/constants.h"
 #include "base/dlog.h"
 #include "pairing/pairing.h"
+#include "platform/console_output.h"
 #include "platform/file_io.h"
 #include "platform/user_store.h"
 #include "report/report_path.h"
 #include "shell/exit_status.h"
+#include "shell/progress_line.h"
 #include "text/utf8.h"
 
 namespace vantrel {
@@ -36,7 +38,14 @@ int run_one_path_mode(const std::string& path1, const Clock& clock, const Failur
     if (earlier->empty()) return 0;
     dlog("-, --- start");
     TimePoint now = clock.now();
-    ReportOutcome outcome = report_next_to_left(*earlier, path1, now, options);
+    ReportOutcome outcome;
+    {
+        // Erased before anything else is printed.
+        StandardErrorWriter terminal;
+        ProgressLine line([&](std::string_view text) { terminal.write(text); },
+                          standard_error_is_terminal());
+        outcome = report_next_to_left(*earlier, path1, now, options);
+    }
     int status = exit_status_for(outcome, tell);
     // The pair is used up: the next launch starts a new one. A pair that
     // stays would pair again with the next launch.

@@ -154,10 +154,10 @@ class PairingTest(rc.ReportChecks, unittest.TestCase):
                 if words == ["--version"]:
                     self.assertRegex(result.stdout, rb"^vantrel \d+\.\d+\n$")
                 elif status == 0:
-                    self.assertIn(b"vantrel <path(1st)> <path(2nd)>", result.stdout)
+                    self.assertIn(b"vantrel [OPTIONS] LEFT RIGHT", result.stdout)
                     self.assertIn(b"30 seconds", result.stdout)
                 else:
-                    self.assertIn(b"Usage", result.stderr)
+                    self.assertIn(b"Try 'vantrel --help'.", result.stderr)
         self.assertEqual(self.stored(), waiting)
         self.assertEqual(sorted(os.listdir(os.path.dirname(self.store))), ["value"])
         self.assertEqual(wr.log_lines(self.state), [])

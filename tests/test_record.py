@@ -194,7 +194,7 @@ class RecordTest(unittest.TestCase):
                 self.assertIn(report, err)
         status, _, err = self.verify(plain, self.left)
         self.assertEqual(status, 2)
-        self.assertIn("Usage", err)
+        self.assertIn("Try 'vantrel --help'.", err)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@ log, and the workbook as openpyxl and LibreOffice read it."""
 
 import glob
 import os
+import pty
 import signal
 import stat
 import subprocess
@@ -533,6 +534,43 @@ class TwoPathTest(rc.ReportChecks, wr.ReportTestCase):
                 with open(earlier, "rb") as f:
                     self.assertEqual(f.read(), b"an earlier report")
 
+    def test_progress_line_on_a_terminal_only(self):
+        lines = 150000
+        left = wr.write_file(self.dir, "long_l.txt",
+                             "".join("line %d\n" % n for n in range(lines)).encode())
+        right = wr.write_file(self.dir, "long_r.txt", "".join(
+            "line %d%s\n" % (n, "!" if n % 7 == 0 else "") for n in range(lines)).encode())
+        # Standard error on a pseudo-terminal: one line rewritten in place,
+        # then erased, so that the screen's last line is blank again.
+        out = os.path.join(self.dir, "tty.xlsx")
+        pid, fd = pty.fork()
+        if pid == 0:
+            os.chdir(self.dir)
+            os.execve(wr.BIN, [wr.BIN, left, right, "-o", out], wr.environment(self.tmp))
+        shown = b""
+        while True:
+            try:
+                chunk = os.read(fd, 4096)
+            except OSError:
+                break
+            if not chunk:
+                break
+            shown += chunk
+        os.close(fd)
+        self.assertEqual(os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1]), 0)
+        self.assertTrue(os.path.exists(out))
+        text = shown.decode()
+        self.assertNotIn("\n", text)
+        self.assertRegex(text, r"^\rvantrel: (\d+ entr(y|ies) compared|saving the report)")
+        self.assertIn("\rvantrel: saving the report", text)
+        screen = ""  # the terminal's line as each carriage return leaves it
+        for part in text.split("\r"):
+            screen = part + screen[len(part):]
+        self.assertEqual(screen.strip(), "")
+        # Through a pipe, nothing.
+        result = wr.run([left, right, "-o", os.path.join(self.dir, "pipe.xlsx")], self.tmp)
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+
     def test_usage_errors_write_nothing(self):
         cases = [
             (["a", "b", "c"], 2),
@@ -550,15 +588,14 @@ class TwoPathTest(rc.ReportChecks, wr.ReportTestCase):
                 result = wr.run(args, self.tmp, cwd=self.dir)
                 self.assertEqual(result.returncode, status)
                 if status == 2:
-                    self.assertIn(b"Usage", result.stderr)
+                    self.assertRegex(result.stderr, rb"^vantrel: .+\nTry 'vantrel --help'\.\n$")
                 elif "--version" in args:
                     self.assertRegex(result.stdout, rb"^vantrel \d+\.\d+\n$")
                 else:
-                    self.assertIn(b"vantrel <path(1st)> <path(2nd)>", result.stdout)
                     helps.add(result.stdout)
         # One help, whatever the number of words, naming every way in.
         (help_text,) = helps
-        for text in (b"path1 path2", b"\n       vantrel [OPTIONS] path1\n", b"\n       vantrel\n",
+        for text in (b"LEFT RIGHT", b"\n       vantrel [OPTIONS] PATH ", b"\n       vantrel ",
                      b"-o,--output", b"--version", b"30 seconds", b"window"):
             self.assertIn(text, help_text)
         self.assertEqual(wr.log_lines(self.tmp), [])

@@ -397,6 +397,40 @@ class WindowTest(rc.ReportChecks, unittest.TestCase):
         self.assertEqual((cell.value, cell.font.i), ("checked", True))
         self.assertEqual(self.close_window(), 0)
 
+    def test_keyboard_alone(self):
+        left = self.write("keys/left.txt", "a\nb\n")
+        right = self.write("other/right.txt", "a\nc\n")
+        self.start()
+        # Typing goes to the first path at once.
+        wait_for(lambda: self.app("focus -lastfor .") == ".entry1",
+                 what="the focus on the first path")
+        # The keys go where the pointer is, over the window but no field.
+        x, y = self.centre(".options.ignore")
+        xdo("mousemove", "--sync", x, y)
+        xdo("type", "--delay", 15, left)
+        wait_for(lambda: self.app(".entry1 get") == left, what="typed text")
+        self.replace_text(".entry2", right)
+        # Return in a path field submits; the chooser starts in the folder of
+        # the left path, and Escape cancels it as the platform's do.
+        xdo("key", "Return")
+        self.dialog("Save As")
+        self.assertEqual(self.app("set ::tk::dialog::file::__tk_filedialog(selectPath)"),
+                         os.path.dirname(left))
+        xdo("key", "Escape")
+        wait_for(lambda: self.states() == ["normal"] * 6, what="the controls back")
+        self.assertEqual(os.listdir(os.path.dirname(left)), ["left.txt"])
+        # Return on Submit submits too; Return in the chooser saves there,
+        # and Return dismisses the message box.
+        self.app("focus .button")
+        xdo("key", "Return")
+        self.answer_dialog("Save As", "")
+        text = self.message()
+        self.assertTrue(text.startswith(os.path.dirname(left) + "/"), text)
+        xdo("key", "Return")
+        wait_for(lambda: self.app("winfo exists .__tk__messagebox") == "0", what="the box to go")
+        wait_for(lambda: self.states() == ["normal"] * 6, what="the controls back")
+        self.assertEqual(self.close_window(), 0)
+
     def test_drop_browse_type_submit_and_close(self):
         left = self.write("ü 日本/left ü.txt", "same\nleft only\nend\n")
         right = self.write("plain/right.txt", "same\nright only\nend\n")
@@ -436,10 +470,11 @@ class WindowTest(rc.ReportChecks, unittest.TestCase):
         text = self.message()
         self.dismiss_message()
         wait_for(lambda: self.states() == ["normal"] * 6, what="the controls back")
-        # The chooser opens in the folder where it was last answered.
+        # The chooser opens in the left path's folder, where the command line
+        # would write the report.
         self.assertTrue(text.endswith(SAVED), text)
         path = text[:-len(SAVED)]
-        self.assertEqual(os.path.dirname(path), os.path.dirname(report))
+        self.assertEqual(os.path.dirname(path), os.path.dirname(left))
         name = os.path.basename(path)
         self.assertRegex(name, r"^\d{12}_vantrel_result\.xlsx$")
         stamp = time.mktime(time.strptime(name[:12], "%y%m%d%H%M%S"))

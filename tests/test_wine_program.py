@@ -93,9 +93,19 @@ class WindowsProgram(rc.ReportChecks, unittest.TestCase):
             return f.read()
 
     def test_help_exits_0_and_a_usage_error_exits_2(self):
-        self.assertEqual(self.run_exe("-h").returncode, 0)
-        self.assertEqual(self.run_exe("a", "b", "c").returncode, 2)
-        self.assertEqual(self.run_exe("a", "b", "--bogus").returncode, 2)
+        helps = set()
+        for word in ("-h", "/?"):  # Windows' own way of asking too
+            done = self.run_exe(word)
+            self.assertEqual(done.returncode, 0, word)
+            self.assertIn(b"Usage: vantrel [OPTIONS] LEFT RIGHT", done.stdout)
+            helps.add(done.stdout)
+        self.assertEqual(len(helps), 1)
+        for words, problem in ((["a", "b", "c"], "too many paths: c"),
+                               (["a", "b", "--bogus"], "unknown option --bogus")):
+            done = self.run_exe(*words)
+            self.assertEqual(done.returncode, 2)
+            self.assertEqual(done.stderr.decode().replace("\r\n", "\n"),
+                             "vantrel: %s\nTry 'vantrel --help'.\n" % problem)
         self.assertEqual(reports(self.dir), [])
 
     def test_two_files_with_japanese_names(self):
@@ -263,10 +273,13 @@ class WindowsProgram(rc.ReportChecks, unittest.TestCase):
         self.assertTrue(data.endswith(b"\r\n"))
         self.assertEqual(data.count(b"\n"), data.count(b"\r\n"))
         text = data.decode("cp932")
-        self.assertIn(win(os.path.dirname(left)) + "/", text)
-        self.assertIn("に保存しました", text)
+        # The default report path, with backslashes as every path shown.
+        saved = [line for line in text.splitlines() if line.endswith("に保存しました")]
+        self.assertEqual(len(saved), 1, text)
+        path = saved[0].split(", ")[-1]  # after the time, the line number and "-"
+        self.assertTrue(path.startswith(win(os.path.dirname(left)) + "\\"), path)
+        self.assertNotIn("/", path)
         self.assertNotIn("ü", text)
-        self.assertEqual(text.count("に保存しました"), 1)
         self.assertEqual(text.count("-, --- start"), 2)
 
     def test_a_target_held_open_is_a_failed_save(self):
@@ -281,7 +294,8 @@ class WindowsProgram(rc.ReportChecks, unittest.TestCase):
             while not os.path.exists(target + ".held") and time.time() < deadline:
                 time.sleep(0.1)
             self.assertTrue(os.path.exists(target + ".held"))
-            done = self.run_exe(win(left), win(right), "-o", win(target))
+            # Typed with slashes, shown with backslashes.
+            done = self.run_exe(win(left), win(right), "-o", win(target).replace("\\", "/"))
         finally:
             holder.stdin.close()
             holder.wait(timeout=60)
@@ -292,6 +306,7 @@ class WindowsProgram(rc.ReportChecks, unittest.TestCase):
                          ["a.txt", "b.txt", "開いている.xlsx", "開いている.xlsx.held"])
         text = self.log_bytes().decode("cp932")
         self.assertIn("e, 指定されたファイル（" + win(target) + "）に保存できませんでした", text)
+        self.assertIn(win(target), done.stderr.decode("utf-8", "replace"))
 
 
 if __name__ == "__main__":

@@ -97,20 +97,18 @@ class WindowsWindow(rc.ReportChecks, unittest.TestCase):
         shots = os.environ.get("VANTREL_WINDOW_SHOTS")
         if shots:
             screenshot(os.path.join(shots, "window-wine.png"), (x, y, width, height))
-        # Submit, right of the second field; the chooser proposes a default
-        # name in its default folder (the user's Desktop), which Return accepts.
-        desktop = os.path.join(os.environ["WINEPREFIX"], "drive_c", "users", "*", "Desktop")
-        for old in glob.glob(os.path.join(desktop, "*_vantrel_result*.xlsx")):
-            os.remove(old)
+        # Return submits (the first path has the focus from the start; the
+        # keys go to the window under the pointer); the chooser proposes a
+        # default name in the left file's folder, where the command line
+        # would write, and Return accepts it.
         before = set(visible_windows("."))
-        xdo("mousemove", "--sync", x + width - 45, row2)
-        xdo("click", 1)
+        xdo("mousemove", "--sync", x + width // 2, y + height - 5)
+        xdo("key", "Return")
         wait_for(lambda: set(visible_windows(".")) - before, timeout=60, what="the chooser")
         time.sleep(1)  # its name field takes the keys once it has settled
         xdo("key", "Return")
-        report = wait_for(lambda: glob.glob(os.path.join(desktop, "*_vantrel_result.xlsx")),
+        report = wait_for(lambda: glob.glob(os.path.join(self.dir, "*_vantrel_result.xlsx")),
                           timeout=60, what="the report")[0]
-        self.addCleanup(os.remove, report)
         summary = openpyxl.load_workbook(report)["vantrel"]
         self.check_compared_paths(summary, win(left), win(right))
         self.assertEqual(summary["C22"].value, "sh001")

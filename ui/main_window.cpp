@@ -2,6 +2,7 @@
 #include "ui/main_window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -10,7 +11,9 @@
 
 #include "base/constants.h"
 #include "base/dlog.h"
+#include "base/report_progress.h"
 #include "platform/interrupt_cleanup.h"
+#include "platform/path_display.h"
 #include "platform/program_folder.h"
 #include "report/failure_notice.h"
 #include "report/report_path.h"
@@ -20,6 +23,7 @@ namespace {
 
 constexpr std::string_view kBusyMessage = "処理中です";
 constexpr std::string_view kSavedSuffix = " に保存しました";
+constexpr auto kTitleInterval = std::chrono::milliseconds(250);
 
 bool folder_exists(const std::filesystem::path& path) {
     std::error_code error;
@@ -126,14 +130,27 @@ void MainWindow::long_running_task() {
             carry_from = toolkit_.field_text(Control::kCarryFrom);
         });
         if (!left_path.empty() && !right_path.empty()) {
-            SaveRequest request{default_report_name(clock_.now()),
+            // In the folder where the command line would write it.
+            std::string folder = folder_part(left_path);
+            if (folder.empty()) folder = ".";
+            SaveRequest request{folder,
+                                default_report_name(clock_.now()),
                                 ".xlsx",
                                 {{"Excel files", "*.xlsx"}, {"All files", "*.*"}}};
             std::string report_path;
             on_toolkit([&] { report_path = toolkit_.choose_save_file(request); });
             if (!report_path.empty()) {
+                // The title says how far the report has got, the taskbar too.
+                listen_to_report_progress(
+                    [&](const ReportProgress& progress) {
+                        if (progress.done) return;
+                        on_toolkit([&] { toolkit_.set_title(progress_text(progress)); });
+                    },
+                    kTitleInterval);
                 ReportOutcome outcome =
                     build_report(report_path, left_path, right_path, options, carry_from);
+                listen_to_report_progress(nullptr, kTitleInterval);
+                on_toolkit([&] { toolkit_.set_title(toolname); });
                 on_toolkit([&] {
                     if (outcome.saved) {
                         toolkit_.show_info(toolname, outcome.path + std::string(kSavedSuffix));

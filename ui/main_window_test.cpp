@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/report_progress.h"
+
 namespace vantrel {
 namespace {
 
@@ -54,6 +56,7 @@ class FakeToolkit : public Toolkit {
   public:
     std::vector<std::string> steps;
     std::map<Control, std::string> fields;
+    std::string save_folder;  // where the last save-as chooser started
     std::map<Control, bool> enabled;
     std::map<Control, bool> checked;
     std::string option = "folder";
@@ -79,6 +82,7 @@ class FakeToolkit : public Toolkit {
         enabled[control] = on;
     }
     void set_busy_pointer(bool busy) override { record(busy ? "pointer busy" : "pointer normal"); }
+    void set_title(std::string_view title) override { record("title " + std::string(title)); }
     void show_info(std::string_view title, std::string_view text) override {
         record("info " + std::string(title) + ": " + std::string(text));
     }
@@ -98,6 +102,7 @@ class FakeToolkit : public Toolkit {
         for (const auto& [label, pattern] : request.file_types)
             types += label + "=" + pattern + ";";
         record("save-as " + request.initial_file + " " + request.default_extension + " " + types);
+        save_folder = request.initial_folder;
         return save_answer;
     }
     void destroy_window() override {
@@ -346,14 +351,62 @@ TEST(MainWindow, RunsInAFixedOrderAndAlwaysGivesTheControlsBack) {
         f.toolkit.steps.clear();
         f.toolkit.run_worker();
         EXPECT_FALSE(f.window.thread_running);
+        // After a report, whatever its end, the title is the program's again.
+        std::vector<std::string> middle;
+        for (const std::string& step : c.middle) {
+            middle.push_back(step);
+            if (step.starts_with("report ")) middle.push_back("title vantrel");
+        }
         EXPECT_EQ(f.toolkit.steps,
                   concat({{"read entry1", "read entry2", "check space_change", "check all_space",
                            "check blank_lines", "check case", "read exclude", "read carry"},
-                          c.middle,
+                          middle,
                           {"pointer normal"},
                           controls_steps("enable ")}));
         for (Control control : window_controls) EXPECT_TRUE(f.toolkit.enabled[control]);
     }
+}
+
+TEST(MainWindow, TheSaveAsChooserStartsWhereTheCommandLineWouldWrite) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/data/a/left.txt", "/data/a"},
+        {"/data/tree", "/data"},  // a folder: beside it
+        {"/left.txt", "/"},
+        {"left.txt", "."},
+    };
+    for (auto [left, folder] : cases) {
+        Fixture f;
+        f.toolkit.fields[Control::kLeftPath] = left;
+        f.toolkit.fields[Control::kRightPath] = "/b";
+        f.window.on_button_click();
+        f.toolkit.run_worker();
+        EXPECT_EQ(f.toolkit.save_folder, folder) << left;
+    }
+}
+
+TEST(MainWindow, TheTitleFollowsTheReportAndComesBack) {
+    Fixture f;
+    f.toolkit.fields[Control::kLeftPath] = "/a";
+    f.toolkit.fields[Control::kRightPath] = "/b";
+    f.toolkit.save_answer = "/out/r.xlsx";
+    f.report_result = [](const std::string& s) {
+        // Steps close together are left out; the start of saving never is.
+        progress_started();
+        progress_entry_done();
+        progress_sheet_started("sh001");
+        progress_saving();
+        progress_done();
+        return ReportOutcome{true, s, "", "", ""};
+    };
+    f.window.on_button_click();
+    f.toolkit.steps.clear();
+    f.toolkit.run_worker();
+    std::vector<std::string> titles;
+    for (const std::string& step : f.toolkit.steps) {
+        if (step.starts_with("title ")) titles.push_back(step);
+    }
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"title vantrel: saving the report", "title vantrel"}));
 }
 
 TEST(MainWindow, SubmitWhileBusyOnlySaysSo) {

@@ -96,6 +96,8 @@ void TkToolkit::set_busy_pointer(bool busy) {
     }
 }
 
+void TkToolkit::set_title(std::string_view title) { call({"wm", "title", ".", title}); }
+
 void TkToolkit::show_info(std::string_view title, std::string_view text) {
     call({"tk_messageBox", "-title", title, "-message", text, "-icon", "info", "-type", "ok"});
 }
@@ -114,10 +116,18 @@ std::string TkToolkit::choose_save_file(const SaveRequest& request) {
         Tcl_Obj* pair[] = {tcl_text(label), tcl_text(pattern)};
         types.push_back(Tcl_NewListObj(2, pair));
     }
-    return run_tcl_command(interp_, {tcl_text("tk_getSaveFile"), tcl_text("-defaultextension"),
-                                     tcl_text(request.default_extension), tcl_text("-filetypes"),
-                                     Tcl_NewListObj(static_cast<int>(types.size()), types.data()),
-                                     tcl_text("-initialfile"), tcl_text(request.initial_file)});
+    std::vector<Tcl_Obj*> words = {tcl_text("tk_getSaveFile"),
+                                   tcl_text("-defaultextension"),
+                                   tcl_text(request.default_extension),
+                                   tcl_text("-filetypes"),
+                                   Tcl_NewListObj(static_cast<int>(types.size()), types.data()),
+                                   tcl_text("-initialfile"),
+                                   tcl_text(request.initial_file)};
+    if (!request.initial_folder.empty()) {
+        words.push_back(tcl_text("-initialdir"));
+        words.push_back(tcl_text(request.initial_folder));
+    }
+    return run_tcl_command(interp_, words);
 }
 
 void TkToolkit::destroy_window() {
@@ -166,6 +176,14 @@ void TkToolkit::build(MainWindow& window) {
 
     use_theme();
     lay_out_window(interp_, drag_and_drop_);
+    // Keys as in the desktop's own dialogs: typing goes to the first path at
+    // once; Return in a path field or on Submit submits.
+    call({"focus", ".entry1"});
+    for (std::string_view widget : {".entry1", ".entry2", ".button"}) {
+        for (std::string_view key : {"<Return>", "<KP_Enter>"}) {
+            call({"bind", widget, key, "::vantrel::on_button_click"});
+        }
+    }
     // Without tkdnd, the system's own drops where it has them.
     if (!drag_and_drop_ && !accept_native_drops(interp_)) {
         dlog("w, drag and drop not available: " + no_drag_and_drop_);

@@ -28,6 +28,7 @@ class TkToolkit : public Toolkit {
     std::string option_value() override;
     void set_enabled(Control control, bool enabled) override;
     void set_busy_pointer(bool busy) override;
+    void set_title(std::string_view title) override;
     void show_info(std::string_view title, std::string_view text) override;
     void show_error(std::string_view title, std::string_view text) override;
     std::string choose_folder() override;

@@ -35,6 +35,7 @@ enum class Control {
 
 // What the save-as chooser is opened with.
 struct SaveRequest {
+    std::string initial_folder;  // "" for the chooser's own choice
     std::string initial_file;
     std::string default_extension;                                // e.g. ".xlsx"
     std::vector<std::pair<std::string, std::string>> file_types;  // (label, pattern)
@@ -57,6 +58,8 @@ class Toolkit {
     virtual void set_enabled(Control control, bool enabled) = 0;
     // The mouse pointer over the window: busy or normal.
     virtual void set_busy_pointer(bool busy) = 0;
+    // The window's title (the title bar, and the taskbar on Windows).
+    virtual void set_title(std::string_view title) = 0;
 
     // Modal dialogs: each returns when the user answered; "" when cancelled.
     virtual void show_info(std::string_view title, std::string_view text) = 0;
