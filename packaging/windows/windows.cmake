@@ -1,5 +1,6 @@
 # The Windows build's tests, run under wine (CMAKE_CROSSCOMPILING_EMULATOR) in
 # a fresh prefix that plays a Japanese Windows, and the zip's layout.
+include(packaging/windows/resources.cmake)
 install(TARGETS vantrel RUNTIME DESTINATION bin)
 install(FILES resources/icon.ico DESTINATION share/vantrel)
 
