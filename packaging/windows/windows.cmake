@@ -22,6 +22,22 @@ add_custom_command(TARGET vantrel POST_BUILD
           ${VANTREL_STAGE}/share/vantrel/icon.ico
   COMMENT "Staging the zip's folder"
   VERBATIM)
+# Which archive members the link took, for the test that every one of them
+# has its licence in the notices.
+target_link_options(vantrel PRIVATE -Wl,-Map=${CMAKE_BINARY_DIR}/vantrel.map)
+
+# vantrel's licence and the licences of what vantrel.exe links, beside bin/.
+file(GLOB VANTREL_KEPT_LICENCES ${VANTREL_WIN_PREFIX}/licenses/*/*)
+set(VANTREL_LICENCE_TEXTS ${VANTREL_STAGE}/LICENSE.txt ${VANTREL_STAGE}/THIRD-PARTY-NOTICES.txt)
+add_custom_command(
+  OUTPUT ${VANTREL_LICENCE_TEXTS}
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DPREFIX=${VANTREL_WIN_PREFIX}
+          -DVERSION=${PROJECT_VERSION} -DOUT=${VANTREL_STAGE}
+          -P ${CMAKE_SOURCE_DIR}/packaging/windows/licence_texts.cmake
+  DEPENDS LICENSE packaging/windows/licence_texts.cmake ${VANTREL_KEPT_LICENCES}
+  COMMENT "Writing the licence and the third-party notices"
+  VERBATIM)
+add_custom_target(vantrel_licence_texts ALL DEPENDS ${VANTREL_LICENCE_TEXTS})
 
 if(NOT VANTREL_TESTS)
   return()
