@@ -39,6 +39,9 @@ add_custom_command(
   VERBATIM)
 add_custom_target(vantrel_licence_texts ALL DEPENDS ${VANTREL_LICENCE_TEXTS})
 
+# The release's names for the setup program (scripts/build-windows.sh).
+configure_file(packaging/windows/release.nsh.in ${CMAKE_BINARY_DIR}/release.nsh @ONLY)
+
 if(NOT VANTREL_TESTS)
   return()
 endif()
