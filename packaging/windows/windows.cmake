@@ -93,6 +93,14 @@ add_python_test(win32_window MODULE test_wine_window TIMEOUT 300 WINE X
   ENVIRONMENT "WINEPREFIX=${VANTREL_WINE_PREFIX};VANTREL_WIN_DIR=${CMAKE_BINARY_DIR}/zip/vantrel")
 
 # The setup program that scripts/build-windows.sh makes next to the zip:
-# installed silently, used through its shortcuts and uninstalled.
+# installed silently, used through its shortcuts and its context menu entry,
+# and uninstalled.
 add_python_test(win32_setup MODULE test_wine_setup TIMEOUT 600 WINE
-  ENVIRONMENT "${VANTREL_WINE_ENV};VANTREL_SETUP=${CMAKE_BINARY_DIR}/vantrel-${PROJECT_VERSION}-setup.exe")
+  ENVIRONMENT "${VANTREL_WINE_ENV};VANTREL_SETUP=${CMAKE_BINARY_DIR}/vantrel-${PROJECT_VERSION}-setup.exe"
+              "VANTREL_WIN_DIR=${VANTREL_STAGE}")
+
+# What the zip and the setup carry, read from their files (no wine): the
+# program's manifest and version information, the setup's, the licence and
+# the notices, checked against the link's map.
+add_python_test(win32_release MODULE test_windows_release TIMEOUT 60
+  ENVIRONMENT "VANTREL_WIN_BUILD=${CMAKE_BINARY_DIR};VANTREL_VERSION=${PROJECT_VERSION}")
