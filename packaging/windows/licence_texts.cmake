@@ -4,8 +4,10 @@
 # source trees that scripts/build-windows-deps.sh built the libraries from
 # (kept in the prefix's licenses/) and from the Debian packages of the
 # toolchain and of the libraries taken from them.
+# With PAGE set, it also writes there the licence for the setup's licence
+# page, each paragraph on one line, for the page's box to wrap.
 #   cmake -DSOURCE_DIR=<tree> -DPREFIX=<libraries> -DVERSION=<version>
-#         -DOUT=<folder> -P licence_texts.cmake
+#         -DOUT=<folder> [-DPAGE=<file>] -P licence_texts.cmake
 cmake_minimum_required(VERSION 3.25)
 foreach(var SOURCE_DIR PREFIX VERSION OUT)
   if(NOT DEFINED ${var})
@@ -102,15 +104,19 @@ ${contents}${sections}")
 # Writes `text` to OUT/`name` with CR LF line ends, and UTF-8's byte-order
 # mark when it holds more than ASCII, so that Notepad reads it as UTF-8 on
 # any Windows.
-function(write_for_windows name text)
+function(write_for_windows path text)
   string(REPLACE "\r\n" "\n" text "${text}")
   string(REPLACE "\n" "\r\n" text "${text}")
   if(text MATCHES "[^\t\r\n -~]")
     string(ASCII 239 187 191 bom)
     set(text "${bom}${text}")
   endif()
-  file(WRITE "${OUT}/${name}" "${text}")
+  file(WRITE "${path}" "${text}")
 endfunction()
 file(READ "${SOURCE_DIR}/LICENSE" licence)
-write_for_windows(LICENSE.txt "${licence}")
-write_for_windows(THIRD-PARTY-NOTICES.txt "${notices}")
+write_for_windows("${OUT}/LICENSE.txt" "${licence}")
+write_for_windows("${OUT}/THIRD-PARTY-NOTICES.txt" "${notices}")
+if(DEFINED PAGE)
+  string(REGEX REPLACE "([^\n])\n([^\n])" "\\1 \\2" paragraphs "${licence}")
+  write_for_windows("${PAGE}" "${paragraphs}")
+endif()

@@ -8,7 +8,8 @@
 ; (which can start vantrel).
 ; makensis -DRELEASE=<release.nsh> -DSTAGE=<staged folder> -DOUTFILE=<setup.exe> vantrel.nsi
 ; release.nsh (configured by packaging/windows/windows.cmake) defines VERSION,
-; VERSION_DOTTED, PUBLISHER, HOMEPAGE and COPYRIGHT.
+; VERSION_DOTTED, PUBLISHER, HOMEPAGE, COPYRIGHT and LICENCE_PAGE (LICENSE with
+; its paragraphs unwrapped).
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -41,7 +42,7 @@ BrandingText "${NAME} ${VERSION}"
 !define MUI_UNICON "${STAGE}\share\vantrel\icon.ico"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\bin\vantrel.exe"
 !insertmacro MUI_PAGE_WELCOME
-!insertmacro MUI_PAGE_LICENSE "${STAGE}\LICENSE.txt"
+!insertmacro MUI_PAGE_LICENSE "${LICENCE_PAGE}"
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM

@@ -28,18 +28,22 @@ target_link_options(vantrel PRIVATE -Wl,-Map=${CMAKE_BINARY_DIR}/vantrel.map)
 
 # vantrel's licence and the licences of what vantrel.exe links, beside bin/.
 file(GLOB VANTREL_KEPT_LICENCES ${VANTREL_WIN_PREFIX}/licenses/*/*)
-set(VANTREL_LICENCE_TEXTS ${VANTREL_STAGE}/LICENSE.txt ${VANTREL_STAGE}/THIRD-PARTY-NOTICES.txt)
+# The setup's licence page shows LICENSE too, its paragraphs unwrapped.
+set(VANTREL_LICENCE_PAGE ${CMAKE_BINARY_DIR}/licence-page.txt)
+set(VANTREL_LICENCE_TEXTS ${VANTREL_STAGE}/LICENSE.txt ${VANTREL_STAGE}/THIRD-PARTY-NOTICES.txt
+                          ${VANTREL_LICENCE_PAGE})
 add_custom_command(
   OUTPUT ${VANTREL_LICENCE_TEXTS}
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DPREFIX=${VANTREL_WIN_PREFIX}
-          -DVERSION=${PROJECT_VERSION} -DOUT=${VANTREL_STAGE}
+          -DVERSION=${PROJECT_VERSION} -DOUT=${VANTREL_STAGE} -DPAGE=${VANTREL_LICENCE_PAGE}
           -P ${CMAKE_SOURCE_DIR}/packaging/windows/licence_texts.cmake
   DEPENDS LICENSE packaging/windows/licence_texts.cmake ${VANTREL_KEPT_LICENCES}
   COMMENT "Writing the licence and the third-party notices"
   VERBATIM)
 add_custom_target(vantrel_licence_texts ALL DEPENDS ${VANTREL_LICENCE_TEXTS})
 
-# The release's names for the setup program (scripts/build-windows.sh).
+# The release's names and the licence page for the setup program
+# (scripts/build-windows.sh).
 configure_file(packaging/windows/release.nsh.in ${CMAKE_BINARY_DIR}/release.nsh @ONLY)
 
 if(NOT VANTREL_TESTS)
