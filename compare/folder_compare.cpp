@@ -155,7 +155,20 @@ FileVerdict compare_listed_file(const FolderListing& listing, const CommonFile& 
             b.read(db, want) != static_cast<int64_t>(want)) {
             return FileVerdict::kNotComparable;
         }
-        if (std::memcmp(da, db, want) != 0) return FileVerdict::kDiffer;
+        if (std::memcmp(da, db, want) != 0) {
+            // When the buffers hold the files' ends, each side's digest
+            // follows from them (a file that grew meanwhile gets none):
+            // small files, most of a tree, are then read once.
+            if (hash && rest == want && a.read(da + want, 1) == 0 && b.read(db + want, 1) == 0) {
+                Sha256 right;
+                right.copy_from(*hash);
+                hash->update(da, want);
+                right.update(db, want);
+                digests->left = hash->finish_hex();
+                digests->right = right.finish_hex();
+            }
+            return FileVerdict::kDiffer;
+        }
         if (hash) hash->update(da, want);
         rest -= want;
     }

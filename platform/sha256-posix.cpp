@@ -49,6 +49,10 @@ void Sha256::update(const void* data, size_t size) {
     if (size > 0 && EVP_DigestUpdate(state_->context, data, size) != 1) std::abort();
 }
 
+void Sha256::copy_from(const Sha256& other) {
+    if (EVP_MD_CTX_copy_ex(state_->context, other.state_->context) != 1) std::abort();
+}
+
 std::string Sha256::finish_hex() {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned size = 0;

@@ -57,6 +57,14 @@ void Sha256::update(const void* data, size_t size) {
     }
 }
 
+void Sha256::copy_from(const Sha256& other) {
+    BCRYPT_HASH_HANDLE copy = nullptr;
+    // The object's memory is the library's own (Windows 7 on).
+    if (BCryptDuplicateHash(other.state_->hash, &copy, nullptr, 0, 0) != 0) std::abort();
+    BCryptDestroyHash(state_->hash);
+    state_->hash = copy;
+}
+
 std::string Sha256::finish_hex() {
     unsigned char digest[kDigestSize];
     if (BCryptFinishHash(state_->hash, digest, kDigestSize, 0) != 0) std::abort();

@@ -20,6 +20,10 @@ class Sha256 {
     void update(const void* data, size_t size);
     void update(std::string_view bytes) { update(bytes.data(), bytes.size()); }
 
+    // Takes `other`'s state: from here on this hash goes on from what
+    // `other` has been given.
+    void copy_from(const Sha256& other);
+
     // The digest of everything added since the start (or the last finish)
     // as 64 lower-case hexadecimal digits; the hash then starts anew.
     std::string finish_hex();

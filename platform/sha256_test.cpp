@@ -1,5 +1,5 @@
-// The SHA-256 wrapper against the standard's test vectors (FIPS 180-2), whole
-// and in pieces.
+// The SHA-256 wrapper against the standard's test vectors (FIPS 180-2), whole,
+// in pieces and continued from a copied state.
 #include "platform/sha256.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +34,22 @@ TEST(Sha256Test, KnownVectors) {
         hash.update(v.message);
         EXPECT_EQ(hash.finish_hex(), v.digest);
     }
+}
+
+TEST(Sha256Test, ACopyGoesOnFromTheSameStateAlone) {
+    const Vector vectors[] = {
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+    };
+    Sha256 shared, copy;
+    copy.update("something else first");
+    shared.update("ab");
+    copy.copy_from(shared);
+    shared.update("c");
+    copy.update("cdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq");
+    EXPECT_EQ(shared.finish_hex(), vectors[0].digest);
+    EXPECT_EQ(copy.finish_hex(), vectors[1].digest);
 }
 
 }  // namespace

@@ -106,23 +106,36 @@ std::optional<CarriedReview> CarriedReview::read(const std::string& path, std::s
         return std::nullopt;
     }
 
+    // Each detail sheet names its left file in I1 as the summary row shows
+    // it, which is the record's entry: that, not the order of rows or the
+    // sheets' titles, which a reviewer may sort or rename, ties a sheet to
+    // its entry. Two files are one entry, whatever I1 shows.
+    std::map<std::string, const RecordedEntry*> by_shown;
+    for (const RecordedEntry& entry : record->entries) by_shown.emplace(entry.entry, &entry);
+    const bool two_files =
+        record->entries.size() == 1 && record->entries[0].left.path == record->header.left_root;
     CarriedReview carried;
     carried.path_ = path;
-    // Row i of the table and entry i of the record are the same entry; a
-    // row links its detail sheet by the sheet's title in column C.
-    for (size_t i = 0; i < record->entries.size(); ++i) {
-        const uint32_t row = kTableHeaderRow + 1 + static_cast<uint32_t>(i);
-        const std::string& sheet = summary->at(row, summary_col::C);
-        if (sheet.empty() || sheet == "-" || !book.has_sheet(sheet)) continue;
-        std::optional<std::string> relative =
-            relative_to(record->entries[i].left.path, record->header.left_root);
-        if (!relative) continue;
+    for (const std::string& sheet : book.sheet_titles()) {
+        if (sheet == toolname || sheet == kRecordSheetTitle) continue;
         std::optional<SheetCells> cells = book.sheet(sheet);
         if (!cells) {
             *why = "it is damaged: its sheet \"" + sheet + "\" cannot be read";
             return std::nullopt;
         }
-        carried.sheets_.insert_or_assign(*relative, review_of(*cells));
+        // A sheet a reviewer added is no detail sheet.
+        if (cells->at(1, detail_col::B) != check1 || cells->at(1, detail_col::C) != check2 ||
+            cells->at(1, detail_col::D) != "差分有無") {
+            continue;
+        }
+        std::optional<std::string> relative;
+        if (two_files) {
+            relative = "";
+        } else if (auto found = by_shown.find(cells->at(1, detail_col::I));
+                   found != by_shown.end()) {
+            relative = relative_to(found->second->left.path, record->header.left_root);
+        }
+        if (relative) carried.sheets_.insert_or_assign(*relative, review_of(*cells));
     }
     return carried;
 }

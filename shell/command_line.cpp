@@ -21,9 +21,9 @@ std::string description() { return std::string(toolname) + " <path(1st)> <path(2
 class ModesFormatter : public CLI::Formatter {
   public:
     std::string make_usage(const CLI::App*, std::string name) const override {
-        return "Usage: " + name + " [OPTIONS] path1 path2 [--carry OLD.xlsx]\n" +  //
-               "       " + name + " [OPTIONS] path1\n" +                           //
-               "       " + name + "\n" +                                           //
+        return "Usage: " + name + " [OPTIONS] path1 path2\n" +  //
+               "       " + name + " [OPTIONS] path1\n" +        //
+               "       " + name + "\n" +                        //
                "       " + name + " --verify REPORT [path1 path2]\n";
     }
 };

@@ -21,10 +21,7 @@ namespace {
 int run_mode(const std::vector<std::string>& words, const FailureSink& tell) {
     if (words.empty()) {
         dlog("-, --- start");
-        return run_window([](const std::string& report_path, const std::string& left_path,
-                             const std::string& right_path, const ComparisonOptions& options) {
-            return write_report(report_path, left_path, right_path, options);
-        });
+        return run_window(write_report);
     }
     ParseResult parsed = parse_words(words, std::cout, std::cerr);
     if (!parsed.args) return parsed.exit_status;

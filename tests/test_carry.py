@@ -76,6 +76,19 @@ class CarryTest(unittest.TestCase):
         wr.write_file(self.right, "renamed.txt", b"p\nQ\n")
         old = self.report("old.xlsx")
         self.mark_every_difference(old)
+        # The reviewers also sorted the summary table, renamed a sheet and
+        # added one of their own: none of that moves a mark.
+        wb = openpyxl.load_workbook(old)
+        ws = wb["vantrel"]
+        rows = [[ws.cell(r, c).value for c in range(3, 12)] for r in range(22, 25)]
+        for r, values in zip(range(22, 25), reversed(rows)):
+            for c, value in zip(range(3, 12), values):
+                ws.cell(r, c).value = value
+        wb["sh001"].title = "first file"
+        notes = wb.create_sheet("notes", 1)
+        notes["I1"] = ws.cell(22, 4).value
+        notes["D3"] = "x"
+        wb.save(old)
         before = digest(old)
 
         # The fix: FOUR changed again, one repeated pair removed, a new

@@ -50,6 +50,12 @@ class RecordTest(unittest.TestCase):
         wr.write_file(self.right, "same.txt", b"same\n")
         wr.write_file(self.left, "sub/bin", b"\x00\x01\x02")
         wr.write_file(self.right, "sub/bin", b"\x00\x01\x03\x04")
+        # Binary pairs of one size that differ: in the first chunk read and
+        # near the end of a file longer than one chunk.
+        wr.write_file(self.left, "sub/flip.bin", b"\x00" + b"a" * 10)
+        wr.write_file(self.right, "sub/flip.bin", b"\x00" + b"b" * 10)
+        wr.write_file(self.left, "sub/big.bin", b"\x00" * 300000 + b"L")
+        wr.write_file(self.right, "sub/big.bin", b"\x00" * 300000 + b"R")
         wr.write_file(self.left, "left-only.txt", b"only left\n")
         os.mkdir(os.path.join(self.right, "right-only-folder"))
         self.report = os.path.join(self.dir, "r.xlsx")
@@ -83,7 +89,8 @@ class RecordTest(unittest.TestCase):
         shown = [summary.cell(row, 4).value if summary.cell(row, 4).value != MISSING
                  else summary.cell(row, 5).value for row in range(22, 22 + len(entries))]
         self.assertEqual([e["entry"] for e in entries], shown)
-        names = ["a.txt", "left-only.txt", "right-only-folder", "same.txt", "sub/bin"]
+        names = ["a.txt", "left-only.txt", "right-only-folder", "same.txt", "sub/big.bin",
+                 "sub/bin", "sub/flip.bin"]
         self.assertEqual([e["entry"] for e in entries], ["L/" + n if n != "right-only-folder"
                                                          else "R/" + n for n in names])
         for name, entry in zip(names, entries):

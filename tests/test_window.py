@@ -372,6 +372,31 @@ class WindowTest(rc.ReportChecks, unittest.TestCase):
                          [None, None, None])
         self.assertEqual(self.close_window(), 0)
 
+    def test_carry_marks_from_an_earlier_report(self):
+        left = self.write("c/left.txt", "one\ntwo\n")
+        right = self.write("c/right.txt", "one\nTWO\n")
+        old = os.path.join(self.dir, "c", "old.xlsx")
+        self.assertEqual(wr.run([left, right, "-o", old], self.tmp).returncode, 0)
+        book = wr.load(old)
+        book["sh001"]["B4"] = "checked"
+        book.save(old)
+        self.start()
+        self.replace_text(".entry1", left)
+        self.replace_text(".entry2", right)
+        # Its own Browse opens the file-open chooser, whatever the option menu says.
+        self.click(".options.carry_browse")
+        self.answer_dialog("Open", old)
+        self.assertEqual(self.app(".options.carry get"), old)
+        self.click(".button")
+        report = os.path.join(self.dir, "c", "carried")
+        self.answer_dialog("Save As", report)
+        self.assertEqual(self.message(), report + ".xlsx" + SAVED)
+        self.dismiss_message()
+        wait_for(lambda: self.states() == ["normal"] * 6, what="the controls back")
+        cell = wr.load(report + ".xlsx")["sh001"]["B4"]
+        self.assertEqual((cell.value, cell.font.i), ("checked", True))
+        self.assertEqual(self.close_window(), 0)
+
     def test_drop_browse_type_submit_and_close(self):
         left = self.write("ü 日本/left ü.txt", "same\nleft only\nend\n")
         right = self.write("plain/right.txt", "same\nright only\nend\n")

@@ -88,11 +88,15 @@ class WindowsWindow(rc.ReportChecks, unittest.TestCase):
                         xdo("getwindowgeometry", "--shell", window).split())
         x, y = int(geometry["X"]), int(geometry["Y"])
         width, height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
-        # Two rows of paths, then two rows of options: the fields at the left,
-        # one under the other; Submit at the right end of the second row.
+        # Two rows of paths, then the rows of options and the earlier report
+        # to carry from: the fields at the left, one under the other; Submit
+        # at the right end of the second row.
         row1, row2 = y + height // 8, y + height * 3 // 8
         self.drag(left, x + 60, row1)
         self.drag(right, x + 60, row2)
+        shots = os.environ.get("VANTREL_WINDOW_SHOTS")
+        if shots:
+            screenshot(os.path.join(shots, "window-wine.png"), (x, y, width, height))
         # Submit, right of the second field; the chooser proposes a default
         # name in its default folder (the user's Desktop), which Return accepts.
         desktop = os.path.join(os.environ["WINEPREFIX"], "drive_c", "users", "*", "Desktop")

@@ -91,6 +91,11 @@ void MainWindow::select_file(Control field) {
     toolkit_.set_field_text(field, chosen);
 }
 
+void MainWindow::select_earlier_report() {
+    std::string chosen = toolkit_.choose_open_file();
+    if (!chosen.empty()) toolkit_.set_field_text(Control::kCarryFrom, chosen);
+}
+
 void MainWindow::on_button_click() {
     if (thread_running.exchange(true)) {
         toolkit_.show_info(toolname, kBusyMessage);
@@ -106,7 +111,7 @@ void MainWindow::long_running_task() {
         toolkit_.run_on_toolkit_thread(work);
     };
     try {
-        std::string left_path, right_path;
+        std::string left_path, right_path, carry_from;
         ComparisonOptions options;
         on_toolkit([&] {
             left_path = toolkit_.field_text(Control::kLeftPath);
@@ -118,6 +123,7 @@ void MainWindow::long_running_task() {
             const bool letter_case = toolkit_.is_checked(Control::kIgnoreCase);
             options = options_from_controls(space_change, all_space, blank_lines, letter_case,
                                             toolkit_.field_text(Control::kExcludedPatterns));
+            carry_from = toolkit_.field_text(Control::kCarryFrom);
         });
         if (!left_path.empty() && !right_path.empty()) {
             SaveRequest request{default_report_name(clock_.now()),
@@ -126,7 +132,8 @@ void MainWindow::long_running_task() {
             std::string report_path;
             on_toolkit([&] { report_path = toolkit_.choose_save_file(request); });
             if (!report_path.empty()) {
-                ReportOutcome outcome = build_report(report_path, left_path, right_path, options);
+                ReportOutcome outcome =
+                    build_report(report_path, left_path, right_path, options, carry_from);
                 on_toolkit([&] {
                     if (outcome.saved) {
                         toolkit_.show_info(toolname, outcome.path + std::string(kSavedSuffix));
@@ -156,12 +163,13 @@ void MainWindow::long_running_task() {
 
 ReportOutcome MainWindow::build_report(const std::string& report_path, const std::string& left_path,
                                        const std::string& right_path,
-                                       const ComparisonOptions& options) {
+                                       const ComparisonOptions& options,
+                                       const std::string& carry_from) {
     auto failed = [&](std::string why) {
         return ReportOutcome{false, report_path, std::string(not_saved_text), why, why};
     };
     try {
-        return report_(report_path, left_path, right_path, options);
+        return report_(report_path, left_path, right_path, options, carry_from);
     } catch (const std::exception& e) {
         // Something other than the save went wrong: still a report not saved,
         // with the fault's own words as the reason.

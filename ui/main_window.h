@@ -27,11 +27,12 @@ std::string get_resource_path(std::string_view relative);
 std::string drop_text(std::string_view data);
 
 // The controls, in the order in which they are disabled and enabled.
-inline constexpr std::array<Control, 11> window_controls = {
-    Control::kLeftPath,          Control::kRightPath,       Control::kCompareWhat,
-    Control::kBrowseLeft,        Control::kBrowseRight,     Control::kSubmit,
-    Control::kIgnoreSpaceChange, Control::kIgnoreAllSpace,  Control::kIgnoreBlankLines,
-    Control::kIgnoreCase,        Control::kExcludedPatterns};
+inline constexpr std::array<Control, 13> window_controls = {
+    Control::kLeftPath,          Control::kRightPath,        Control::kCompareWhat,
+    Control::kBrowseLeft,        Control::kBrowseRight,      Control::kSubmit,
+    Control::kIgnoreSpaceChange, Control::kIgnoreAllSpace,   Control::kIgnoreBlankLines,
+    Control::kIgnoreCase,        Control::kExcludedPatterns, Control::kCarryFrom,
+    Control::kBrowseCarry};
 
 // The options that the window's check boxes and pattern field give: the
 // patterns are the field's words, split at blanks (a pattern that holds a
@@ -40,9 +41,11 @@ ComparisonOptions options_from_controls(bool ignore_space_change, bool ignore_al
                                         bool ignore_blank_lines, bool ignore_case,
                                         std::string_view patterns);
 
-using ReportFunction =
-    std::function<ReportOutcome(const std::string& report_path, const std::string& left_path,
-                                const std::string& right_path, const ComparisonOptions& options)>;
+// Writes a report (write_report's words): `carry_from` is the earlier report
+// whose marks are carried, "" for none.
+using ReportFunction = std::function<ReportOutcome(
+    const std::string& report_path, const std::string& left_path, const std::string& right_path,
+    const ComparisonOptions& options, const std::string& carry_from)>;
 
 class MainWindow {
   public:
@@ -52,6 +55,8 @@ class MainWindow {
     void drop_file(std::string_view data, Control field);
     // Browse for `field`: the folder or the file-open chooser, by the option menu.
     void select_file(Control field);
+    // Browse for the earlier report to carry marks from: the file-open chooser.
+    void select_earlier_report();
     // Submit: starts a run unless one is under way.
     void on_button_click();
     // One run, on the worker: fields, save-as chooser, report, message box,
@@ -67,7 +72,8 @@ class MainWindow {
     void set_controls_enabled(bool enabled);
     // The report's outcome: saved, or not saved and why.
     ReportOutcome build_report(const std::string& report_path, const std::string& left_path,
-                               const std::string& right_path, const ComparisonOptions& options);
+                               const std::string& right_path, const ComparisonOptions& options,
+                               const std::string& carry_from);
 
     Toolkit& toolkit_;
     const Clock& clock_;

@@ -39,6 +39,10 @@ const char* name_of(Control control) {
             return "case";
         case Control::kExcludedPatterns:
             return "exclude";
+        case Control::kCarryFrom:
+            return "carry";
+        case Control::kBrowseCarry:
+            return "carry_browse";
     }
     return "?";
 }
@@ -148,11 +152,12 @@ struct Fixture {
     MainWindow window{
         toolkit, clock,
         [this](const std::string& report_path, const std::string& f1, const std::string& f2,
-               const ComparisonOptions& options) {
+               const ComparisonOptions& options, const std::string& carry_from) {
             // The report runs on the worker itself, never as toolkit work.
             toolkit.steps.push_back((toolkit.in_toolkit() ? "ON-TOOLKIT report " : "report ") +
                                     report_path + " | " + f1 + " | " + f2 +
                                     (options.any() ? " | " + options_as_arguments(options) : "") +
+                                    (carry_from.empty() ? "" : " | carry " + carry_from) +
                                     (window.thread_running ? "" : " [idle]"));
             return report_result(report_path);
         }};
@@ -223,6 +228,18 @@ TEST(MainWindow, BrowseOpensTheChooserOfTheOptionAndTakesItsAnswer) {
     }
 }
 
+TEST(MainWindow, BrowseForTheEarlierReportKeepsTheFieldWhenCancelled) {
+    for (const char* answer : {"/reports/old.xlsx", ""}) {
+        Fixture f;
+        f.toolkit.option = "folder";  // the option menu has no say here
+        f.toolkit.file_answer = answer;
+        f.toolkit.fields[Control::kCarryFrom] = "/was/here.xlsx";
+        f.window.select_earlier_report();
+        EXPECT_EQ(f.toolkit.fields[Control::kCarryFrom], *answer ? answer : "/was/here.xlsx");
+        EXPECT_EQ(f.toolkit.steps.front(), "choose file [idle]");
+    }
+}
+
 TEST(MainWindow, RunsInAFixedOrderAndAlwaysGivesTheControlsBack) {
     const std::string save_as =
         "save-as 240305140709_vantrel_result.xlsx .xlsx Excel files=*.xlsx;All files=*.*;";
@@ -235,6 +252,7 @@ TEST(MainWindow, RunsInAFixedOrderAndAlwaysGivesTheControlsBack) {
         std::vector<std::string> middle;  // steps between reading and giving back
         std::vector<Control> checked = {};
         const char* excluded = "";
+        const char* carry = "";
     } cases[] = {
         {"saved",
          "/a/left.txt",
@@ -294,6 +312,17 @@ TEST(MainWindow, RunsInAFixedOrderAndAlwaysGivesTheControlsBack) {
          {Control::kIgnoreSpaceChange, Control::kIgnoreAllSpace, Control::kIgnoreBlankLines,
           Control::kIgnoreCase},
          " *.o \tbuild  "},
+        // The earlier report to carry marks from goes to the report as given.
+        {"carry",
+         "/a",
+         "/b",
+         "/out/r.xlsx",
+         nullptr,
+         {save_as, "report /out/r.xlsx | /a | /b | carry /out/old r.xlsx",
+          "info vantrel: /out/r.xlsx に保存しました"},
+         {},
+         "",
+         "/out/old r.xlsx"},
         {"chooser cancelled", "/a", "/b", "", nullptr, {save_as}},
         {"first field empty", "", "/b", "/out/r.xlsx", nullptr, {}},
         {"second field empty", "/a", "", "/out/r.xlsx", nullptr, {}},
@@ -306,6 +335,7 @@ TEST(MainWindow, RunsInAFixedOrderAndAlwaysGivesTheControlsBack) {
         f.toolkit.save_answer = c.save_answer;
         for (Control box : c.checked) f.toolkit.checked[box] = true;
         f.toolkit.fields[Control::kExcludedPatterns] = c.excluded;
+        f.toolkit.fields[Control::kCarryFrom] = c.carry;
         if (c.report) f.report_result = c.report;
 
         f.window.on_button_click();
@@ -318,7 +348,7 @@ TEST(MainWindow, RunsInAFixedOrderAndAlwaysGivesTheControlsBack) {
         EXPECT_FALSE(f.window.thread_running);
         EXPECT_EQ(f.toolkit.steps,
                   concat({{"read entry1", "read entry2", "check space_change", "check all_space",
-                           "check blank_lines", "check case", "read exclude"},
+                           "check blank_lines", "check case", "read exclude", "read carry"},
                           c.middle,
                           {"pointer normal"},
                           controls_steps("enable ")}));

@@ -43,6 +43,10 @@ std::string widget(Control control) {
             return ".options.case";
         case Control::kExcludedPatterns:
             return ".options.exclude";
+        case Control::kCarryFrom:
+            return ".options.carry";
+        case Control::kBrowseCarry:
+            return ".options.carry_browse";
     }
     return ".";
 }

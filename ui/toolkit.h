@@ -29,6 +29,8 @@ enum class Control {
     kIgnoreBlankLines,
     kIgnoreCase,
     kExcludedPatterns,
+    kCarryFrom,  // the earlier report whose marks the new one takes; may stay empty
+    kBrowseCarry,
 };
 
 // What the save-as chooser is opened with.

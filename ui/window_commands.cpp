@@ -52,6 +52,10 @@ int select_file_command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* 
                   [&] { static_cast<MainWindow*>(data)->select_file(*field_named(objv[1])); });
 }
 
+int select_report_command(ClientData data, Tcl_Interp* interp, int, Tcl_Obj* const[]) {
+    return handle(interp, [&] { static_cast<MainWindow*>(data)->select_earlier_report(); });
+}
+
 int on_button_click_command(ClientData data, Tcl_Interp* interp, int, Tcl_Obj* const[]) {
     return handle(interp, [&] { static_cast<MainWindow*>(data)->on_button_click(); });
 }
@@ -74,6 +78,8 @@ int urn_unquote_command(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const
 void register_window_commands(Tcl_Interp* interp, MainWindow& window) {
     Tcl_CreateObjCommand(interp, "::vantrel::drop_file", drop_file_command, &window, nullptr);
     Tcl_CreateObjCommand(interp, "::vantrel::select_file", select_file_command, &window, nullptr);
+    Tcl_CreateObjCommand(interp, "::vantrel::select_report", select_report_command, &window,
+                         nullptr);
     Tcl_CreateObjCommand(interp, "::vantrel::on_button_click", on_button_click_command, &window,
                          nullptr);
     Tcl_CreateObjCommand(interp, "::vantrel::on_close", on_close_command, &window, nullptr);

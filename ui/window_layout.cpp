@@ -17,9 +17,9 @@ std::string call(Tcl_Interp* interp, std::initializer_list<std::string_view> wor
 
 int to_int(const std::string& text) { return std::stoi(text); }
 
-// Under the controls above: what the comparison may ignore, all unticked and
-// empty at each start (nothing is kept from one run of the program to the
-// next). Each check box's variable is ::vantrel::checked(<its widget path>).
+// Under the controls above: what the comparison may ignore, and the earlier
+// report to carry marks from, all unticked and empty at each start (nothing is kept from one run of
+// the program to the next). Each check box's variable is ::vantrel::checked(<its widget path>).
 void lay_out_options(Tcl_Interp* interp) {
     call(interp, {"ttk::frame", ".options"});
     call(interp, {"ttk::label", ".options.ignore", "-text", "Ignore:"});
@@ -44,6 +44,17 @@ void lay_out_options(Tcl_Interp* interp) {
     call(interp, {"ttk::entry", ".options.exclude"});
     call(interp, {"grid", ".options.exclude", "-row", "1", "-column", "2", "-columnspan", "3",
                   "-sticky", "we", "-padx", "2", "-pady", "2"});
+    // An earlier report whose marks the new one takes, empty for a fresh one.
+    call(interp, {"ttk::label", ".options.carry_label", "-text", "Carry marks from:"});
+    call(interp, {"grid", ".options.carry_label", "-row", "2", "-column", "0", "-columnspan", "2",
+                  "-sticky", "w"});
+    call(interp, {"ttk::entry", ".options.carry"});
+    call(interp, {"grid", ".options.carry", "-row", "2", "-column", "2", "-columnspan", "2",
+                  "-sticky", "we", "-padx", "2", "-pady", "2"});
+    call(interp, {"ttk::button", ".options.carry_browse", "-text", "Browse", "-command",
+                  "::vantrel::select_report"});
+    call(interp, {"grid", ".options.carry_browse", "-row", "2", "-column", "4", "-sticky", "w",
+                  "-padx", "2"});
     call(interp, {"grid", ".options", "-row", "3", "-column", "0", "-columnspan", "3", "-sticky",
                   "w", "-padx", "3", "-pady", "2"});
 }

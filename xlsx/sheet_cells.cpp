@@ -173,6 +173,12 @@ bool SavedWorkbook::has_sheet(std::string_view title) const {
     return false;
 }
 
+std::vector<std::string> SavedWorkbook::sheet_titles() const {
+    std::vector<std::string> titles;
+    for (const auto& [name, id] : sheets_) titles.push_back(name);
+    return titles;
+}
+
 std::optional<SheetCells> SavedWorkbook::sheet(std::string_view title) {
     if (!open_) return std::nullopt;
     const std::string* sheet_id = nullptr;

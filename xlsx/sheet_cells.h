@@ -54,6 +54,8 @@ class SavedWorkbook {
     // could be read.
     bool is_open() const { return open_; }
     bool has_sheet(std::string_view title) const;
+    // The sheets' titles, in the workbook's order.
+    std::vector<std::string> sheet_titles() const;
     // The cells of the sheet titled `title`; nothing when there is no such
     // sheet or its part is missing, damaged or not well-formed.
     std::optional<SheetCells> sheet(std::string_view title);
