@@ -18,8 +18,9 @@ inline constexpr uint32_t kDifferenceFill = 0xB09EB9;  // differing text cells (
 inline constexpr uint32_t kDarkGrey = 0x696969;        // missing side, table borders (dark grey)
 inline constexpr uint32_t kBandGrey = 0xC0C0C0;        // grey bands of a detail sheet
 
-// The maker's web page behind the credit line.
-inline constexpr std::string_view credit_url = "https://vantrel.example.org/";
+// The maker's web page behind the credit line (the home page that
+// cmake/release.cmake names).
+inline constexpr std::string_view credit_url = VANTREL_HOMEPAGE;
 
 }  // namespace vantrel
 

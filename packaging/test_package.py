@@ -15,6 +15,8 @@ import openpyxl
 
 BUILD = os.environ.get("VANTREL_BUILD_DIR", "")
 CPACK = os.environ.get("VANTREL_CPACK", "cpack")
+METAINFO = "/usr/share/metainfo/%s.metainfo.xml" % os.environ.get("VANTREL_METADATA_ID", "")
+LICENSE = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "LICENSE")
 APT = ["apt-get", "-y", "-qq", "-o", "DPkg::Lock::Timeout=600"]
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
@@ -78,7 +80,7 @@ class PackageTest(unittest.TestCase):
                     "/usr/share/doc/vantrel/changelog.gz", "/usr/share/doc/vantrel/copyright",
                     "/usr/share/icons/hicolor/scalable/apps/vantrel.svg",
                     "/usr/share/man/man1/vantrel.1.gz",
-                    "/usr/share/metainfo/org.example.vantrel.metainfo.xml",
+                    METAINFO,
                     "/usr/share/vantrel/icon.ico"]
         expected += ["/usr/share/icons/hicolor/%dx%d/apps/vantrel.png" % (s, s) for s in ICON_SIZES]
         self.assertEqual(files, sorted(expected))
@@ -136,8 +138,29 @@ class PackageTest(unittest.TestCase):
                 self.assertEqual(struct.unpack(">II", f.read(24)[16:24]), (size, size))
         with gzip.open("/usr/share/man/man1/vantrel.1.gz", "rt", encoding="utf-8") as f:
             self.assertRegex(f.read(), r'(?m)^\.TH VANTREL 1 \S+ "vantrel %s"' % re.escape(version))
-        with open("/usr/share/metainfo/org.example.vantrel.metainfo.xml", encoding="utf-8") as f:
-            self.assertIn('<release version="%s"' % version, f.read())
+        with open(METAINFO, encoding="utf-8") as f:
+            metainfo = f.read()
+        self.assertIn('<release version="%s"' % version, metainfo)
+        self.assertIn("<project_license>MIT</project_license>", metainfo)
+        self.check_copyright()
+
+    def check_copyright(self):
+        """The copyright file is machine-readable, and its Expat licence is
+        LICENSE's own terms under LICENSE's copyright line."""
+        with open("/usr/share/doc/vantrel/copyright", encoding="utf-8") as f:
+            paragraphs = [p.splitlines() for p in f.read().split("\n\n")]
+        self.assertTrue(paragraphs[0][0].startswith(
+            "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"))
+        fields = [dict(line.split(": ", 1) for line in p if not line.startswith(" "))
+                  for p in paragraphs]
+        (everything,) = [p for p in fields if p.get("Files") == "*"]
+        with open(LICENSE, encoding="utf-8") as f:
+            licence = f.read()
+        self.assertIn("Copyright (c) " + everything["Copyright"] + "\n", licence)
+        self.assertEqual(everything["License"], "Expat")
+        (terms,) = [p[1:] for p in paragraphs if p[0] == "License: Expat"]
+        self.assertEqual("\n".join("" if t == " ." else t[1:] for t in terms) + "\n",
+                         licence[licence.index("Permission "):])
 
 
 if __name__ == "__main__":

@@ -84,6 +84,18 @@ build_deps() {
         done
         log "cannot fetch the source of $pkg" && exit 1
     done
+    # The licence texts of what the program links, for its notices, with the
+    # source tree each came from (the sources go once the libraries are built).
+    keep_licence() { # component, source tree, files in that tree...
+        dest="$PREFIX/licenses/$1" src=$2
+        shift 2
+        mkdir -p "$dest" && echo "$src" >"$dest/source"
+        for f in "$@"; do cp "$src/$f" "$dest/$(echo "$f" | tr / -)"; done
+    }
+    keep_licence libxlsxwriter "$(echo libxlsxwriter-*/ | tr -d /)" License.txt
+    keep_licence expat "$(echo expat-*/ | tr -d /)" expat/COPYING
+    keep_licence tcl "$(echo tcl8.6-*/ | tr -d /)" license.terms compat/zlib/README
+    keep_licence tk "$(echo tk8.6-*/ | tr -d /)" license.terms
     TC="-DCMAKE_TOOLCHAIN_FILE=$WIN/toolchain-mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release"
 
     log "building expat"

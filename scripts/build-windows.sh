@@ -32,7 +32,7 @@ rm -f "$ZIP"
 # --- The setup program (packaging/windows/vantrel.nsi): its path on the line
 # before the zip's. ------------------------------------------------------------
 SETUP="$BUILD/vantrel-$VERSION-setup.exe"
-makensis -V2 -NOCD -DVERSION="$VERSION" -DSTAGE="$BUILD/zip/vantrel" -DOUTFILE="$SETUP" \
-    "$WIN/vantrel.nsi" >&2
+makensis -V2 -NOCD -DRELEASE="$BUILD/release.nsh" -DSTAGE="$BUILD/zip/vantrel" \
+    -DOUTFILE="$SETUP" "$WIN/vantrel.nsi" >&2
 echo "$SETUP"
 echo "$ZIP"

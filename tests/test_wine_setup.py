@@ -1,12 +1,16 @@
 """End-to-end test of the Windows setup program under wine: a silent install
-(twice: the second upgrades in place) into the prepared prefix, the program
-it installs comparing Japanese names, the "Send to" shortcut started with two
-files at once and with one file twice, and a silent uninstall that leaves
-nothing of the install. The environment names the prefix (WINEPREFIX) and
-the setup program (VANTREL_SETUP)."""
+(twice: the second upgrades in place) into the prepared prefix, with the
+licence and the notices beside the program, the program it installs
+comparing Japanese names, the "Send to" shortcut started with two files at
+once and with one file twice, the context menu entry's command line run for
+two selected items as Explorer runs it (once per item), and a silent
+uninstall that leaves nothing of the install, in the registry either. The
+environment names the prefix (WINEPREFIX), the setup program (VANTREL_SETUP)
+and the folder that the build staged for it (VANTREL_WIN_DIR)."""
 
 import glob
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -15,11 +19,15 @@ import unittest
 
 import openpyxl
 
+import pe_resources
 import report_checks as rc
-from test_wine_program import ENV, reg_value, reports, win, wine
+from test_wine_program import ENV, WIN_DIR, reg_value, reports, win, wine
 
 SETUP = os.environ.get("VANTREL_SETUP", "")
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\vantrel"
+CLASSES = r"HKCU\Software\Classes"
+# Explorer's context menu entry, for files (*) and for folders (Directory).
+MENU_KEYS = [CLASSES + "\\" + kind + r"\shell\vantrel" for kind in ("*", "Directory")]
 
 
 def unix(windows_path):
@@ -28,14 +36,19 @@ def unix(windows_path):
     return out.stdout.decode("utf-8").strip()
 
 
+def windows_folder(variable):
+    """A folder of the prefix's user (%LOCALAPPDATA%, %APPDATA%) as Windows names it."""
+    return wine("cmd", "/c", "echo %" + variable + "%").stdout.decode("ascii").strip()
+
+
 def folder_of(variable):
-    """A folder of the prefix's user (%LOCALAPPDATA%, %APPDATA%) as a Unix path."""
-    out = wine("cmd", "/c", "echo %" + variable + "%").stdout.decode("ascii").strip()
-    return unix(out)
+    """A folder of the prefix's user as a Unix path."""
+    return unix(windows_folder(variable))
 
 
 def reg_values(key):
-    """The values under `key` as `reg query` lists them ({name: data}), or None."""
+    """The values under `key` as `reg query` lists them ({name: data}, the
+    default value named ""), or None."""
     out = wine("reg", "query", key)
     if out.returncode != 0:
         return None
@@ -43,8 +56,25 @@ def reg_values(key):
     for line in out.stdout.decode("cp932").splitlines():
         parts = line.strip().split(None, 2)
         if len(parts) == 3 and parts[1].startswith("REG_"):
-            values[parts[0]] = parts[2]
+            # The default value shows as "(Default)" in the system's language.
+            name = "" if parts[0].startswith("(") and parts[0].endswith(")") else parts[0]
+            values[name] = parts[2]
     return values
+
+
+def reg_tree(key):
+    """Everything under `key`, as `reg query /s` lists it ("" for a key that
+    is missing or empty: Windows has HKCU\\Software\\Classes from the start,
+    a fresh wine prefix only once something writes there)."""
+    out = wine("reg", "query", key, "/s")
+    return out.stdout.decode("cp932").strip() if out.returncode == 0 else ""
+
+
+def command_words(command, item):
+    """The words of a registered command line with `item` in place of %1, as
+    Windows splits them (words in double quotes keep their blanks)."""
+    words = re.findall(r'"([^"]*)"|(\S+)', command)
+    return [(quoted or bare).replace("%1", item) for quoted, bare in words]
 
 
 def settle():
@@ -83,16 +113,22 @@ class WindowsSetup(rc.ReportChecks, unittest.TestCase):
         self.assertEqual(done.returncode, 0, done.stderr)
 
     def test_install_use_and_uninstall(self):
+        classes_before = reg_tree(CLASSES)
         for _ in range(2):  # the second run upgrades in place
             self.assertEqual(wine(SETUP, "/S").returncode, 0)
             settle()
         self.assertTrue(os.path.isfile(os.path.join(self.home, "bin", "vantrel.exe")))
         self.assertTrue(os.path.isdir(os.path.join(self.home, "lib", "tcl8.6")))
+        for name in ("LICENSE.txt", "THIRD-PARTY-NOTICES.txt"):
+            with open(os.path.join(self.home, name), "rb") as installed, \
+                    open(os.path.join(WIN_DIR, name), "rb") as staged:
+                self.assertEqual(installed.read(), staged.read(), name)
         for shortcut in self.shortcuts:
             self.assertTrue(os.path.isfile(shortcut), shortcut)
         entry = reg_values(UNINSTALL_KEY)
         self.assertEqual((entry["DisplayName"], entry["DisplayVersion"]),
                          ("vantrel", os.path.basename(SETUP).split("-")[1]))
+        self.assertEqual(entry["Publisher"], pe_resources.version_info(SETUP)[2]["CompanyName"])
         self.assertTrue(entry["DisplayIcon"].endswith(r"\Programs\vantrel\bin\vantrel.exe"))
         self.assertGreater(int(entry["EstimatedSize"], 16), 1000)  # KiB
         self.assertIn("/S", entry["QuietUninstallString"])
@@ -122,6 +158,8 @@ class WindowsSetup(rc.ReportChecks, unittest.TestCase):
         self.assertEqual(book["vantrel"]["H22"].value, "=COUNTIF('sh001'!D:D, \"x\")")
         self.assertEqual([book.worksheets[1].cell(r, 4).value for r in (3, 4)], [None, None])
 
+        self.check_context_menu()
+
         self.assertEqual(wine(os.path.join(self.home, "uninstall.exe"), "/S").returncode, 0)
         settle()
         self.assertFalse(os.path.exists(self.home))
@@ -129,8 +167,41 @@ class WindowsSetup(rc.ReportChecks, unittest.TestCase):
             self.assertFalse(os.path.exists(shortcut), shortcut)
         self.assertIsNone(reg_values(UNINSTALL_KEY))
         self.assertIsNone(reg_values(r"HKCU\Software\quellan\vantrel"))
+        # Every class key the setup wrote is gone, and nothing else changed.
+        self.assertEqual(reg_tree(CLASSES), classes_before)
         # The user's reports stay.
         self.assertEqual(len(reports(self.dir)), 1)
+
+    def check_context_menu(self):
+        """The entry for files and folders runs the one-path mode; Explorer
+        starts it once per selected item, and the two launches make one
+        report of the pair."""
+        os.mkdir(os.path.join(self.dir, "menu"))
+        left = self.write(os.path.join("menu", "旧.txt"), "共通\n旧\n")
+        right = self.write(os.path.join("menu", "新.txt"), "共通\n新\n")
+        exe = windows_folder("LOCALAPPDATA") + r"\Programs\vantrel\bin\vantrel.exe"
+        commands = []
+        for key in MENU_KEYS:
+            with self.subTest(key):
+                verb = reg_values(key)
+                self.assertEqual((verb[""], verb["MultiSelectModel"]),
+                                 ("Compare with vantrel", "Document"))
+                self.assertEqual(verb["Icon"].lower(), exe.lower() + ",0")
+                commands.append(reg_values(key + r"\command")[""])
+        self.assertEqual(commands[0], commands[1])
+        words = command_words(commands[0], win(left))
+        self.assertEqual(words[0].lower(), exe.lower())
+        self.assertEqual(words[1:], [win(left)])
+        # Both items at once, as Explorer launches them.
+        launches = [subprocess.Popen(["wine"] + command_words(commands[0], win(item)), env=ENV,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                    for item in (left, right)]
+        self.assertEqual([launch.wait(timeout=120) for launch in launches], [0, 0])
+        (report,) = wait_for_reports(os.path.dirname(left), 1)
+        summary = openpyxl.load_workbook(report)["vantrel"]
+        # Whichever launch came first waited: it is the left side.
+        self.assertEqual({summary["D5"].value, summary["D6"].value}, {win(left), win(right)})
+        self.assertEqual(reg_value().split(",", 1)[-1], "")  # the pair is used up
 
 
 def wait_for_reports(folder, count, timeout=60):

@@ -1,5 +1,6 @@
 # The Windows build's tests, run under wine (CMAKE_CROSSCOMPILING_EMULATOR) in
 # a fresh prefix that plays a Japanese Windows, and the zip's layout.
+include(packaging/windows/resources.cmake)
 install(TARGETS vantrel RUNTIME DESTINATION bin)
 install(FILES resources/icon.ico DESTINATION share/vantrel)
 
@@ -21,6 +22,29 @@ add_custom_command(TARGET vantrel POST_BUILD
           ${VANTREL_STAGE}/share/vantrel/icon.ico
   COMMENT "Staging the zip's folder"
   VERBATIM)
+# Which archive members the link took, for the test that every one of them
+# has its licence in the notices.
+target_link_options(vantrel PRIVATE -Wl,-Map=${CMAKE_BINARY_DIR}/vantrel.map)
+
+# vantrel's licence and the licences of what vantrel.exe links, beside bin/.
+file(GLOB VANTREL_KEPT_LICENCES ${VANTREL_WIN_PREFIX}/licenses/*/*)
+# The setup's licence page shows LICENSE too, its paragraphs unwrapped.
+set(VANTREL_LICENCE_PAGE ${CMAKE_BINARY_DIR}/licence-page.txt)
+set(VANTREL_LICENCE_TEXTS ${VANTREL_STAGE}/LICENSE.txt ${VANTREL_STAGE}/THIRD-PARTY-NOTICES.txt
+                          ${VANTREL_LICENCE_PAGE})
+add_custom_command(
+  OUTPUT ${VANTREL_LICENCE_TEXTS}
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DPREFIX=${VANTREL_WIN_PREFIX}
+          -DVERSION=${PROJECT_VERSION} -DOUT=${VANTREL_STAGE} -DPAGE=${VANTREL_LICENCE_PAGE}
+          -P ${CMAKE_SOURCE_DIR}/packaging/windows/licence_texts.cmake
+  DEPENDS LICENSE packaging/windows/licence_texts.cmake ${VANTREL_KEPT_LICENCES}
+  COMMENT "Writing the licence and the third-party notices"
+  VERBATIM)
+add_custom_target(vantrel_licence_texts ALL DEPENDS ${VANTREL_LICENCE_TEXTS})
+
+# The release's names and the licence page for the setup program
+# (scripts/build-windows.sh).
+configure_file(packaging/windows/release.nsh.in ${CMAKE_BINARY_DIR}/release.nsh @ONLY)
 
 if(NOT VANTREL_TESTS)
   return()
@@ -73,6 +97,14 @@ add_python_test(win32_window MODULE test_wine_window TIMEOUT 300 WINE X
   ENVIRONMENT "WINEPREFIX=${VANTREL_WINE_PREFIX};VANTREL_WIN_DIR=${CMAKE_BINARY_DIR}/zip/vantrel")
 
 # The setup program that scripts/build-windows.sh makes next to the zip:
-# installed silently, used through its shortcuts and uninstalled.
+# installed silently, used through its shortcuts and its context menu entry,
+# and uninstalled.
 add_python_test(win32_setup MODULE test_wine_setup TIMEOUT 600 WINE
-  ENVIRONMENT "${VANTREL_WINE_ENV};VANTREL_SETUP=${CMAKE_BINARY_DIR}/vantrel-${PROJECT_VERSION}-setup.exe")
+  ENVIRONMENT "${VANTREL_WINE_ENV};VANTREL_SETUP=${CMAKE_BINARY_DIR}/vantrel-${PROJECT_VERSION}-setup.exe"
+              "VANTREL_WIN_DIR=${VANTREL_STAGE}")
+
+# What the zip and the setup carry, read from their files (no wine): the
+# program's manifest and version information, the setup's, the licence and
+# the notices, checked against the link's map.
+add_python_test(win32_release MODULE test_windows_release TIMEOUT 60
+  ENVIRONMENT "VANTREL_WIN_BUILD=${CMAKE_BINARY_DIR};VANTREL_VERSION=${PROJECT_VERSION}")
