@@ -23,4 +23,4 @@ compare() {
 }
 compare settings_old.txt settings_new.txt settings.xlsx
 compare minutes_cp932.txt minutes_eucjp.txt minutes.xlsx
-compare gpl-3.txt gpl-3_edited.txt gpl-3.xlsx
+compare user_guide.txt user_guide_edited.txt user_guide.xlsx

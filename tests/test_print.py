@@ -55,7 +55,7 @@ class PrintTest(wr.ReportTestCase):
 
     def test_detail_sheets_print_on_a3_at_8_points_or_more(self):
         # (left, right, the most pages its detail sheet may print on)
-        cases = [("gpl-3.txt", "gpl-3_edited.txt", 3), ("settings_old.txt", "settings_new.txt", 1)]
+        cases = [("user_guide.txt", "user_guide_edited.txt", 3), ("settings_old.txt", "settings_new.txt", 1)]
         for left, right, most in cases:
             with self.subTest(left=left):
                 out = self.report(os.path.join(EXAMPLES, left), os.path.join(EXAMPLES, right))
@@ -74,8 +74,8 @@ class PrintTest(wr.ReportTestCase):
                 self.assertGreaterEqual(min(min(page) for page in sizes), 8.0)
 
     def test_folded_lines_stay_off_paper(self):
-        left = os.path.join(EXAMPLES, "gpl-3.txt")
-        right = os.path.join(EXAMPLES, "gpl-3_edited.txt")
+        left = os.path.join(EXAMPLES, "user_guide.txt")
+        right = os.path.join(EXAMPLES, "user_guide_edited.txt")
         with open(left, "rb") as l, open(right, "rb") as r:
             rows = wr.expected_rows(l.read(), r.read())
         pages = self.lo.print_pages(self.report(left, right))
