@@ -1,5 +1,6 @@
 // The saved-file check: every zip entry inflated against its checksum, every
-// XML part parsed as it streams out (expat), sheet rows counted.
+// XML part parsed as it streams out (expat), sheet rows counted; the entries
+// shared out between two threads.
 #include "xlsx/saved_file_check.h"
 
 #include <expat.h>
@@ -8,7 +9,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace vantrel {
 namespace {
@@ -54,47 +59,95 @@ bool check_entry(unzFile zip, bool is_xml, uint64_t* rows) {
     return unzCloseCurrentFile(zip) == UNZ_OK && n == 0 && well_formed;
 }
 
-}  // namespace
+// One zip entry to check: where it starts in the zip, and what it is.
+struct Entry {
+    unz64_file_pos position;
+    uint64_t size;
+    std::string name;
+    bool is_xml;
+    uint64_t rows = 0;
+    bool ok = false;
+};
 
-bool verify_workbook_file(const std::string& path, const std::vector<uint64_t>& sheet_rows) {
+// Checks `entries` through a handle of its own on the zip at `path`.
+void check_entries(const std::string& path, std::vector<Entry*> entries) {
+    unzFile zip = unzOpen64(path.c_str());
+    if (zip == nullptr) return;
+    for (Entry* entry : entries) {
+        entry->ok = unzGoToFilePos64(zip, &entry->position) == UNZ_OK &&
+                    check_entry(zip, entry->is_xml, &entry->rows);
+        if (!entry->ok) break;
+    }
+    unzClose(zip);
+}
+
+// The zip's entries in its order; false when the directory cannot be read.
+bool list_entries(const std::string& path, std::vector<Entry>* entries) {
     unzFile zip = unzOpen64(path.c_str());
     if (zip == nullptr) return false;
     bool ok = unzGoToFirstFile(zip) == UNZ_OK;
-    std::vector<bool> seen(sheet_rows.size(), false);
-    bool have_workbook = false;
     while (ok) {
         char name[512];
         unz_file_info64 info;
+        Entry entry;
         if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) !=
-            UNZ_OK) {
+                UNZ_OK ||
+            unzGetFilePos64(zip, &entry.position) != UNZ_OK) {
             ok = false;
             break;
         }
-        std::string entry = name;
-        bool is_xml = entry.ends_with(".xml") || entry.ends_with(".rels");
-        uint64_t rows = 0;
-        if (!check_entry(zip, is_xml, &rows)) {
-            ok = false;
-            break;
-        }
-        // xl/worksheets/sheetN.xml is the Nth sheet added.
-        constexpr std::string_view kSheet = "xl/worksheets/sheet";
-        if (entry.starts_with(kSheet) && entry.ends_with(".xml")) {
-            size_t number = std::strtoul(entry.c_str() + kSheet.size(), nullptr, 10);
-            if (number < 1 || number > sheet_rows.size() || seen[number - 1] ||
-                sheet_rows[number - 1] != rows) {
-                ok = false;
-                break;
-            }
-            seen[number - 1] = true;
-        }
-        if (entry == "xl/workbook.xml") have_workbook = true;
+        entry.name = name;
+        entry.size = info.uncompressed_size;
+        entry.is_xml = entry.name.ends_with(".xml") || entry.name.ends_with(".rels");
+        entries->push_back(std::move(entry));
         int next = unzGoToNextFile(zip);
         if (next == UNZ_END_OF_LIST_OF_FILE) break;
         ok = next == UNZ_OK;
     }
     unzClose(zip);
-    return ok && have_workbook && std::find(seen.begin(), seen.end(), false) == seen.end();
+    return ok;
+}
+
+}  // namespace
+
+bool verify_workbook_file(const std::string& path, const std::vector<uint64_t>& sheet_rows) {
+    std::vector<Entry> entries;
+    if (!list_entries(path, &entries)) return false;
+    // Two halves of about the same size, each checked through its own handle
+    // on its own thread: inflating and parsing the parts is most of a save's
+    // check, and independent from part to part.
+    std::vector<Entry*> by_size;
+    for (Entry& entry : entries) by_size.push_back(&entry);
+    std::stable_sort(by_size.begin(), by_size.end(),
+                     [](const Entry* a, const Entry* b) { return a->size > b->size; });
+    std::vector<Entry*> halves[2];
+    uint64_t weight[2] = {0, 0};
+    for (Entry* entry : by_size) {
+        const int lighter = weight[0] <= weight[1] ? 0 : 1;
+        halves[lighter].push_back(entry);
+        weight[lighter] += entry->size;
+    }
+    std::thread other(check_entries, path, halves[1]);
+    check_entries(path, halves[0]);
+    other.join();
+
+    std::vector<bool> seen(sheet_rows.size(), false);
+    bool have_workbook = false;
+    for (const Entry& entry : entries) {
+        if (!entry.ok) return false;
+        // xl/worksheets/sheetN.xml is the Nth sheet added.
+        constexpr std::string_view kSheet = "xl/worksheets/sheet";
+        if (entry.name.starts_with(kSheet) && entry.name.ends_with(".xml")) {
+            size_t number = std::strtoul(entry.name.c_str() + kSheet.size(), nullptr, 10);
+            if (number < 1 || number > sheet_rows.size() || seen[number - 1] ||
+                sheet_rows[number - 1] != entry.rows) {
+                return false;
+            }
+            seen[number - 1] = true;
+        }
+        if (entry.name == "xl/workbook.xml") have_workbook = true;
+    }
+    return have_workbook && std::find(seen.begin(), seen.end(), false) == seen.end();
 }
 
 }  // namespace vantrel

@@ -254,6 +254,25 @@ Pieces pieces_of(const std::string& sheet_xml, const std::string& ref, std::stri
     return pieces;
 }
 
+TEST(Workbook, VerifyFindsDamageInAnyPartWhicheverThreadReadsIt) {
+    // The parts are shared out between two threads by size: damage in each
+    // part in turn must be found all the same.
+    TempDir dir;
+    std::string target = saved_report(dir);
+    std::vector<std::string> parts;
+    rewrite_zip(target, dir.file("names.xlsx"), [&](const std::string& name, std::string&) {
+        if (name.ends_with(".xml") || name.ends_with(".rels")) parts.push_back(name);
+    });
+    ASSERT_GT(parts.size(), 5u);
+    for (const std::string& part : parts) {
+        std::string copy = dir.file("damaged.xlsx");
+        rewrite_zip(target, copy, [&](const std::string& name, std::string& data) {
+            if (name == part) data.insert(data.rfind('<'), "\xEF\xBF\xBF");
+        });
+        EXPECT_FALSE(verify_workbook_file(copy, {2, 3})) << part;
+    }
+}
+
 TEST(Workbook, MarkedTextsKeepTheirTextInRuns) {
     const std::string over_cut(kMaxCellUnits + 1, 'a');
     const struct {
