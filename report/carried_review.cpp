@@ -6,7 +6,6 @@
 
 #include "base/constants.h"
 #include "platform/file_io.h"
-#include "platform/path_display.h"
 #include "report/compared_record.h"
 #include "report/detail_sheet.h"
 #include "report/record_sheet.h"
@@ -27,14 +26,6 @@ std::string row_key(std::optional<std::string_view> left, std::optional<std::str
     key += right ? '1' : '0';
     if (right) key += *right;
     return key;
-}
-
-// `path` relative to `root`, as a key: "" for the root itself; nothing for a
-// path elsewhere.
-std::optional<std::string> relative_to(std::string_view path, std::string_view root) {
-    std::optional<std::string> rest = moved_path(path, root, "");
-    if (!rest) return std::nullopt;
-    return display_full_path(*rest);
 }
 
 // The differing rows of detail sheet `cells`.
@@ -133,7 +124,7 @@ std::optional<CarriedReview> CarriedReview::read(const std::string& path, std::s
             relative = "";
         } else if (auto found = by_shown.find(cells->at(1, detail_col::I));
                    found != by_shown.end()) {
-            relative = relative_to(found->second->left.path, record->header.left_root);
+            relative = relative_entry_path(found->second->left.path, record->header.left_root);
         }
         if (relative) carried.sheets_.insert_or_assign(*relative, review_of(*cells));
     }

@@ -25,6 +25,12 @@ std::optional<std::string> moved_path(std::string_view path, std::string_view fr
     return join_path(to, rest);
 }
 
+std::optional<std::string> relative_entry_path(std::string_view path, std::string_view root) {
+    std::optional<std::string> rest = moved_path(path, root, "");
+    if (!rest) return std::nullopt;
+    return display_full_path(*rest);
+}
+
 RecordedSide examine_side(std::optional<std::string_view> path, const std::string& known,
                           const std::optional<FileSnapshot>& seen) {
     RecordedSide side;
@@ -135,9 +141,7 @@ void ComparedRecord::add(std::string_view entry, std::optional<std::string_view>
 }
 
 std::optional<std::string> ComparedRecord::relative_entry(std::string_view left_path) const {
-    std::optional<std::string> rest = moved_path(left_path, left_given_, "");
-    if (!rest) return std::nullopt;
-    return display_full_path(*rest);
+    return relative_entry_path(left_path, left_given_);
 }
 
 RecordedEntry ComparedRecord::entry(size_t index) const {

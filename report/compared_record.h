@@ -52,6 +52,11 @@ RecordedSide examine_side(std::optional<std::string_view> path, const std::strin
 std::optional<std::string> moved_path(std::string_view path, std::string_view from,
                                       std::string_view to);
 
+// `path` relative to `root`, as the platform shows paths: "" for `root`
+// itself; nothing for a path elsewhere. The key that ties an entry of one
+// report to the same entry of another.
+std::optional<std::string> relative_entry_path(std::string_view path, std::string_view root);
+
 // A path made absolute and shown as the summary shows full paths.
 std::string recorded_path(std::string_view path);
 

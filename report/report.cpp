@@ -319,10 +319,17 @@ ReportOutcome build_and_save(const std::string& report_path, const std::string& 
     return {false, report_path, std::string(not_saved_text), "", book.failure()};
 }
 
-// The report into `report_path`, refused first when it must not go there.
-ReportOutcome report_to(const std::string& report_path, const std::string& left_path,
-                        const std::string& right_path, const ComparisonOptions& options,
-                        const std::string& carry_from, bool chosen) {
+// The report into `given_report`, refused first when it must not go there.
+// Every path is taken as the platform shows it (on Windows with backslashes,
+// which name the same file as slashes), so that the report, the log and
+// every message show it so.
+ReportOutcome report_to(std::string_view given_report, std::string_view given_left,
+                        std::string_view given_right, const ComparisonOptions& options,
+                        std::string_view given_carry, bool chosen) {
+    const std::string report_path = display_full_path(given_report);
+    const std::string left_path = display_full_path(given_left);
+    const std::string right_path = display_full_path(given_right);
+    const std::string carry_from = display_full_path(given_carry);
     auto refused = [&](const std::string& why) -> ReportOutcome {
         dlog("e, Not saving the report to " + escape_invalid_utf8(report_path) + ": " + why);
         dlog("e, 指定されたファイル（" + report_path + "）に保存できませんでした");
@@ -362,24 +369,17 @@ ReportOutcome report_to(const std::string& report_path, const std::string& left_
 
 }  // namespace
 
-// Every path as the platform shows it (on Windows with backslashes, which
-// name the same file as slashes), so that the report, the log and every
-// message show it so.
 ReportOutcome write_report(const std::string& report_path, const std::string& left_path,
                            const std::string& right_path, const ComparisonOptions& options,
                            const std::string& carry_from) {
-    return report_to(display_full_path(report_path), display_full_path(left_path),
-                     display_full_path(right_path), options, display_full_path(carry_from),
-                     true);
+    return report_to(report_path, left_path, right_path, options, carry_from, true);
 }
 
 ReportOutcome write_report_into_claim(const std::string& report_path, const std::string& left_path,
                                       const std::string& right_path,
                                       const ComparisonOptions& options,
                                       const std::string& carry_from) {
-    return report_to(display_full_path(report_path), display_full_path(left_path),
-                     display_full_path(right_path), options, display_full_path(carry_from),
-                     false);
+    return report_to(report_path, left_path, right_path, options, carry_from, false);
 }
 
 }  // namespace vantrel

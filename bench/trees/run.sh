@@ -30,29 +30,6 @@ tree() {
 LEFT=$(tree tcl8.6)
 RIGHT=$(tree tk8.6)
 
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-
-: >"$WORK/report.times"
-: >"$WORK/gzip.times"
-for run in $(seq "$RUNS"); do
-    rm -f "$WORK/report.xlsx"
-    TMPDIR="$WORK" /usr/bin/time -f "%e %M" -o "$WORK/time.out" \
-        "$BIN" "$LEFT" "$RIGHT" -o "$WORK/report.xlsx"
-    cat "$WORK/time.out" >>"$WORK/report.times"
-    rm -rf "$WORK/xml" && mkdir "$WORK/xml"
-    (cd "$WORK/xml" && unzip -q "$WORK/report.xlsx" 'xl/worksheets/*')
-    cat "$WORK"/xml/xl/worksheets/*.xml >"$WORK/sheets.xml"
-    /usr/bin/time -f "%e" -o "$WORK/time.out" gzip -6 -c "$WORK/sheets.xml" >/dev/null
-    cat "$WORK/time.out" >>"$WORK/gzip.times"
-done
-report_s=$(cut -d' ' -f1 "$WORK/report.times" | median)
-rss_kb=$(cut -d' ' -f2 "$WORK/report.times" | median)
-gzip_s=$(median <"$WORK/gzip.times")
-xml_mb=$(du -m "$WORK/sheets.xml" | cut -f1)
-sheets=$(unzip -l "$WORK/report.xlsx" | grep -c 'xl/worksheets/sheet')
+. "$ROOT/bench/floor.sh"
 echo "trees:                 $(basename "$LEFT") against $(basename "$RIGHT")"
-echo "sheets:                $sheets, ${xml_mb} MB of sheet XML"
-echo "report wall time:      ${report_s} s (median of $RUNS)"
-echo "report peak RSS:       $((rss_kb / 1024)) MB"
-echo "gzip -6 of sheet XML:  ${gzip_s} s (median of $RUNS)"
-echo "ratio report / floor:  $(echo "$report_s $gzip_s" | awk '{printf "%.2f", $1 / $2}')"
+measure_against_floor "$RUNS" "$LEFT" "$RIGHT"
