@@ -10,6 +10,15 @@ string(REGEX REPLACE "^.*\n\n(Permission )" "\\1" licence "${licence}")
 string(STRIP "${licence}" licence)
 string(REPLACE "\n\n" "\n.\n" licence "${licence}")
 string(REPLACE "\n" "\n " VANTREL_LICENSE_TEXT " ${licence}")
+# libxlsxwriter is linked in (built by scripts/install-deps.sh with the
+# program's patches): its licence file, which also covers the code it bundles,
+# goes into the header's comment.
+file(READ ${VANTREL_XLSXWRITER_PREFIX}/License.txt lxw_licence)
+string(REGEX REPLACE "^/\\*\\*[ \n]*@page license License[ \n]*" "" lxw_licence "${lxw_licence}")
+string(REGEX REPLACE "[ \n]*\\*/[ \n]*$" "" lxw_licence "${lxw_licence}")
+string(REGEX REPLACE "\n[ \t]*\n" "\n.\n" lxw_licence "${lxw_licence}")
+string(REGEX REPLACE "\n[ \t]*\n" "\n.\n" lxw_licence "${lxw_licence}")
+string(REPLACE "\n" "\n " VANTREL_XLSXWRITER_LICENSE_TEXT " ${lxw_licence}")
 configure_file(packaging/copyright.in ${CMAKE_BINARY_DIR}/copyright @ONLY)
 configure_file(packaging/changelog.in ${CMAKE_BINARY_DIR}/changelog @ONLY)
 add_custom_command(

@@ -70,9 +70,11 @@ class PackageTest(unittest.TestCase):
         version = self.field(deb, "Version")
         self.assertEqual(os.path.basename(deb), "vantrel_%s_amd64.deb" % version)
         depends = [d.split()[0] for d in self.field(deb, "Depends").split(", ")]
-        for needed in ("tkdnd", "libc6", "libstdc++6", "libtk8.6", "libtcl8.6", "libminizip1"):
+        for needed in ("tkdnd", "libc6", "libstdc++6", "libtk8.6", "libtcl8.6", "zlib1g"):
             self.assertIn(needed, depends)
-        self.assertTrue(any(d.startswith("libxlsxwriter") for d in depends), depends)
+        # The patched libxlsxwriter is linked in.
+        self.assertFalse(any(d.startswith(("libxlsxwriter", "libminizip")) for d in depends),
+                         depends)
 
         listing = run("dpkg-deb", "-c", deb).stdout.splitlines()
         files = sorted(line.split()[-1].lstrip(".") for line in listing if line.startswith("-"))
@@ -161,6 +163,10 @@ class PackageTest(unittest.TestCase):
         (terms,) = [p[1:] for p in paragraphs if p[0] == "License: Expat"]
         self.assertEqual("\n".join("" if t == " ." else t[1:] for t in terms) + "\n",
                          licence[licence.index("Permission "):])
+        # The terms of the libxlsxwriter that is linked in.
+        header = "\n".join(paragraphs[0])
+        self.assertIn("libxlsxwriter", header)
+        self.assertIn("Copyright 2014-2021, John McNamara", header)
 
 
 if __name__ == "__main__":

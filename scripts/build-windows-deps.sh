@@ -40,32 +40,21 @@ if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
 fi
 
 # --- Source packages ----------------------------------------------------------
-# apt-get source needs deb-src entries for the mirror and suites in use.
-have_deb_src() { apt-get source --print-uris -qq libxlsxwriter >/dev/null 2>&1; }
-if ! have_deb_src; then
-    log "adding deb-src entries beside the deb ones"
-    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-        sed -i 's/^Types: deb$/Types: deb deb-src/' /etc/apt/sources.list.d/debian.sources
-    fi
-    if [ -f /etc/apt/sources.list ]; then
-        sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list >/etc/apt/sources.list.d/vantrel-deb-src.list
-    fi
-    apt-get update -qq >/dev/null
-fi
+. "$ROOT/scripts/xlsxwriter-recipe.sh"
+ensure_deb_src
 
-src_versions() { apt-cache showsrc "$1" | sed -n 's/^Version: //p' | sort -Vr; }
-src_version() { src_versions "$1" | head -1; }
 # The source of the library the Linux build links, where it is installed (a
 # security update's source may be missing from the mirror).
 V_EXPAT=$(dpkg-query -W -f='${source:Version}' libexpat1 2>/dev/null || src_version expat)
-V_LXW=$(src_version libxlsxwriter)
+V_LXW=$(cat "$LXW_PATCHES/VERSION")
 V_TCL=$(src_version tcl8.6)
 V_TK=$(src_version tk8.6)
 V_GTEST=$(dpkg-query -W -f='${Version}' googletest)
 V_GCC=$($HOST-gcc-posix -dumpversion)
-# The recipe: this whole script, the patch and the toolchain file.
-V_RECIPE=$(cat "$0" "$WIN/libxlsxwriter-mingw.patch" "$WIN/toolchain-mingw-w64.cmake" |
-    sha256sum | cut -c1-12)
+# The recipe: this whole script, the shared libxlsxwriter recipe and its
+# patches, and the toolchain file.
+V_RECIPE=$(cat "$0" "$ROOT/scripts/xlsxwriter-recipe.sh" "$LXW_PATCHES"/*.patch \
+    "$WIN/toolchain-mingw-w64.cmake" | sha256sum | cut -c1-12)
 KEY="lxw$V_LXW-expat$V_EXPAT-tcl$V_TCL-tk$V_TK-gtest$V_GTEST-gcc$V_GCC-$V_RECIPE"
 KEY=$(echo "$KEY" | tr -c 'A-Za-z0-9.+_\n-' '_')
 DEPS="$CACHE_ROOT/$KEY"
@@ -76,14 +65,10 @@ build_deps() {
     work="$DEPS/work"
     rm -rf "$DEPS" && mkdir -p "$work" && cd "$work"
     log "fetching sources (libxlsxwriter $V_LXW, expat $V_EXPAT, tcl $V_TCL, tk $V_TK)"
-    for wanted in "libxlsxwriter=$V_LXW" "expat=$V_EXPAT" "tcl8.6=$V_TCL" "tk8.6=$V_TK"; do
-        # The version named first, else the newest one the mirror still has.
-        pkg=${wanted%%=*}
-        for v in "${wanted#*=}" $(src_versions "$pkg"); do
-            apt-get source -qq "$pkg=$v" >/dev/null 2>&1 && continue 2
-        done
-        log "cannot fetch the source of $pkg" && exit 1
-    done
+    fetch_source libxlsxwriter "$V_LXW"
+    fetch_source expat "$V_EXPAT"
+    fetch_source tcl8.6 "$V_TCL"
+    fetch_source tk8.6 "$V_TK"
     # The licence texts of what the program links, for its notices, with the
     # source tree each came from (the sources go once the libraries are built).
     keep_licence() { # component, source tree, files in that tree...
@@ -106,18 +91,10 @@ build_deps() {
     cmake --build build-expat -j"$JOBS" >/dev/null
     cmake --install build-expat >/dev/null
 
-    log "building libxlsxwriter (patched: UTF-8 file names through the wide API)"
-    lxw=$(echo libxlsxwriter-*/)
-    patch -d "$lxw" -p1 -s <"$WIN/libxlsxwriter-mingw.patch"
-    cmake -S "$lxw" -B build-lxw $TC -DCMAKE_INSTALL_PREFIX="$PREFIX" -DBUILD_SHARED_LIBS=OFF \
-        -DZLIB_LIBRARY=/usr/$HOST/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/$HOST/include >/dev/null
-    cmake --build build-lxw -j"$JOBS" >/dev/null
-    cmake --install build-lxw >/dev/null
-    # The unzip half of the same minizip, for reading a saved workbook back.
-    mkdir -p "$PREFIX/include/minizip"
-    cp "$lxw"/third_party/minizip/unzip.h "$lxw"/third_party/minizip/ioapi.h "$PREFIX/include/minizip/"
-    $HOST-gcc-posix -O2 -c "$lxw/third_party/minizip/unzip.c" -o unzip.o -I/usr/$HOST/include
-    $HOST-ar rcs "$PREFIX/lib/libminizip-unzip.a" unzip.o
+    log "building libxlsxwriter (patched: UTF-8 file names through the wide API, sheet parts written by the program)"
+    LXW_UNZIP_CFLAGS="-O2 -I/usr/$HOST/include"
+    build_xlsxwriter "$(echo libxlsxwriter-*/ | tr -d /)" "$PREFIX" $HOST-gcc-posix $HOST-ar $TC \
+        -DZLIB_LIBRARY=/usr/$HOST/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/$HOST/include
 
     log "building Tcl"
     mkdir -p build-tcl
