@@ -33,6 +33,7 @@ WriteStatus Sheet::put(uint32_t row, uint16_t col, const CellView& cell) {
 
 WriteStatus Sheet::emit(uint32_t row, uint16_t col, const CellView& cell) {
     if (sheet_ == nullptr) return WriteStatus::kOk;
+    book_->rows_from(*this);
     lxw_row_t r = row - 1;
     lxw_col_t c = col - 1;
     WriteStatus status = WriteStatus::kOk;
@@ -233,6 +234,7 @@ WriteStatus Sheet::set_row_outline(uint32_t row, const RowOutline& outline) {
 
 WriteStatus Sheet::emit_outline(uint32_t row, const RowOutline& outline) {
     if (sheet_ == nullptr) return WriteStatus::kOk;
+    book_->rows_from(*this);
     lxw_row_col_options options{outline.hidden, outline.level, outline.collapsed};
     if (worksheet_set_row_opt(sheet_, row - 1, LXW_DEF_ROW_HEIGHT, nullptr, &options) !=
         LXW_NO_ERROR) {

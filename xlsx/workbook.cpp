@@ -19,6 +19,7 @@
 #include "platform/temp_folder.h"
 #include "text/utf8.h"
 #include "xlsx/saved_file_check.h"
+#include "xlsx/sheet_part_writer.h"
 
 namespace vantrel {
 
@@ -39,20 +40,70 @@ Workbook::Workbook(std::string target_path)
     } else {
         failure_ = "cannot create a file in " + escape_invalid_utf8(folder) + ": " + error.text;
     }
-    std::string spill = temp_folder_for_narrow_calls();
+    spill_folder_ = temp_folder_for_narrow_calls();
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    options.tmpdir = spill.data();
+    options.tmpdir = spill_folder_.data();
     options.use_zip64 = LXW_TRUE;
     if (temp_created_) {
         book_ = workbook_new_opt(temp_path_.c_str(), &options);
         if (book_ == nullptr) failure_ = "the workbook could not be started";
     }
+    if (book_ != nullptr) workbook_set_worksheet_part_writer(book_, &write_sheet_part_for, this);
 }
 
 Workbook::~Workbook() {
+    end_rows_stream();
+    rows_deflater_.reset();  // waits for the worker
     if (book_ != nullptr) lxw_workbook_free(book_);
+    if (rows_spill_ != nullptr) std::fclose(rows_spill_);
     if (temp_created_) remove_file(temp_path_);
+}
+
+void Workbook::rows_from(Sheet& sheet) {
+    if (streaming_ == &sheet) return;
+    end_rows_stream();
+    // Rows that reached the library's spill file come after the streamed
+    // ones in the part: a sheet streams from its first row or never.
+    if (sheet.rows_stream_tried_) return;
+    sheet.rows_stream_tried_ = true;
+    lxw_worksheet* library_sheet = sheet.sheet_;
+    if (library_sheet == nullptr || library_sheet->optimize_tmpfile == nullptr) return;
+    if (!rows_deflater_) {
+        rows_spill_ = lxw_tmpfile(spill_folder_.data());
+        if (rows_spill_ == nullptr) return;
+        rows_deflater_ = std::make_unique<RowsDeflater>(rows_spill_);
+    }
+    FILE* stream = rows_deflater_->open_stream();
+    if (stream == nullptr) return;
+    sheet.library_spill_ = library_sheet->optimize_tmpfile;
+    library_sheet->optimize_tmpfile = library_sheet->file = stream;
+    sheet.rows_stream_ = streams_opened_++;
+    stream_of_[library_sheet] = *sheet.rows_stream_;
+    streaming_ = &sheet;
+}
+
+void Workbook::end_rows_stream() {
+    if (streaming_ == nullptr) return;
+    lxw_worksheet* library_sheet = streaming_->sheet_;
+    FILE* stream = library_sheet->optimize_tmpfile;
+    // The row the library holds back goes to its own spill file at the
+    // save, and into the part after the streamed rows.
+    library_sheet->optimize_tmpfile = library_sheet->file = streaming_->library_spill_;
+    if (std::ferror(stream)) rows_lost_ = true;
+    if (std::fclose(stream) != 0) rows_lost_ = true;
+    streaming_ = nullptr;
+}
+
+int Workbook::write_sheet_part_for(void* workbook, lxw_worksheet* sheet, FILE* xml, void* zip,
+                                   const char* name, const void* info, uint8_t zip64) {
+    Workbook* self = static_cast<Workbook*>(workbook);
+    auto found = self->stream_of_.find(sheet);
+    if (found == self->stream_of_.end()) return 0;
+    if (found->second >= self->deflated_.size() || !self->deflated_[found->second]) return -1;
+    const DeflatedRows& rows = *self->deflated_[found->second];
+    if (rows.size == 0) return 0;  // the assembled part is whole
+    return write_sheet_part(zip, name, info, zip64 != 0, xml, self->rows_spill_, rows) ? 1 : -1;
 }
 
 Sheet& Workbook::add_sheet(std::string_view title, SheetMode mode) {
@@ -125,14 +176,24 @@ lxw_format* Workbook::format_for(const Style& style) {
 bool Workbook::save() {
     if (book_ == nullptr) return false;
     for (auto& sheet : sheets_) sheet->flush();
+    end_rows_stream();
+    if (rows_deflater_) deflated_ = rows_deflater_->finish();
     // The library writes each sheet's rows to a temporary file and never
-    // looks at the outcome: a full disk there loses rows silently.
-    bool spilled_whole = true;
+    // looks at the outcome: a full disk there loses rows silently. So may
+    // the worker's spill file.
+    bool spilled_whole = !rows_lost_;
     for (auto& sheet : sheets_) {
         FILE* spill = sheet->sheet_ != nullptr ? sheet->sheet_->optimize_tmpfile : nullptr;
         if (spill != nullptr && (std::fflush(spill) != 0 || std::ferror(spill))) {
             spilled_whole = false;
         }
+        if (sheet->rows_stream_ &&
+            (*sheet->rows_stream_ >= deflated_.size() || !deflated_[*sheet->rows_stream_])) {
+            spilled_whole = false;
+        }
+    }
+    if (rows_spill_ != nullptr && (std::fflush(rows_spill_) != 0 || std::ferror(rows_spill_))) {
+        spilled_whole = false;
     }
     lxw_doc_properties properties{};
     properties.author = creator_.data();

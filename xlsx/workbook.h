@@ -4,8 +4,10 @@
 #define VANTREL_XLSX_WORKBOOK_H_
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "platform/interrupt_cleanup.h"
 #include "platform/quiet_stderr.h"
 #include "xlsx/cell_limits.h"
+#include "xlsx/rows_deflater.h"
 #include "xlsx/style.h"
 
 struct lxw_workbook;
@@ -176,6 +179,11 @@ class Sheet {
     std::vector<Filter> filters_;
     std::string scratch_;
     std::vector<std::string> fragments_;
+    // The rows' stream on the worker (rows_deflater.h): its number, once the
+    // sheet had one, and the library's own spill file, set aside meanwhile.
+    bool rows_stream_tried_ = false;
+    std::optional<size_t> rows_stream_;
+    FILE* library_spill_ = nullptr;
 };
 
 class Workbook {
@@ -213,6 +221,15 @@ class Workbook {
   private:
     friend class Sheet;
     lxw_format* format_for(const Style& style);
+    // The rows that the library writes for `sheet` from now on go to the
+    // worker, unless that sheet's rows have gone elsewhere before; the
+    // stream of another sheet ends first.
+    void rows_from(Sheet& sheet);
+    void end_rows_stream();
+    // Writes a sheet's part to the zip when its rows were deflated apart
+    // (the library's worksheet part writer).
+    static int write_sheet_part_for(void* workbook, lxw_worksheet* sheet, FILE* xml, void* zip,
+                                    const char* name, const void* info, uint8_t zip64);
 
     // The library prints some failures on standard error by itself, at any
     // call; the program's modes print nothing of it.
@@ -228,6 +245,14 @@ class Workbook {
     std::vector<std::unique_ptr<Sheet>> sheets_;
     std::map<Style, lxw_format*> formats_;
     std::string creator_;
+    std::string spill_folder_;
+    FILE* rows_spill_ = nullptr;
+    std::unique_ptr<RowsDeflater> rows_deflater_;
+    Sheet* streaming_ = nullptr;
+    size_t streams_opened_ = 0;
+    bool rows_lost_ = false;
+    std::map<const lxw_worksheet*, size_t> stream_of_;
+    std::vector<std::optional<DeflatedRows>> deflated_;
 };
 
 }  // namespace vantrel

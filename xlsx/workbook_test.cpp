@@ -418,5 +418,40 @@ TEST(Workbook, StreamedRowsOnlyGoDownwardsAndStopAtTheLastRow) {
     EXPECT_TRUE(book.save());
 }
 
+// Rows go to the worker one sheet at a time; a sheet written again after
+// another took over keeps its later rows (and the row the library held
+// back) after the earlier ones, in a part that reads back whole.
+TEST(Workbook, SheetsWrittenInTurnKeepTheirRowsInOrder) {
+    TempDir dir;
+    std::string target = dir.file("r.xlsx");
+    {
+        Workbook book(target);
+        Sheet& summary = book.add_sheet("summary", SheetMode::kBuffered);
+        Sheet& first = book.add_sheet("first", SheetMode::kStreamed);
+        Sheet& second = book.add_sheet("second", SheetMode::kStreamed);
+        for (uint32_t row = 1; row <= 3000; ++row) first.number(row, 1, row);
+        second.text(1, 1, "second");
+        first.text(3000, 2, "same row, later");
+        for (uint32_t row = 3001; row <= 3005; ++row) first.number(row, 1, row);
+        summary.text(1, 1, "summary");
+        ASSERT_TRUE(book.save());  // which reads every part back
+    }
+    std::string xml = entry_text(target, "xl/worksheets/sheet2.xml");
+    std::regex cell_tag("<c r=\"([A-Z]+[0-9]+)\"");
+    std::vector<std::string> cells;
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), cell_tag);
+         it != std::sregex_iterator(); ++it) {
+        cells.push_back((*it)[1]);
+    }
+    std::vector<std::string> want;
+    for (uint32_t row = 1; row <= 3005; ++row) {
+        want.push_back("A" + std::to_string(row));
+        if (row == 3000) want.push_back("B3000");
+    }
+    EXPECT_EQ(cells, want);
+    EXPECT_NE(xml.find("same row, later"), std::string::npos);
+    EXPECT_NE(entry_text(target, "xl/worksheets/sheet3.xml").find("second"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vantrel

@@ -1,0 +1,119 @@
+// The worker that deflates the rows' streams, one after the other.
+#include "xlsx/rows_deflater.h"
+
+#include <zlib.h>
+
+#include <string>
+#include <system_error>
+
+#include "platform/stream_pipe.h"
+#include "xlsx/raw_deflate.h"
+
+namespace vantrel {
+namespace {
+
+// Streams opened but not yet drained, at most: the writer waits beyond this,
+// so that a run of small sheets holds few pipes open.
+constexpr size_t kMaxWaiting = 8;
+
+// The end of the file, where the next stream's rows go; -1 on a failure.
+long long end_of(FILE* file) {
+#ifdef _WIN32
+    return _fseeki64(file, 0, SEEK_END) == 0 ? _ftelli64(file) : -1;
+#else
+    return fseeko(file, 0, SEEK_END) == 0 ? ftello(file) : -1;
+#endif
+}
+
+}  // namespace
+
+RowsDeflater::RowsDeflater(FILE* spill) : spill_(spill) {}
+
+RowsDeflater::~RowsDeflater() { finish(); }
+
+FILE* RowsDeflater::open_stream() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (finishing_ || worker_failed_) return nullptr;
+    changed_.wait(lock, [this] { return waiting_.size() < kMaxWaiting; });
+    std::optional<StreamPipe> pipe = open_stream_pipe();
+    if (!pipe) return nullptr;
+    if (!worker_.joinable()) {
+        try {
+            worker_ = std::thread([this] { run(); });
+        } catch (const std::system_error&) {
+            worker_failed_ = true;
+            fclose(pipe->writer);
+            close_pipe_reader(pipe->reader);
+            return nullptr;
+        }
+    }
+    waiting_.push_back(pipe->reader);
+    ++opened_;
+    changed_.notify_all();
+    return pipe->writer;
+}
+
+std::vector<std::optional<DeflatedRows>> RowsDeflater::finish() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        finishing_ = true;
+        changed_.notify_all();
+    }
+    if (worker_.joinable()) worker_.join();
+    return done_;
+}
+
+void RowsDeflater::run() {
+    for (;;) {
+        int reader;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [this] { return !waiting_.empty() || finishing_; });
+            if (waiting_.empty()) return;
+            reader = waiting_.front();
+        }
+        // Nothing else touches the spill file while the worker runs.
+        long long end = end_of(spill_);
+        std::optional<DeflatedRows> rows = deflate_stream(reader, end < 0 ? 0 : end);
+        if (end < 0) rows.reset();
+        close_pipe_reader(reader);
+        std::lock_guard<std::mutex> lock(mutex_);
+        waiting_.pop_front();
+        done_.push_back(rows);
+        changed_.notify_all();
+    }
+}
+
+std::optional<DeflatedRows> RowsDeflater::deflate_stream(int reader, long long offset) {
+    DeflatedRows rows;
+    rows.offset = static_cast<uint64_t>(offset);
+    RawDeflate deflate;
+    std::string out;
+    std::string in(1 << 18, '\0');
+    bool whole = true;
+    auto spill_out = [&] {
+        if (whole && !out.empty() && std::fwrite(out.data(), 1, out.size(), spill_) != out.size()) {
+            whole = false;
+        }
+        rows.deflated_size += out.size();
+        out.clear();
+    };
+    long n;
+    // Read to the end even after a failure: the writer must never wait on
+    // a pipe that nobody drains.
+    while ((n = read_pipe(reader, in.data(), in.size())) > 0) {
+        rows.size += static_cast<uint64_t>(n);
+        rows.crc = static_cast<uint32_t>(
+            crc32_z(rows.crc, reinterpret_cast<const Bytef*>(in.data()), static_cast<size_t>(n)));
+        if (whole && !deflate.add(in.data(), static_cast<size_t>(n), Z_NO_FLUSH, &out)) {
+            whole = false;
+        }
+        if (out.size() >= (1 << 18)) spill_out();
+    }
+    if (n < 0 || !deflate.add(nullptr, 0, Z_SYNC_FLUSH, &out)) whole = false;
+    spill_out();
+    if (!whole) return std::nullopt;
+    return rows;
+}
+
+}  // namespace vantrel
