@@ -1,14 +1,18 @@
 // The saved-file check: every zip entry inflated against its checksum, every
 // XML part parsed as it streams out (expat), sheet rows counted; the entries
-// shared out between two threads.
+// shared out between two threads, and a large part inflated on a third
+// while it is parsed.
 #include "xlsx/saved_file_check.h"
 
 #include <expat.h>
 #include <minizip/unzip.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -45,7 +49,7 @@ class PartParser {
 // Reads the current zip entry whole; false on a bad checksum or, for an XML
 // part, on anything that is not well-formed XML. `rows` gets the number of
 // "row" elements.
-bool check_entry(unzFile zip, bool is_xml, uint64_t* rows) {
+bool check_entry_alone(unzFile zip, bool is_xml, uint64_t* rows) {
     if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
     PartParser parser;
     static thread_local char buffer[1 << 16];
@@ -57,6 +61,81 @@ bool check_entry(unzFile zip, bool is_xml, uint64_t* rows) {
     if (is_xml && well_formed) well_formed = parser.feed(buffer, 0, true);
     *rows = parser.rows();
     return unzCloseCurrentFile(zip) == UNZ_OK && n == 0 && well_formed;
+}
+
+// An XML part this large is inflated on a thread of its own while this one
+// parses it: the two take about as long, and one detail sheet may be most
+// of a report's bytes.
+constexpr uint64_t kInflatedApartSize = 16 << 20;
+
+// As check_entry_alone(), for a large XML part: the inflating thread fills
+// buffers from a small ring, this thread parses them in order.
+bool check_entry_inflated_apart(unzFile zip, uint64_t* rows) {
+    if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
+    constexpr int kBuffers = 4;
+    std::vector<std::vector<char>> buffers(kBuffers, std::vector<char>(1 << 20));
+    int filled[kBuffers] = {};
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<int> free_buffers = {0, 1, 2, 3};
+    std::deque<int> full_buffers;
+    bool ended = false, stop = false;
+    int last = 0;  // the last read's outcome: 0 at the end, < 0 on a failure
+    std::thread inflater([&] {
+        for (;;) {
+            int index;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return !free_buffers.empty() || stop; });
+                if (stop) break;
+                index = free_buffers.front();
+                free_buffers.pop_front();
+            }
+            int n = unzReadCurrentFile(zip, buffers[index].data(),
+                                       static_cast<unsigned>(buffers[index].size()));
+            std::lock_guard<std::mutex> lock(mutex);
+            if (n <= 0) {
+                last = n;
+                ended = true;
+                changed.notify_all();
+                break;
+            }
+            filled[index] = n;
+            full_buffers.push_back(index);
+            changed.notify_all();
+        }
+    });
+    PartParser parser;
+    bool well_formed = true;
+    for (;;) {
+        int index;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return !full_buffers.empty() || ended; });
+            if (full_buffers.empty()) break;
+            index = full_buffers.front();
+            full_buffers.pop_front();
+        }
+        well_formed = parser.feed(buffers[index].data(), filled[index], false);
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!well_formed) {
+            stop = true;
+            changed.notify_all();
+            break;
+        }
+        free_buffers.push_back(index);
+        changed.notify_all();
+    }
+    inflater.join();
+    if (well_formed) well_formed = parser.feed(nullptr, 0, true);
+    *rows = parser.rows();
+    bool closed = unzCloseCurrentFile(zip) == UNZ_OK;
+    return closed && well_formed && ended && last == 0;
+}
+
+bool check_entry(unzFile zip, bool is_xml, uint64_t size, uint64_t* rows) {
+    if (is_xml && size >= kInflatedApartSize) return check_entry_inflated_apart(zip, rows);
+    return check_entry_alone(zip, is_xml, rows);
 }
 
 // One zip entry to check: where it starts in the zip, and what it is.
@@ -75,7 +154,7 @@ void check_entries(const std::string& path, std::vector<Entry*> entries) {
     if (zip == nullptr) return;
     for (Entry* entry : entries) {
         entry->ok = unzGoToFilePos64(zip, &entry->position) == UNZ_OK &&
-                    check_entry(zip, entry->is_xml, &entry->rows);
+                    check_entry(zip, entry->is_xml, entry->size, &entry->rows);
         if (!entry->ok) break;
     }
     unzClose(zip);

@@ -273,6 +273,36 @@ TEST(Workbook, VerifyFindsDamageInAnyPartWhicheverThreadReadsIt) {
     }
 }
 
+TEST(Workbook, VerifyReadsALargePartWhileItIsInflated) {
+    // A part of over 16 MiB is inflated on a thread of its own while it is
+    // parsed: its rows are counted and damage in it is found all the same.
+    TempDir dir;
+    std::string target = dir.file("large.xlsx");
+    constexpr uint32_t kRows = 130000;
+    {
+        Workbook book(target);
+        Sheet& sheet = book.add_sheet("large", SheetMode::kStreamed);
+        const std::string text(60, 'x');
+        for (uint32_t row = 1; row <= kRows; ++row) {
+            sheet.number(row, 1, row);
+            sheet.text(row, 2, text);
+        }
+        ASSERT_TRUE(book.save());
+    }
+    ASSERT_GT(entry_text(target, "xl/worksheets/sheet1.xml").size(), 16u << 20);
+    EXPECT_TRUE(verify_workbook_file(target, {kRows}));
+    EXPECT_FALSE(verify_workbook_file(target, {kRows - 1}));
+    std::string copy = dir.file("damaged.xlsx");
+    rewrite_zip(target, copy, [](const std::string& name, std::string& data) {
+        if (name == "xl/worksheets/sheet1.xml") data.insert(data.rfind("<row"), "\xEF\xBF\xBF");
+    });
+    EXPECT_FALSE(verify_workbook_file(copy, {kRows}));
+    std::string flipped = testing::read_all(target);
+    flipped[flipped.size() / 2] ^= 0x20;
+    dir.write("flipped.xlsx", flipped);
+    EXPECT_FALSE(verify_workbook_file(dir.file("flipped.xlsx"), {kRows}));
+}
+
 TEST(Workbook, MarkedTextsKeepTheirTextInRuns) {
     const std::string over_cut(kMaxCellUnits + 1, 'a');
     const struct {
