@@ -73,7 +73,7 @@ constexpr uint64_t kInflatedApartSize = 16 << 20;
 bool check_entry_inflated_apart(unzFile zip, uint64_t* rows) {
     if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
     constexpr int kBuffers = 4;
-    std::vector<std::vector<char>> buffers(kBuffers, std::vector<char>(1 << 20));
+    std::vector<std::vector<char>> buffers(kBuffers, std::vector<char>(1 << 18));
     int filled[kBuffers] = {};
     std::mutex mutex;
     std::condition_variable changed;

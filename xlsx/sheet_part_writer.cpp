@@ -32,6 +32,17 @@ std::optional<std::string> read_whole(FILE* file) {
     return text;
 }
 
+// The CRC-32 of two pieces one after the other, from theirs and the second's
+// length. zlib's z_off_t may be 32 bits (Windows), and the operation that
+// moves a CRC past n bytes composes: past a, then past b, is past a + b.
+uLong crc_of_both(uLong first, uLong second, uint64_t second_size) {
+    constexpr uint64_t kStep = 1u << 30;
+    for (; second_size > kStep; second_size -= kStep) {
+        first = crc32_combine(first, 0, static_cast<z_off_t>(kStep));
+    }
+    return crc32_combine(first, second, static_cast<z_off_t>(second_size));
+}
+
 bool write_raw(zipFile zip, const std::string& bytes) {
     for (size_t at = 0; at < bytes.size();) {
         unsigned piece = static_cast<unsigned>(std::min<size_t>(bytes.size() - at, 1u << 30));
@@ -59,8 +70,8 @@ bool write_sheet_part(void* zip_handle, const char* name, const void* info, bool
         return crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
     };
     uLong crc = crc_of(head);
-    crc = crc32_combine64(crc, rows.crc, static_cast<z_off64_t>(rows.size));
-    crc = crc32_combine64(crc, crc_of(rest), static_cast<z_off64_t>(rest.size()));
+    crc = crc_of_both(crc, rows.crc, rows.size);
+    crc = crc_of_both(crc, crc_of(rest), rest.size());
     uint64_t size = head.size() + rows.size + rest.size();
 
     if (zipOpenNewFileInZip4_64(zip, name, static_cast<const zip_fileinfo*>(info), nullptr, 0,
