@@ -1,10 +1,9 @@
-// The folder walk: each level compared, its entries given a kind, sorted by
-// name and written out in turn, common sub-folders walked where they sort.
+// The folder walk: each level's entries (read ahead, folder_levels.h)
+// written out in turn, common sub-folders walked where they sort.
 #include "report/folder_walk.h"
 
 #include <algorithm>
 #include <optional>
-#include <set>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -12,35 +11,13 @@
 #include "base/dlog.h"
 #include "compare/folder_compare.h"
 #include "platform/path_display.h"
+#include "report/folder_levels.h"
 #include "report/summary_rows.h"
 #include "report/summary_table.h"
 #include "text/utf8.h"
 
 namespace vantrel {
 namespace {
-
-// What a name found on either side becomes. Two differing text files are
-// compared line by line; two files that differ but are not both text, two
-// entries of different kinds and pairs that cannot be read are not compared.
-enum class EntryKind { kLeftOnly, kRightOnly, kDifferingText, kSame, kNotCompared, kFolder };
-
-struct Item {
-    std::string name;
-    EntryKind kind;
-    FileDigests digests;  // of the common files read to their end
-};
-
-// Code point order, a name before the longer names it begins. For valid
-// UTF-8 this is plain byte order.
-bool name_less(std::string_view a, std::string_view b) {
-    size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        char32_t x = next_code_point(a, i);
-        char32_t y = next_code_point(b, j);
-        if (x != y) return x < y;
-    }
-    return i == a.size() && j < b.size();
-}
 
 // The warning for a name that is on both sides but cannot be compared.
 std::string mismatch_warning(const std::string& left, const std::string& right,
@@ -58,74 +35,29 @@ std::string mismatch_warning(const std::string& left, const std::string& right,
     return "w, Not a file or folder: " + odd;
 }
 
-// Every entry of one level with its kind, in name order. Only files that
-// differ are tested for text.
-std::vector<Item> sorted_items(const FolderListing& listing) {
-    std::vector<Item> items;
-    for (const std::string& name : listing.left_only)
-        items.push_back({name, EntryKind::kLeftOnly, {}});
-    for (const std::string& name : listing.right_only) {
-        items.push_back({name, EntryKind::kRightOnly, {}});
-    }
-    for (const CommonFile& file : listing.common_files) {
-        EntryKind kind = EntryKind::kNotCompared;
-        FileDigests digests{"", "", file.left, file.right};
-        switch (compare_listed_file(listing, file, &digests)) {
-            case FileVerdict::kEqual:
-                kind = EntryKind::kSame;
-                break;
-            case FileVerdict::kDiffer:
-                if (is_text_file(join_path(listing.left, file.name)) &&
-                    is_text_file(join_path(listing.right, file.name))) {
-                    kind = EntryKind::kDifferingText;
-                }
-                break;
-            case FileVerdict::kNotComparable:
-                break;
-        }
-        items.push_back({file.name, kind, std::move(digests)});
-    }
-    for (const std::string& name : listing.common_folders)
-        items.push_back({name, EntryKind::kFolder, {}});
-    for (const MismatchedName& m : listing.mismatched) {
-        dlog(
-            mismatch_warning(join_path(listing.left, m.name), join_path(listing.right, m.name), m));
-        items.push_back({m.name, EntryKind::kNotCompared, {}});
-    }
-    std::sort(items.begin(), items.end(),
-              [](const Item& a, const Item& b) { return name_less(a.name, b.name); });
-    return items;
-}
-
 class FolderWalk {
   public:
-    FolderWalk(SummaryTable& table, std::vector<ExcludedName> excluded)
-        : table_(table), excluded_(std::move(excluded)) {}
+    FolderWalk(SummaryTable& table, FolderLevels& levels) : table_(table), levels_(levels) {}
 
     void walk(const std::string& dir1, const std::string& dir2) {
         if (stopped(dir1)) return;
-        std::vector<Item> items;
-        {
-            Error error;
-            std::optional<FolderListing> listing =
-                list_folder_pair(dir1, dir2, &error, excluded_, table_.options().excluded_patterns);
-            if (!listing) {
-                dlog("e, Could not list the folder " + escape_invalid_utf8(error.path) + ": " +
-                     error.text);
-                table_.add_plain_row("-", dir1, dir2, PathsShown::kFullPaths, "比較失敗");
-                return;
-            }
-            // Links can lead to a pair of folders more than once (back up the
-            // tree, or many links to one place): each pair is walked once.
-            if (!visited_.insert({listing->left_id, listing->right_id}).second) {
-                dlog("w, Not entering " + escape_invalid_utf8(dir1) + " and " +
-                     escape_invalid_utf8(dir2) + ": links lead to folders compared already");
-                return;
-            }
-            log_ignored(*listing);
-            items = sorted_items(*listing);
+        FolderLevel level = levels_.next();
+        if (!level.listing) {
+            dlog("e, Could not list the folder " + escape_invalid_utf8(level.error.path) + ": " +
+                 level.error.text);
+            table_.add_plain_row("-", dir1, dir2, PathsShown::kFullPaths, "比較失敗");
+            return;
         }
-        for (const auto& [name, kind, digests] : items) {
+        if (level.revisited) {
+            dlog("w, Not entering " + escape_invalid_utf8(dir1) + " and " +
+                 escape_invalid_utf8(dir2) + ": links lead to folders compared already");
+            return;
+        }
+        log_ignored(*level.listing);
+        for (const MismatchedName& m : level.listing->mismatched) {
+            dlog(mismatch_warning(join_path(dir1, m.name), join_path(dir2, m.name), m));
+        }
+        for (const auto& [name, kind, digests] : level.entries) {
             std::string left_path = join_path(dir1, name);
             if (stopped(left_path)) break;
             std::string right_path = join_path(dir2, name);
@@ -196,8 +128,7 @@ class FolderWalk {
     }
 
     SummaryTable& table_;
-    std::vector<ExcludedName> excluded_;           // the report's own files
-    std::set<std::pair<NodeId, NodeId>> visited_;  // folder pairs walked so far
+    FolderLevels& levels_;
     bool stopped_ = false;
     size_t ignored_entries_ = 0;
 };
@@ -212,7 +143,9 @@ FolderWalkOutcome compare_dirs(const std::string& dir1, const std::string& dir2,
     for (const std::string& path : table.workbook().own_paths()) {
         if (std::optional<ExcludedName> name = excluded_name_of(path)) excluded.push_back(*name);
     }
-    FolderWalk walk(table, std::move(excluded));
+    // The levels are read ahead on a worker while this thread writes.
+    FolderLevels levels(dir1, dir2, std::move(excluded), table.options().excluded_patterns);
+    FolderWalk walk(table, levels);
     walk.walk(dir1, dir2);
     return {table.idx(), walk.ignored_entries()};
 }

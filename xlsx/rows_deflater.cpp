@@ -89,7 +89,7 @@ std::optional<DeflatedRows> RowsDeflater::deflate_stream(int reader, long long o
     rows.offset = static_cast<uint64_t>(offset);
     RawDeflate deflate;
     std::string out;
-    std::string in(1 << 18, '\0');
+    std::string in(1 << 16, '\0');
     bool whole = true;
     auto spill_out = [&] {
         if (whole && !out.empty() && std::fwrite(out.data(), 1, out.size(), spill_) != out.size()) {
@@ -108,7 +108,7 @@ std::optional<DeflatedRows> RowsDeflater::deflate_stream(int reader, long long o
         if (whole && !deflate.add(in.data(), static_cast<size_t>(n), Z_NO_FLUSH, &out)) {
             whole = false;
         }
-        if (out.size() >= (1 << 18)) spill_out();
+        if (out.size() >= (1 << 16)) spill_out();
     }
     if (n < 0 || !deflate.add(nullptr, 0, Z_SYNC_FLUSH, &out)) whole = false;
     spill_out();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "xlsx/raw_deflate.h"
 
@@ -20,16 +21,6 @@ bool seek_to(FILE* file, uint64_t offset) {
 #else
     return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
 #endif
-}
-
-std::optional<std::string> read_whole(FILE* file) {
-    if (std::fflush(file) != 0 || !seek_to(file, 0)) return std::nullopt;
-    std::string text;
-    char chunk[1 << 16];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, n);
-    if (std::ferror(file)) return std::nullopt;
-    return text;
 }
 
 // The CRC-32 of two pieces one after the other, from theirs and the second's
@@ -57,49 +48,67 @@ bool write_raw(zipFile zip, const std::string& bytes) {
 bool write_sheet_part(void* zip_handle, const char* name, const void* info, bool zip64, FILE* xml,
                       FILE* spill, const DeflatedRows& rows) {
     zipFile zip = static_cast<zipFile>(zip_handle);
-    std::optional<std::string> assembled = read_whole(xml);
-    if (!assembled) return false;
+    // The head: the assembled part up to the cut, which comes early (only
+    // the sheet's properties, views and columns stand before its rows).
     constexpr std::string_view kRowsFollow = "<sheetData>";
-    size_t cut = assembled->find(kRowsFollow);
+    if (std::fflush(xml) != 0 || !seek_to(xml, 0)) return false;
+    std::string head;
+    std::vector<char> chunk(1 << 16);
+    size_t cut = std::string::npos;
+    size_t n;
+    while (cut == std::string::npos && (n = std::fread(chunk.data(), 1, chunk.size(), xml)) > 0) {
+        size_t from = head.size() < kRowsFollow.size() ? 0 : head.size() - kRowsFollow.size();
+        head.append(chunk.data(), n);
+        cut = head.find(kRowsFollow, from);
+    }
     if (cut == std::string::npos) return false;
     cut += kRowsFollow.size();
-    std::string_view head(assembled->data(), cut);
-    std::string_view rest(assembled->data() + cut, assembled->size() - cut);
+    std::string rest = head.substr(cut);  // what was read beyond the cut
+    head.resize(cut);
 
-    auto crc_of = [](std::string_view bytes) {
-        return crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
+    auto crc_of = [](uLong crc, const char* bytes, size_t size) {
+        return crc32_z(crc, reinterpret_cast<const Bytef*>(bytes), size);
     };
-    uLong crc = crc_of(head);
-    crc = crc_of_both(crc, rows.crc, rows.size);
-    crc = crc_of_both(crc, crc_of(rest), rest.size());
-    uint64_t size = head.size() + rows.size + rest.size();
-
     if (zipOpenNewFileInZip4_64(zip, name, static_cast<const zip_fileinfo*>(info), nullptr, 0,
                                 nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1,
                                 -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, 0, 0,
                                 zip64 ? 1 : 0) != ZIP_OK) {
         return false;
     }
-    bool ok = true;
     std::string out;
+    bool ok;
     {
         RawDeflate deflate;
         ok = deflate.add(head.data(), head.size(), Z_SYNC_FLUSH, &out) && write_raw(zip, out);
     }
     ok = ok && seek_to(spill, rows.offset);
-    std::string chunk(1 << 20, '\0');
     for (uint64_t left = rows.deflated_size; ok && left > 0;) {
         size_t piece = static_cast<size_t>(std::min<uint64_t>(left, chunk.size()));
         ok = std::fread(chunk.data(), 1, piece, spill) == piece &&
              zipWriteInFileInZip(zip, chunk.data(), static_cast<unsigned>(piece)) == ZIP_OK;
         left -= piece;
     }
+    // The rest, as it is read.
+    uLong rest_crc = crc_of(0, rest.data(), rest.size());
+    uint64_t rest_size = rest.size();
+    RawDeflate deflate;
     out.clear();
-    if (ok) {
-        RawDeflate deflate;
-        ok = deflate.add(rest.data(), rest.size(), Z_FINISH, &out) && write_raw(zip, out);
+    ok = ok && deflate.add(rest.data(), rest.size(), Z_NO_FLUSH, &out);
+    while (ok && (n = std::fread(chunk.data(), 1, chunk.size(), xml)) > 0) {
+        rest_crc = crc_of(rest_crc, chunk.data(), n);
+        rest_size += n;
+        ok = deflate.add(chunk.data(), n, Z_NO_FLUSH, &out);
+        if (ok && out.size() >= chunk.size()) {
+            ok = write_raw(zip, out);
+            out.clear();
+        }
     }
-    int closed = zipCloseFileInZipRaw64(zip, size, crc);
+    ok = ok && !std::ferror(xml) && deflate.add(nullptr, 0, Z_FINISH, &out) && write_raw(zip, out);
+
+    uLong crc = crc_of(0, head.data(), head.size());
+    crc = crc_of_both(crc, rows.crc, rows.size);
+    crc = crc_of_both(crc, rest_crc, rest_size);
+    int closed = zipCloseFileInZipRaw64(zip, head.size() + rows.size + rest_size, crc);
     return ok && closed == ZIP_OK;
 }
 
