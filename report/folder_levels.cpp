@@ -5,6 +5,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/cpu_count.h"
 #include "platform/path_display.h"
 #include "report/summary_rows.h"
 #include "text/utf8.h"
@@ -73,6 +74,8 @@ FolderLevels::FolderLevels(std::string left, std::string right, std::vector<Excl
                            std::vector<std::string> excluded_patterns)
     : excluded_(std::move(excluded)), patterns_(std::move(excluded_patterns)) {
     pending_.emplace_back(std::move(left), std::move(right));
+    // On one processor the worker would only take turns with the walk.
+    if (usable_cpu_count() < 2) return;
     try {
         worker_ = std::thread([this] { run(); });
     } catch (const std::system_error&) {

@@ -1,7 +1,7 @@
 // The saved-file check: every zip entry inflated against its checksum, every
 // XML part parsed as it streams out (expat), sheet rows counted; the entries
-// shared out between two threads, and a large part inflated on a third
-// while it is parsed.
+// shared out between two threads, and a large sheet part parsed in pieces on
+// two threads while a third inflates it.
 #include "xlsx/saved_file_check.h"
 
 #include <expat.h>
@@ -18,6 +18,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "platform/cpu_count.h"
 
 namespace vantrel {
 namespace {
@@ -63,78 +65,114 @@ bool check_entry_alone(unzFile zip, bool is_xml, uint64_t* rows) {
     return unzCloseCurrentFile(zip) == UNZ_OK && n == 0 && well_formed;
 }
 
-// An XML part this large is inflated on a thread of its own while this one
-// parses it: the two take about as long, and one detail sheet may be most
-// of a report's bytes.
-constexpr uint64_t kInflatedApartSize = 16 << 20;
+// A sheet part this large is parsed in pieces on two threads while a third
+// inflates it: expat reads some 100 MB a second, and one detail sheet may be
+// most of a report's bytes.
+constexpr uint64_t kLargeSheetSize = 16 << 20;
 
-// As check_entry_alone(), for a large XML part: the inflating thread fills
-// buffers from a small ring, this thread parses them in order.
-bool check_entry_inflated_apart(unzFile zip, uint64_t* rows) {
-    if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
-    constexpr int kBuffers = 4;
-    std::vector<std::vector<char>> buffers(kBuffers, std::vector<char>(1 << 18));
-    int filled[kBuffers] = {};
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<int> free_buffers = {0, 1, 2, 3};
-    std::deque<int> full_buffers;
-    bool ended = false, stop = false;
-    int last = 0;  // the last read's outcome: 0 at the end, < 0 on a failure
-    std::thread inflater([&] {
-        for (;;) {
-            int index;
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                changed.wait(lock, [&] { return !free_buffers.empty() || stop; });
-                if (stop) break;
-                index = free_buffers.front();
-                free_buffers.pop_front();
-            }
-            int n = unzReadCurrentFile(zip, buffers[index].data(),
-                                       static_cast<unsigned>(buffers[index].size()));
-            std::lock_guard<std::mutex> lock(mutex);
-            if (n <= 0) {
-                last = n;
-                ended = true;
-                changed.notify_all();
-                break;
-            }
-            filled[index] = n;
-            full_buffers.push_back(index);
-            changed.notify_all();
-        }
-    });
+// The pieces: cut where a row starts, at the first one after this many bytes.
+constexpr size_t kPieceSize = 1 << 19;
+constexpr std::string_view kRowStart = "<row ";
+// A piece after the first is parsed within the two elements that enclose
+// the rows, and a piece before the last is closed by them. The first
+// piece's end asserts that its rows stand in elements of these names, and
+// each piece is then well-formed exactly where the part's text in its
+// place is: all pieces well-formed is the whole part well-formed.
+constexpr std::string_view kOpenRows = "<worksheet><sheetData>";
+constexpr std::string_view kCloseRows = "</sheetData></worksheet>";
+
+struct Piece {
+    std::string text;
+    bool first = false, last = false;
+};
+
+bool parse_piece(const Piece& piece, uint64_t* rows) {
     PartParser parser;
-    bool well_formed = true;
-    for (;;) {
-        int index;
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            changed.wait(lock, [&] { return !full_buffers.empty() || ended; });
-            if (full_buffers.empty()) break;
-            index = full_buffers.front();
-            full_buffers.pop_front();
-        }
-        well_formed = parser.feed(buffers[index].data(), filled[index], false);
-        std::lock_guard<std::mutex> lock(mutex);
-        if (!well_formed) {
-            stop = true;
-            changed.notify_all();
-            break;
-        }
-        free_buffers.push_back(index);
-        changed.notify_all();
-    }
-    inflater.join();
-    if (well_formed) well_formed = parser.feed(nullptr, 0, true);
+    auto feed = [&](std::string_view text, bool last) {
+        return parser.feed(text.data(), static_cast<int>(text.size()), last);
+    };
+    bool ok = (piece.first || feed(kOpenRows, false)) && feed(piece.text, piece.last) &&
+              (piece.last || feed(kCloseRows, true));
     *rows = parser.rows();
-    bool closed = unzCloseCurrentFile(zip) == UNZ_OK;
-    return closed && well_formed && ended && last == 0;
+    return ok;
 }
 
-bool check_entry(unzFile zip, bool is_xml, uint64_t size, uint64_t* rows) {
-    if (is_xml && size >= kInflatedApartSize) return check_entry_inflated_apart(zip, rows);
+// As check_entry_alone(), for a large sheet part: one thread inflates it and
+// cuts it into pieces, this one and another parse the pieces.
+bool check_large_sheet(unzFile zip, uint64_t* rows) {
+    if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
+    constexpr size_t kMaxWaiting = 4;  // pieces cut and not yet parsed, at most
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Piece> waiting;
+    bool cut_all = false, failed = false;
+    int last_read = 0;  // 0 at the end of the entry, < 0 on a failure
+    uint64_t counted = 0;
+    auto hand_over = [&](Piece piece) {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return waiting.size() < kMaxWaiting || failed; });
+        if (failed) return false;
+        waiting.push_back(std::move(piece));
+        changed.notify_all();
+        return true;
+    };
+    std::thread inflater([&] {
+        std::string current;
+        std::vector<char> buffer(1 << 16);
+        bool first = true;
+        int n;
+        while ((n = unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size()))) >
+               0) {
+            size_t from = current.size() < kPieceSize ? kPieceSize : current.size();
+            current.append(buffer.data(), static_cast<size_t>(n));
+            if (current.size() < kPieceSize + kRowStart.size()) continue;
+            size_t cut = current.find(kRowStart, from - std::min(from, kRowStart.size()));
+            if (cut == std::string::npos || cut == 0) continue;
+            Piece piece{current.substr(0, cut), first, false};
+            current.erase(0, cut);
+            first = false;
+            if (!hand_over(std::move(piece))) break;
+        }
+        if (n <= 0) hand_over(Piece{std::move(current), first, true});
+        std::lock_guard<std::mutex> lock(mutex);
+        last_read = n;
+        cut_all = true;
+        changed.notify_all();
+    });
+    auto parse_pieces = [&] {
+        for (;;) {
+            Piece piece;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return !waiting.empty() || cut_all || failed; });
+                if (failed || waiting.empty()) return;
+                piece = std::move(waiting.front());
+                waiting.pop_front();
+                changed.notify_all();
+            }
+            uint64_t piece_rows = 0;
+            bool ok = parse_piece(piece, &piece_rows);
+            std::lock_guard<std::mutex> lock(mutex);
+            counted += piece_rows;
+            if (!ok) failed = true;
+            changed.notify_all();
+        }
+    };
+    std::thread parser(parse_pieces);
+    parse_pieces();
+    parser.join();
+    inflater.join();
+    *rows = counted;
+    bool closed = unzCloseCurrentFile(zip) == UNZ_OK;
+    return closed && !failed && last_read == 0;
+}
+
+bool check_entry(unzFile zip, const std::string& name, bool is_xml, uint64_t size, uint64_t* rows) {
+    static const bool second_cpu = usable_cpu_count() > 1;
+    if (second_cpu && is_xml && size >= kLargeSheetSize &&
+        name.starts_with("xl/worksheets/sheet")) {
+        return check_large_sheet(zip, rows);
+    }
     return check_entry_alone(zip, is_xml, rows);
 }
 
@@ -154,7 +192,7 @@ void check_entries(const std::string& path, std::vector<Entry*> entries) {
     if (zip == nullptr) return;
     for (Entry* entry : entries) {
         entry->ok = unzGoToFilePos64(zip, &entry->position) == UNZ_OK &&
-                    check_entry(zip, entry->is_xml, entry->size, &entry->rows);
+                    check_entry(zip, entry->name, entry->is_xml, entry->size, &entry->rows);
         if (!entry->ok) break;
     }
     unzClose(zip);

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "base/dlog.h"
+#include "platform/cpu_count.h"
 #include "platform/file_io.h"
 #include "platform/open_file_limit.h"
 #include "platform/path_display.h"
@@ -67,6 +68,9 @@ void Workbook::rows_from(Sheet& sheet) {
     // ones in the part: a sheet streams from its first row or never.
     if (sheet.rows_stream_tried_) return;
     sheet.rows_stream_tried_ = true;
+    // On one processor the worker would only take turns with this thread.
+    static const bool second_cpu = usable_cpu_count() > 1;
+    if (!second_cpu) return;
     lxw_worksheet* library_sheet = sheet.sheet_;
     if (library_sheet == nullptr || library_sheet->optimize_tmpfile == nullptr) return;
     if (!rows_deflater_) {

@@ -273,9 +273,10 @@ TEST(Workbook, VerifyFindsDamageInAnyPartWhicheverThreadReadsIt) {
     }
 }
 
-TEST(Workbook, VerifyReadsALargePartWhileItIsInflated) {
-    // A part of over 16 MiB is inflated on a thread of its own while it is
-    // parsed: its rows are counted and damage in it is found all the same.
+TEST(Workbook, VerifyReadsALargeSheetInPiecesAndFindsDamageInAnyOfThem) {
+    // A sheet part of over 16 MiB is parsed in pieces cut where rows start,
+    // on two threads while a third inflates it: its rows are counted once
+    // each, and damage anywhere in it, or across the cuts, is found.
     TempDir dir;
     std::string target = dir.file("large.xlsx");
     constexpr uint32_t kRows = 130000;
@@ -292,11 +293,30 @@ TEST(Workbook, VerifyReadsALargePartWhileItIsInflated) {
     ASSERT_GT(entry_text(target, "xl/worksheets/sheet1.xml").size(), 16u << 20);
     EXPECT_TRUE(verify_workbook_file(target, {kRows}));
     EXPECT_FALSE(verify_workbook_file(target, {kRows - 1}));
-    std::string copy = dir.file("damaged.xlsx");
-    rewrite_zip(target, copy, [](const std::string& name, std::string& data) {
-        if (name == "xl/worksheets/sheet1.xml") data.insert(data.rfind("<row"), "\xEF\xBF\xBF");
-    });
-    EXPECT_FALSE(verify_workbook_file(copy, {kRows}));
+    // Where in the part: near the start, in the middle, near the end.
+    auto row_near = [](const std::string& xml, double where) {
+        return xml.find("<row", static_cast<size_t>(xml.size() * where));
+    };
+    const struct {
+        const char* name;
+        std::function<void(std::string&)> edit;
+    } damage[] = {
+        {"a character XML forbids near the end",
+         [&](std::string& xml) { xml.insert(row_near(xml, 0.99), "\xEF\xBF\xBF"); }},
+        {"an element left open in the middle",
+         [&](std::string& xml) { xml.insert(row_near(xml, 0.5), "<x>"); }},
+        {"a row left open near the start",
+         [&](std::string& xml) { xml.erase(xml.find("</row>", row_near(xml, 0.01)), 6); }},
+        {"the rows' element closed early, in the middle",
+         [&](std::string& xml) { xml.insert(row_near(xml, 0.5), "</sheetData>"); }},
+    };
+    for (const auto& d : damage) {
+        std::string copy = dir.file("damaged.xlsx");
+        rewrite_zip(target, copy, [&](const std::string& name, std::string& data) {
+            if (name == "xl/worksheets/sheet1.xml") d.edit(data);
+        });
+        EXPECT_FALSE(verify_workbook_file(copy, {kRows})) << d.name;
+    }
     std::string flipped = testing::read_all(target);
     flipped[flipped.size() / 2] ^= 0x20;
     dir.write("flipped.xlsx", flipped);
