@@ -89,8 +89,24 @@ DiagnosticLog& process_log() {
     return log;
 }
 
+namespace {
+thread_local HeldLog* held_log = nullptr;
+}  // namespace
+
 void dlog(std::string_view message, std::source_location location) {
+    if (held_log != nullptr) {
+        held_log->lines_.emplace_back(std::string(message), location);
+        return;
+    }
     process_log().write(message, static_cast<unsigned>(location.line()));
 }
+
+void HeldLog::write() const {
+    for (const auto& [message, location] : lines_) dlog(message, location);
+}
+
+HoldLog::HoldLog(HeldLog* held) : previous_(held_log) { held_log = held; }
+
+HoldLog::~HoldLog() { held_log = previous_; }
 
 }  // namespace vantrel

@@ -10,6 +10,8 @@
 #include <source_location>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/file_io.h"
@@ -58,6 +60,32 @@ DiagnosticLog& process_log();
 // the source line of the call.
 void dlog(std::string_view message,
           std::source_location location = std::source_location::current());
+
+// Log lines held back: work done ahead on a worker logs into one of these,
+// and the thread that uses the work writes them where the work is used, so
+// that the log reads as if it had been done there.
+class HeldLog {
+  public:
+    // Writes the lines held, in order, with their source lines.
+    void write() const;
+
+  private:
+    friend void dlog(std::string_view, std::source_location);
+    friend class HoldLog;
+    std::vector<std::pair<std::string, std::source_location>> lines_;
+};
+
+// While one exists, the calling thread's dlog() lines go to `held`.
+class HoldLog {
+  public:
+    explicit HoldLog(HeldLog* held);
+    ~HoldLog();
+    HoldLog(const HoldLog&) = delete;
+    HoldLog& operator=(const HoldLog&) = delete;
+
+  private:
+    HeldLog* previous_;
+};
 
 }  // namespace vantrel
 

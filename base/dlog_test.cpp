@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <regex>
+#include <thread>
 
 #include "platform/system_text.h"
 #include "tests/temp_dir.h"
@@ -51,6 +52,32 @@ TEST(DiagnosticLog, CallSiteLineComesFromSourceLocation) {
     char number[64];
     snprintf(number, sizeof number, ", %04u, -, from the test\n", expected);
     EXPECT_TRUE(text.ends_with(number)) << text;
+}
+
+TEST(DiagnosticLog, LinesHeldOnAWorkerAreWrittenLaterInOrderWithTheirSourceLines) {
+    const std::string log = testing::process_log_folder() + "/quellan/vantrel/vantrel.log";
+    testing::ScopedEnv state("XDG_STATE_HOME", testing::process_log_folder().c_str());
+    HeldLog held;
+    unsigned first = 0;
+    std::thread worker([&] {
+        HoldLog hold(&held);
+        first = __LINE__ + 1;
+        dlog("-, held one");
+        dlog("-, held two");
+    });
+    worker.join();
+    dlog("-, written first");
+    held.write();
+    std::string text = read_all(log);
+    size_t at = text.rfind("-, written first\n");
+    ASSERT_NE(at, std::string::npos) << text;
+    std::string rest = text.substr(at);
+    char one[64], two[64];
+    snprintf(one, sizeof one, ", %04u, -, held one\n", first);
+    snprintf(two, sizeof two, ", %04u, -, held two\n", first + 1);
+    size_t one_at = rest.find(one);
+    ASSERT_NE(one_at, std::string::npos) << rest;
+    EXPECT_NE(rest.find(two, one_at), std::string::npos) << rest;
 }
 
 TEST(DiagnosticLog, RotatesRightAfterTheLineThatPassesTheLimit) {

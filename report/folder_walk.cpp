@@ -3,6 +3,7 @@
 #include "report/folder_walk.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -10,10 +11,12 @@
 
 #include "base/dlog.h"
 #include "compare/folder_compare.h"
+#include "platform/cpu_count.h"
 #include "platform/path_display.h"
 #include "report/folder_levels.h"
 #include "report/summary_rows.h"
 #include "report/summary_table.h"
+#include "report/text_pair_ahead.h"
 #include "text/utf8.h"
 
 namespace vantrel {
@@ -57,7 +60,8 @@ class FolderWalk {
         for (const MismatchedName& m : level.listing->mismatched) {
             dlog(mismatch_warning(join_path(dir1, m.name), join_path(dir2, m.name), m));
         }
-        for (const auto& [name, kind, digests] : level.entries) {
+        for (size_t i = 0; i < level.entries.size(); ++i) {
+            const auto& [name, kind, digests] = level.entries[i];
             std::string left_path = join_path(dir1, name);
             if (stopped(left_path)) break;
             std::string right_path = join_path(dir2, name);
@@ -70,7 +74,7 @@ class FolderWalk {
                                          "-");
                     break;
                 case EntryKind::kDifferingText:
-                    table_.add_text_pair(left_path, right_path, PathsShown::kFullPaths, digests);
+                    add_text_pair(level, i, left_path, right_path);
                     break;
                 case EntryKind::kSame:
                     table_.add_plain_row("-", left_path, right_path, PathsShown::kFullPaths, "なし",
@@ -90,6 +94,40 @@ class FolderWalk {
     size_t ignored_entries() const { return ignored_entries_; }
 
   private:
+    // The differing text files of entry `i` of `level`: compared ahead, or
+    // now; while the detail sheet is written, the next pair of the level is
+    // compared on a worker (one pair ahead at most, and only a small one).
+    void add_text_pair(const FolderLevel& level, size_t i, const std::string& left_path,
+                       const std::string& right_path) {
+        std::unique_ptr<TextPairAhead> pair;
+        if (ahead_ && ahead_->left_path() == left_path && ahead_->right_path() == right_path) {
+            pair = std::move(ahead_);
+        }
+        FileDigests digests = level.entries[i].digests;
+        std::optional<TextComparison> comparison;
+        if (pair) comparison = pair->take(&digests);
+        if (!ahead_ && second_cpu_) {
+            for (size_t j = i + 1; j < level.entries.size(); ++j) {
+                const LevelEntry& next = level.entries[j];
+                if (next.kind != EntryKind::kDifferingText) continue;
+                uint64_t bytes = (next.digests.left_seen ? next.digests.left_seen->size : 0) +
+                                 (next.digests.right_seen ? next.digests.right_seen->size : 0);
+                if (bytes <= kMaxPairAheadBytes) {
+                    ahead_ = std::make_unique<TextPairAhead>(join_path(level.left, next.name),
+                                                             join_path(level.right, next.name),
+                                                             table_.options().lines, next.digests);
+                }
+                break;
+            }
+        }
+        if (!pair) {
+            comparison =
+                compare_text_files(left_path, right_path, table_.options().lines, &digests);
+        }
+        table_.add_compared_text_pair(left_path, right_path, PathsShown::kFullPaths,
+                                      std::move(comparison), digests);
+    }
+
     // One warning per name on the ignore list or matching an excluded
     // pattern, with its paths where found: nothing of it stands in the table.
     void log_ignored(const FolderListing& listing) {
@@ -129,6 +167,8 @@ class FolderWalk {
 
     SummaryTable& table_;
     FolderLevels& levels_;
+    const bool second_cpu_ = usable_cpu_count() > 1;
+    std::unique_ptr<TextPairAhead> ahead_;  // the next pair, compared on a worker
     bool stopped_ = false;
     size_t ignored_entries_ = 0;
 };

@@ -96,6 +96,13 @@ void SummaryTable::add_text_pair(const std::string& left_path, const std::string
     FileDigests digests = listed;
     std::optional<TextComparison> comparison =
         compare_text_files(left_path, right_path, options_.lines, &digests);
+    add_compared_text_pair(left_path, right_path, shown, std::move(comparison), digests);
+}
+
+void SummaryTable::add_compared_text_pair(const std::string& left_path,
+                                          const std::string& right_path, PathsShown shown,
+                                          std::optional<TextComparison> comparison,
+                                          const FileDigests& digests) {
     if (!comparison) {
         add_plain_row("-", left_path, right_path, shown, "比較失敗", digests);
         return;

@@ -11,6 +11,7 @@
 
 #include "compare/comparison_options.h"
 #include "compare/file_digest.h"
+#include "compare/text_pair.h"
 #include "report/carried_review.h"
 #include "report/compared_record.h"
 #include "report/detail_sheet.h"
@@ -67,6 +68,11 @@ class SummaryTable {
     // listing saw of the two files, for the record.
     void add_text_pair(const std::string& left_path, const std::string& right_path,
                        PathsShown shown, const FileDigests& listed = {});
+    // The same for a pair compared already (compare_text_files with this
+    // table's line rules), with the digests that comparison filled in.
+    void add_compared_text_pair(const std::string& left_path, const std::string& right_path,
+                                PathsShown shown, std::optional<TextComparison> comparison,
+                                const FileDigests& digests);
 
   private:
     Workbook& book_;

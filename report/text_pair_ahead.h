@@ -1,0 +1,56 @@
+// A pair of text files compared on a worker thread while the folder walk
+// writes the detail sheet before it: read, decoded and matched as
+// compare_text_files() does, its log lines held until the walk takes it.
+#ifndef VANTREL_REPORT_TEXT_PAIR_AHEAD_H_
+#define VANTREL_REPORT_TEXT_PAIR_AHEAD_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "base/dlog.h"
+#include "compare/file_digest.h"
+#include "compare/text_pair.h"
+#include "text/line_rules.h"
+
+namespace vantrel {
+
+// Pairs larger than this (both files' sizes as listed) are not compared
+// ahead: two comparisons held at once must stay small beside one.
+inline constexpr uint64_t kMaxPairAheadBytes = 4 << 20;
+
+class TextPairAhead {
+  public:
+    // Starts comparing the two files; `listed` as the folder listing saw
+    // them, for their digests.
+    TextPairAhead(std::string left_path, std::string right_path, const LineRules& rules,
+                  FileDigests listed);
+    // Waits for the worker.
+    ~TextPairAhead();
+    TextPairAhead(const TextPairAhead&) = delete;
+    TextPairAhead& operator=(const TextPairAhead&) = delete;
+
+    const std::string& left_path() const { return left_; }
+    const std::string& right_path() const { return right_; }
+
+    // Waits for the comparison and writes its log lines (this thread logs
+    // them now, in their place); then the comparison and the digests it
+    // filled in. Once only.
+    std::optional<TextComparison> take(FileDigests* digests);
+
+  private:
+    void compare();
+
+    std::string left_, right_;
+    LineRules rules_;
+    FileDigests digests_;
+    std::optional<TextComparison> comparison_;
+    HeldLog log_;
+    bool compared_ = false;  // by the time take() is called, without a worker
+    std::thread worker_;
+};
+
+}  // namespace vantrel
+
+#endif  // VANTREL_REPORT_TEXT_PAIR_AHEAD_H_
