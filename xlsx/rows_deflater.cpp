@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/stream_pipe.h"
+#include "platform/stream_seek.h"
 #include "xlsx/raw_deflate.h"
 
 namespace vantrel {
@@ -15,15 +16,6 @@ namespace {
 // Streams opened but not yet drained, at most: the writer waits beyond this,
 // so that a run of small sheets holds few pipes open.
 constexpr size_t kMaxWaiting = 8;
-
-// The end of the file, where the next stream's rows go; -1 on a failure.
-long long end_of(FILE* file) {
-#ifdef _WIN32
-    return _fseeki64(file, 0, SEEK_END) == 0 ? _ftelli64(file) : -1;
-#else
-    return fseeko(file, 0, SEEK_END) == 0 ? ftello(file) : -1;
-#endif
-}
 
 }  // namespace
 
@@ -48,7 +40,6 @@ FILE* RowsDeflater::open_stream() {
         }
     }
     waiting_.push_back(pipe->reader);
-    ++opened_;
     changed_.notify_all();
     return pipe->writer;
 }
@@ -73,9 +64,9 @@ void RowsDeflater::run() {
             reader = waiting_.front();
         }
         // Nothing else touches the spill file while the worker runs.
-        long long end = end_of(spill_);
-        std::optional<DeflatedRows> rows = deflate_stream(reader, end < 0 ? 0 : end);
-        if (end < 0) rows.reset();
+        std::optional<uint64_t> end = seek_stream_end(spill_);
+        std::optional<DeflatedRows> rows = deflate_stream(reader, end.value_or(0));
+        if (!end) rows.reset();
         close_pipe_reader(reader);
         std::lock_guard<std::mutex> lock(mutex_);
         waiting_.pop_front();
@@ -84,9 +75,9 @@ void RowsDeflater::run() {
     }
 }
 
-std::optional<DeflatedRows> RowsDeflater::deflate_stream(int reader, long long offset) {
+std::optional<DeflatedRows> RowsDeflater::deflate_stream(int reader, uint64_t offset) {
     DeflatedRows rows;
-    rows.offset = static_cast<uint64_t>(offset);
+    rows.offset = offset;
     RawDeflate deflate;
     std::string out;
     std::string in(1 << 16, '\0');

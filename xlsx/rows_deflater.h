@@ -50,7 +50,7 @@ class RowsDeflater {
 
   private:
     void run();
-    std::optional<DeflatedRows> deflate_stream(int reader, long long offset);
+    std::optional<DeflatedRows> deflate_stream(int reader, uint64_t offset);
 
     FILE* spill_;
     std::mutex mutex_;
@@ -58,7 +58,6 @@ class RowsDeflater {
     std::deque<int> waiting_;  // readers of the streams not yet drained
     bool finishing_ = false;
     std::vector<std::optional<DeflatedRows>> done_;
-    size_t opened_ = 0;
     std::thread worker_;
     bool worker_failed_ = false;
 };

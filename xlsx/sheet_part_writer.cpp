@@ -10,18 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/stream_seek.h"
 #include "xlsx/raw_deflate.h"
 
 namespace vantrel {
 namespace {
-
-bool seek_to(FILE* file, uint64_t offset) {
-#ifdef _WIN32
-    return _fseeki64(file, static_cast<long long>(offset), SEEK_SET) == 0;
-#else
-    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
-#endif
-}
 
 // The CRC-32 of two pieces one after the other, from theirs and the second's
 // length. zlib's z_off_t may be 32 bits (Windows), and the operation that
@@ -51,7 +44,7 @@ bool write_sheet_part(void* zip_handle, const char* name, const void* info, bool
     // The head: the assembled part up to the cut, which comes early (only
     // the sheet's properties, views and columns stand before its rows).
     constexpr std::string_view kRowsFollow = "<sheetData>";
-    if (std::fflush(xml) != 0 || !seek_to(xml, 0)) return false;
+    if (std::fflush(xml) != 0 || !seek_stream(xml, 0)) return false;
     std::string head;
     std::vector<char> chunk(1 << 16);
     size_t cut = std::string::npos;
@@ -81,7 +74,7 @@ bool write_sheet_part(void* zip_handle, const char* name, const void* info, bool
         RawDeflate deflate;
         ok = deflate.add(head.data(), head.size(), Z_SYNC_FLUSH, &out) && write_raw(zip, out);
     }
-    ok = ok && seek_to(spill, rows.offset);
+    ok = ok && seek_stream(spill, rows.offset);
     for (uint64_t left = rows.deflated_size; ok && left > 0;) {
         size_t piece = static_cast<size_t>(std::min<uint64_t>(left, chunk.size()));
         ok = std::fread(chunk.data(), 1, piece, spill) == piece &&

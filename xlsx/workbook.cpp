@@ -82,8 +82,8 @@ void Workbook::rows_from(Sheet& sheet) {
     if (stream == nullptr) return;
     sheet.library_spill_ = library_sheet->optimize_tmpfile;
     library_sheet->optimize_tmpfile = library_sheet->file = stream;
-    sheet.rows_stream_ = streams_opened_++;
-    stream_of_[library_sheet] = *sheet.rows_stream_;
+    const size_t number = stream_of_.size();  // streams are numbered as opened
+    stream_of_.emplace(library_sheet, number);
     streaming_ = &sheet;
 }
 
@@ -104,10 +104,15 @@ int Workbook::write_sheet_part_for(void* workbook, lxw_worksheet* sheet, FILE* x
     Workbook* self = static_cast<Workbook*>(workbook);
     auto found = self->stream_of_.find(sheet);
     if (found == self->stream_of_.end()) return 0;
-    if (found->second >= self->deflated_.size() || !self->deflated_[found->second]) return -1;
-    const DeflatedRows& rows = *self->deflated_[found->second];
-    if (rows.size == 0) return 0;  // the assembled part is whole
-    return write_sheet_part(zip, name, info, zip64 != 0, xml, self->rows_spill_, rows) ? 1 : -1;
+    const DeflatedRows* rows = self->deflated_rows(found->second);
+    if (rows == nullptr) return -1;
+    if (rows->size == 0) return 0;  // the assembled part is whole
+    return write_sheet_part(zip, name, info, zip64 != 0, xml, self->rows_spill_, *rows) ? 1 : -1;
+}
+
+const DeflatedRows* Workbook::deflated_rows(size_t stream) const {
+    if (stream >= deflated_.size() || !deflated_[stream]) return nullptr;
+    return &*deflated_[stream];
 }
 
 Sheet& Workbook::add_sheet(std::string_view title, SheetMode mode) {
@@ -191,10 +196,9 @@ bool Workbook::save() {
         if (spill != nullptr && (std::fflush(spill) != 0 || std::ferror(spill))) {
             spilled_whole = false;
         }
-        if (sheet->rows_stream_ &&
-            (*sheet->rows_stream_ >= deflated_.size() || !deflated_[*sheet->rows_stream_])) {
-            spilled_whole = false;
-        }
+    }
+    for (const auto& [library_sheet, stream] : stream_of_) {
+        if (deflated_rows(stream) == nullptr) spilled_whole = false;
     }
     if (rows_spill_ != nullptr && (std::fflush(rows_spill_) != 0 || std::ferror(rows_spill_))) {
         spilled_whole = false;

@@ -179,10 +179,10 @@ class Sheet {
     std::vector<Filter> filters_;
     std::string scratch_;
     std::vector<std::string> fragments_;
-    // The rows' stream on the worker (rows_deflater.h): its number, once the
-    // sheet had one, and the library's own spill file, set aside meanwhile.
+    // Whether the sheet was given a stream to the worker (rows_deflater.h):
+    // tried once, at its first row; and the library's own spill file, set
+    // aside while the rows stream.
     bool rows_stream_tried_ = false;
-    std::optional<size_t> rows_stream_;
     FILE* library_spill_ = nullptr;
 };
 
@@ -230,6 +230,9 @@ class Workbook {
     // (the library's worksheet part writer).
     static int write_sheet_part_for(void* workbook, lxw_worksheet* sheet, FILE* xml, void* zip,
                                     const char* name, const void* info, uint8_t zip64);
+    // The rows of stream number `stream` as the worker deflated them;
+    // nullptr when they could not be deflated and spilled whole.
+    const DeflatedRows* deflated_rows(size_t stream) const;
 
     // The library prints some failures on standard error by itself, at any
     // call; the program's modes print nothing of it.
@@ -249,9 +252,8 @@ class Workbook {
     FILE* rows_spill_ = nullptr;
     std::unique_ptr<RowsDeflater> rows_deflater_;
     Sheet* streaming_ = nullptr;
-    size_t streams_opened_ = 0;
     bool rows_lost_ = false;
-    std::map<const lxw_worksheet*, size_t> stream_of_;
+    std::map<const lxw_worksheet*, size_t> stream_of_;  // the sheets' stream numbers
     std::vector<std::optional<DeflatedRows>> deflated_;
 };
 

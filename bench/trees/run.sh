@@ -15,7 +15,7 @@ BIN=${VANTREL_BIN:-$ROOT/build/vantrel}
 mkdir -p "$WORK/src"
 
 # One unpacked tree per package, as apt-get source leaves it (the deb-src
-# entries that scripts/build-windows-deps.sh adds are needed).
+# entries that scripts/install-deps.sh adds are needed).
 tree() {
     found=$(find "$WORK/src" -maxdepth 1 -type d -name "$1-*" | sort | head -n 1)
     if [ -z "$found" ]; then

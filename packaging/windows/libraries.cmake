@@ -9,16 +9,7 @@ endif()
 set(P ${VANTREL_WIN_PREFIX})
 set(MINGW_LIB /usr/x86_64-w64-mingw32/lib)
 
-add_library(PkgConfig::XLSXWRITER INTERFACE IMPORTED)
-set_target_properties(PkgConfig::XLSXWRITER PROPERTIES
-  INTERFACE_INCLUDE_DIRECTORIES ${P}/include
-  INTERFACE_LINK_LIBRARIES "${P}/lib/libxlsxwriter.a;${MINGW_LIB}/libz.a")
-
-# The unzip half of minizip: its file functions live in libxlsxwriter.
-add_library(PkgConfig::MINIZIP INTERFACE IMPORTED)
-set_target_properties(PkgConfig::MINIZIP PROPERTIES
-  INTERFACE_INCLUDE_DIRECTORIES ${P}/include
-  INTERFACE_LINK_LIBRARIES "${P}/lib/libminizip-unzip.a;${P}/lib/libxlsxwriter.a;${MINGW_LIB}/libz.a")
+vantrel_xlsxwriter_targets(${P} ${MINGW_LIB}/libz.a)
 
 add_library(PkgConfig::EXPAT INTERFACE IMPORTED)
 set_target_properties(PkgConfig::EXPAT PROPERTIES
