@@ -2,7 +2,7 @@
 // implementation.
 #include <openssl/evp.h>
 
-#include <cstdlib>
+#include <new>
 
 #include "platform/sha256.h"
 
@@ -32,11 +32,16 @@ struct Sha256::State {
     EVP_MD_CTX* context;
 };
 
+// The library fails these calls when it cannot have the memory it needs:
+// a failure like any other, which ends the report that needed the hash.
+[[noreturn]] void hash_failed() { throw std::bad_alloc(); }
+
 Sha256::Sha256() : state_(new State{EVP_MD_CTX_new()}) {
-    // Without a working hash nothing the program records would be true.
     if (state_->context == nullptr || sha256_method() == nullptr ||
         EVP_DigestInit_ex(state_->context, sha256_method(), nullptr) != 1) {
-        std::abort();
+        EVP_MD_CTX_free(state_->context);
+        delete state_;
+        hash_failed();
     }
 }
 
@@ -46,11 +51,11 @@ Sha256::~Sha256() {
 }
 
 void Sha256::update(const void* data, size_t size) {
-    if (size > 0 && EVP_DigestUpdate(state_->context, data, size) != 1) std::abort();
+    if (size > 0 && EVP_DigestUpdate(state_->context, data, size) != 1) hash_failed();
 }
 
 void Sha256::copy_from(const Sha256& other) {
-    if (EVP_MD_CTX_copy_ex(state_->context, other.state_->context) != 1) std::abort();
+    if (EVP_MD_CTX_copy_ex(state_->context, other.state_->context) != 1) hash_failed();
 }
 
 std::string Sha256::finish_hex() {
@@ -58,7 +63,7 @@ std::string Sha256::finish_hex() {
     unsigned size = 0;
     if (EVP_DigestFinal_ex(state_->context, digest, &size) != 1 ||
         EVP_DigestInit_ex(state_->context, sha256_method(), nullptr) != 1) {
-        std::abort();
+        hash_failed();
     }
     return hex(digest, size);
 }

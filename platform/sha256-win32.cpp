@@ -3,7 +3,7 @@
 // After windows.h, which it needs.
 #include <bcrypt.h>
 
-#include <cstdlib>
+#include <new>
 
 #include "platform/sha256.h"
 
@@ -29,7 +29,7 @@ BCRYPT_HASH_HANDLE new_hash() {
     // Without a working hash nothing the program records would be true.
     if (sha256_provider() == nullptr ||
         BCryptCreateHash(sha256_provider(), &hash, nullptr, 0, nullptr, 0, 0) != 0) {
-        std::abort();
+        throw std::bad_alloc();
     }
     return hash;
 }
@@ -51,7 +51,7 @@ void Sha256::update(const void* data, size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     while (size > 0) {
         const ULONG piece = size > 0x40000000 ? 0x40000000 : static_cast<ULONG>(size);
-        if (BCryptHashData(state_->hash, const_cast<PUCHAR>(bytes), piece, 0) != 0) std::abort();
+        if (BCryptHashData(state_->hash, const_cast<PUCHAR>(bytes), piece, 0) != 0) throw std::bad_alloc();
         bytes += piece;
         size -= piece;
     }
@@ -60,14 +60,14 @@ void Sha256::update(const void* data, size_t size) {
 void Sha256::copy_from(const Sha256& other) {
     BCRYPT_HASH_HANDLE copy = nullptr;
     // The object's memory is the library's own (Windows 7 on).
-    if (BCryptDuplicateHash(other.state_->hash, &copy, nullptr, 0, 0) != 0) std::abort();
+    if (BCryptDuplicateHash(other.state_->hash, &copy, nullptr, 0, 0) != 0) throw std::bad_alloc();
     BCryptDestroyHash(state_->hash);
     state_->hash = copy;
 }
 
 std::string Sha256::finish_hex() {
     unsigned char digest[kDigestSize];
-    if (BCryptFinishHash(state_->hash, digest, kDigestSize, 0) != 0) std::abort();
+    if (BCryptFinishHash(state_->hash, digest, kDigestSize, 0) != 0) throw std::bad_alloc();
     BCryptDestroyHash(state_->hash);
     state_->hash = new_hash();
     static constexpr char kDigits[] = "0123456789abcdef";
