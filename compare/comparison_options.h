@@ -16,6 +16,11 @@ struct ComparisonOptions {
     // Wildcard patterns (text/glob_match.h) of entry names that folder
     // comparisons leave out, besides the fixed list; in the order given.
     std::vector<std::string> excluded_patterns;
+    // How many threads may work on the report at once: decided where the
+    // program starts (the processors it may run on) and passed down from
+    // here. 1 keeps every step on the calling thread; the report is the
+    // same either way. Not a comparison option: no report states it.
+    unsigned parallelism = 1;
 
     // Anything besides the default exact comparison.
     bool any() const { return lines != LineRules{} || !excluded_patterns.empty(); }

@@ -51,6 +51,21 @@ void remove_for_cleanup(const char* path, bool only_if_empty) {
     DeleteFileW(wide.c_str());
 }
 
+void remove_folder_for_cleanup(const char* path) {
+    const std::wstring folder = widen(path);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+                DeleteFileW((folder + L"\\" + found.cFileName).c_str());
+            }
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
 void install_interrupt_cleanup() { SetConsoleCtrlHandler(on_control, TRUE); }
 
 }  // namespace vantrel

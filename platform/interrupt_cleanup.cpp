@@ -10,13 +10,15 @@
 namespace vantrel {
 namespace {
 
-// A run registers at most a claimed name and a temporary file at a time.
+// A run registers at most a claimed name, a temporary file and a folder for
+// spill files at a time.
 constexpr int kSlots = 8;
 constexpr size_t kMaxPath = 32768;  // UTF-8 bytes, with the end zero
 
 struct Slot {
     std::atomic<bool> used{false};
     bool only_if_empty = false;
+    bool folder = false;
     char path[kMaxPath];
 };
 Slot slots[kSlots];
@@ -27,17 +29,29 @@ std::atomic_flag claiming[kSlots];
 void remove_files_left_behind() {
     for (Slot& slot : slots) {
         if (slot.used.load(std::memory_order_acquire)) {
-            remove_for_cleanup(slot.path, slot.only_if_empty);
+            if (slot.folder) {
+                remove_folder_for_cleanup(slot.path);
+            } else {
+                remove_for_cleanup(slot.path, slot.only_if_empty);
+            }
         }
     }
 }
 
-RemoveOnInterrupt::RemoveOnInterrupt(const std::string& path, bool only_if_empty) {
+RemoveOnInterrupt::RemoveOnInterrupt(const std::string& path, bool only_if_empty)
+    : RemoveOnInterrupt(path, only_if_empty ? What::kEmptyFile : What::kFile) {}
+
+RemoveOnInterrupt RemoveOnInterrupt::folder_with_files(const std::string& path) {
+    return RemoveOnInterrupt(path, What::kFolder);
+}
+
+RemoveOnInterrupt::RemoveOnInterrupt(const std::string& path, What what) {
     if (path.size() >= kMaxPath) return;
     for (int i = 0; i < kSlots; ++i) {
         if (claiming[i].test_and_set(std::memory_order_acquire)) continue;
         std::memcpy(slots[i].path, path.c_str(), path.size() + 1);
-        slots[i].only_if_empty = only_if_empty;
+        slots[i].only_if_empty = what == What::kEmptyFile;
+        slots[i].folder = what == What::kFolder;
         slots[i].used.store(true, std::memory_order_release);
         slot_ = i;
         return;

@@ -20,6 +20,9 @@ void remove_files_left_behind();
 // `only_if_empty` and the file is not empty. On POSIX it runs in a signal
 // handler and uses async-signal-safe calls only.
 void remove_for_cleanup(const char* path, bool only_if_empty);
+// The platform's removal of a registered folder with the files it holds
+// (not folders within it), under the same rules.
+void remove_folder_for_cleanup(const char* path);
 
 // Registers `path` for removal while this object lives. With `only_if_empty`
 // the file is removed only while it is still empty (a claimed name that a
@@ -28,6 +31,8 @@ class RemoveOnInterrupt {
   public:
     RemoveOnInterrupt() = default;
     RemoveOnInterrupt(const std::string& path, bool only_if_empty);
+    // Registers the folder `path`, to be removed with the files it holds.
+    static RemoveOnInterrupt folder_with_files(const std::string& path);
     ~RemoveOnInterrupt();
     RemoveOnInterrupt(RemoveOnInterrupt&& other) noexcept;
     RemoveOnInterrupt& operator=(RemoveOnInterrupt&& other) noexcept;
@@ -35,6 +40,8 @@ class RemoveOnInterrupt {
     RemoveOnInterrupt& operator=(const RemoveOnInterrupt&) = delete;
 
   private:
+    enum class What { kFile, kEmptyFile, kFolder };
+    RemoveOnInterrupt(const std::string& path, What what);
     int slot_ = -1;
 };
 

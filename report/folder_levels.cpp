@@ -3,9 +3,7 @@
 
 #include <algorithm>
 #include <string_view>
-#include <system_error>
 
-#include "platform/cpu_count.h"
 #include "platform/path_display.h"
 #include "report/summary_rows.h"
 #include "text/utf8.h"
@@ -71,59 +69,43 @@ std::vector<LevelEntry> sorted_entries(const FolderListing& listing) {
 }  // namespace
 
 FolderLevels::FolderLevels(std::string left, std::string right, std::vector<ExcludedName> excluded,
-                           std::vector<std::string> excluded_patterns)
-    : excluded_(std::move(excluded)), patterns_(std::move(excluded_patterns)) {
+                           std::vector<std::string> excluded_patterns, unsigned parallelism)
+    : excluded_(std::move(excluded)),
+      patterns_(std::move(excluded_patterns)),
+      ready_(kMaxReadyEntries) {
     pending_.emplace_back(std::move(left), std::move(right));
     // On one processor the worker would only take turns with the walk.
-    if (usable_cpu_count() < 2) return;
-    try {
-        worker_ = std::thread([this] { run(); });
-    } catch (const std::system_error&) {
-        // No worker: next() reads each level itself.
-    }
+    // Without a worker, next() reads each level itself.
+    if (parallelism > 1) worker_.start(worker_name::kFolderLevels, [this] { run(); });
 }
 
-FolderLevels::~FolderLevels() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stop_ = true;
-        changed_.notify_all();
-    }
-    if (worker_.joinable()) worker_.join();
-}
+FolderLevels::~FolderLevels() { ready_.close(); }
 
 FolderLevel FolderLevels::next() {
-    if (!worker_.joinable() && ready_.empty()) read_one();
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return !ready_.empty() || done_; });
-    if (ready_.empty()) return {};  // asked for more levels than there are
-    FolderLevel level = std::move(ready_.front());
-    ready_.pop_front();
-    ready_entries_ -= level.entries.size();
-    changed_.notify_all();
-    return level;
+    if (!worker_.started()) return read_one().value_or(FolderLevel{});
+    std::optional<FolderLevel> level = ready_.pop();
+    if (level) return std::move(*level);
+    // The worker ended: it read every level, or it failed.
+    worker_.join();
+    return {};
+}
+
+void FolderLevels::finish() {
+    ready_.close();
+    worker_.join();
 }
 
 void FolderLevels::run() {
-    for (;;) {
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock, [this] {
-                return stop_ || ready_.empty() || ready_entries_ < kMaxReadyEntries;
-            });
-            if (stop_) return;
-        }
-        if (!read_one()) return;
+    CloseOnExit<FolderLevel> close(ready_);
+    while (std::optional<FolderLevel> level = read_one()) {
+        fail_if_injected(worker_name::kFolderLevels);
+        const size_t weight = std::max<size_t>(1, level->entries.size());
+        if (!ready_.push(std::move(*level), weight)) return;
     }
 }
 
-bool FolderLevels::read_one() {
-    if (pending_.empty()) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        done_ = true;
-        changed_.notify_all();
-        return false;
-    }
+std::optional<FolderLevel> FolderLevels::read_one() {
+    if (pending_.empty()) return std::nullopt;
     FolderLevel level;
     std::tie(level.left, level.right) = std::move(pending_.back());
     pending_.pop_back();
@@ -144,11 +126,7 @@ bool FolderLevels::read_one() {
             }
         }
     }
-    std::lock_guard<std::mutex> lock(mutex_);
-    ready_entries_ += level.entries.size();
-    ready_.push_back(std::move(level));
-    changed_.notify_all();
-    return true;
+    return level;
 }
 
 }  // namespace vantrel

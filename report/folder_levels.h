@@ -3,20 +3,22 @@
 // entry given its kind, in the order the walk writes them (depth first,
 // entries in name order), while the walk writes the rows and detail sheets
 // of the levels before. What the walk gets does not depend on the timing.
+//
+// Threads: the thread that makes a FolderLevels calls next() and finish();
+// the worker owns the levels still to read (and the folders seen) until
+// finish() or the destructor has ended it; the queue between them is shared.
 #ifndef VANTREL_REPORT_FOLDER_LEVELS_H_
 #define VANTREL_REPORT_FOLDER_LEVELS_H_
 
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
+#include "base/bounded_queue.h"
+#include "base/worker.h"
 #include "compare/file_digest.h"
 #include "compare/folder_compare.h"
 #include "platform/error.h"
@@ -48,23 +50,28 @@ struct FolderLevel {
 class FolderLevels {
   public:
     // Starts reading the levels below `left` and `right`, leaving out the
-    // names of `excluded` and those matching `excluded_patterns`.
+    // names of `excluded` and those matching `excluded_patterns`: ahead on a
+    // worker when `parallelism` is above 1, else each when next() asks.
     FolderLevels(std::string left, std::string right, std::vector<ExcludedName> excluded,
-                 std::vector<std::string> excluded_patterns);
-    // Stops the worker where it is.
+                 std::vector<std::string> excluded_patterns, unsigned parallelism);
+    // Stops the worker where it is, and drops what it threw.
     ~FolderLevels();
     FolderLevels(const FolderLevels&) = delete;
     FolderLevels& operator=(const FolderLevels&) = delete;
 
     // The next level: first the top one, then the levels of each common
-    // folder where it sorts among its level's entries, depth first.
+    // folder where it sorts among its level's entries, depth first; a level
+    // without paths when there is none. Rethrows what the worker threw.
     FolderLevel next();
+
+    // Stops the worker where it is and rethrows what it threw: for a walk
+    // that is done, or stops early.
+    void finish();
 
   private:
     void run();
-    // Reads the next level of the walk into the queue; false when there is
-    // none.
-    bool read_one();
+    // Reads the next level of the walk; nothing when there is none.
+    std::optional<FolderLevel> read_one();
 
     std::vector<ExcludedName> excluded_;
     std::vector<std::string> patterns_;
@@ -72,13 +79,9 @@ class FolderLevels {
     std::vector<std::pair<std::string, std::string>> pending_;
     std::set<std::pair<NodeId, NodeId>> visited_;
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<FolderLevel> ready_;
-    size_t ready_entries_ = 0;
-    bool done_ = false;  // every level read
-    bool stop_ = false;
-    std::thread worker_;
+    // The levels read ahead, weighed by their entries.
+    BoundedQueue<FolderLevel> ready_;
+    Worker worker_;
 };
 
 }  // namespace vantrel

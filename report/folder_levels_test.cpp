@@ -16,7 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(FolderLevels, ComeDepthFirstInNameOrderWithEachEntrysKind) {
+// Read ahead on a worker, or on the walk's own thread: the same levels.
+class FolderLevelsTest : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(FolderLevelsTest, ComeDepthFirstInNameOrderWithEachEntrysKind) {
     testing::TempDir dir;
     for (const char* side : {"L", "R"}) {
         std::string root = dir.file(side);
@@ -31,7 +34,7 @@ TEST(FolderLevels, ComeDepthFirstInNameOrderWithEachEntrysKind) {
     fs::create_directory_symlink(".", dir.file("L/loop"), no_links);
     fs::create_directory_symlink(".", dir.file("R/loop"), no_links);
 
-    FolderLevels levels(dir.file("L"), dir.file("R"), {}, {});
+    FolderLevels levels(dir.file("L"), dir.file("R"), {}, {}, GetParam());
     struct Want {
         std::string left;
         std::vector<std::pair<std::string, EntryKind>> entries;
@@ -60,17 +63,20 @@ TEST(FolderLevels, ComeDepthFirstInNameOrderWithEachEntrysKind) {
         EXPECT_EQ(got, w.entries) << w.left;
     }
     EXPECT_FALSE(levels.next().listing);  // no more levels
+    levels.finish();
 }
 
-TEST(FolderLevels, AFolderThatCannotBeListedSaysWhy) {
+TEST_P(FolderLevelsTest, AFolderThatCannotBeListedSaysWhy) {
     testing::TempDir dir;
     fs::create_directories(dir.file("L"));
-    FolderLevels levels(dir.file("L"), dir.file("missing"), {}, {});
+    FolderLevels levels(dir.file("L"), dir.file("missing"), {}, {}, GetParam());
     FolderLevel level = levels.next();
     EXPECT_FALSE(level.listing);
     EXPECT_EQ(level.error.path, dir.file("missing"));
     EXPECT_FALSE(level.error.text.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Parallelism, FolderLevelsTest, ::testing::Values(1u, 2u));
 
 }  // namespace
 }  // namespace vantrel

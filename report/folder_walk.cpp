@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "base/dlog.h"
 #include "compare/folder_compare.h"
-#include "platform/cpu_count.h"
 #include "platform/path_display.h"
 #include "report/folder_levels.h"
 #include "report/summary_rows.h"
@@ -45,6 +45,15 @@ class FolderWalk {
     void walk(const std::string& dir1, const std::string& dir2) {
         if (stopped(dir1)) return;
         FolderLevel level = levels_.next();
+        // The levels come in the walk's own order, read ahead: a level of
+        // other folders would put its rows in the wrong place.
+        if (level.left != dir1 || level.right != dir2) {
+            throw std::runtime_error("the folder walk was given the folders " +
+                                     escape_invalid_utf8(level.left) + " and " +
+                                     escape_invalid_utf8(level.right) + " where it expected " +
+                                     escape_invalid_utf8(dir1) + " and " +
+                                     escape_invalid_utf8(dir2));
+        }
         if (!level.listing) {
             dlog("e, Could not list the folder " + escape_invalid_utf8(level.error.path) + ": " +
                  level.error.text);
@@ -93,6 +102,12 @@ class FolderWalk {
 
     size_t ignored_entries() const { return ignored_entries_; }
 
+    // Waits for the pair compared ahead that no row took (the walk stopped
+    // early); rethrows what its worker threw.
+    void finish() {
+        if (ahead_) ahead_->wait();
+    }
+
   private:
     // The differing text files of entry `i` of `level`: compared ahead, or
     // now; while the detail sheet is written, the next pair of the level is
@@ -106,7 +121,7 @@ class FolderWalk {
         FileDigests digests = level.entries[i].digests;
         std::optional<TextComparison> comparison;
         if (pair) comparison = pair->take(&digests);
-        if (!ahead_ && second_cpu_) {
+        if (!ahead_ && table_.options().parallelism > 1) {
             for (size_t j = i + 1; j < level.entries.size(); ++j) {
                 const LevelEntry& next = level.entries[j];
                 if (next.kind != EntryKind::kDifferingText) continue;
@@ -149,8 +164,8 @@ class FolderWalk {
     }
 
     // True once nothing more can go into the report: the summary table has
-    // reached the sheet's last row, or the workbook took no more sheets. The
-    // first time, the log says where the walk stopped.
+    // reached the sheet's last row, or the workbook cannot be saved. The
+    // first time, the log says where the walk stopped, and why.
     bool stopped(const std::string& next) {
         if (stopped_) return true;
         if (table_.idx() > kMaxRows) {
@@ -158,8 +173,8 @@ class FolderWalk {
                  escape_invalid_utf8(next));
             stopped_ = true;
         } else if (table_.workbook().broken()) {
-            dlog("e, The workbook takes no more sheets; the folder walk stops before " +
-                 escape_invalid_utf8(next));
+            dlog("e, The report cannot be saved (" + table_.workbook().failure() +
+                 "); the folder walk stops before " + escape_invalid_utf8(next));
             stopped_ = true;
         }
         return stopped_;
@@ -167,7 +182,6 @@ class FolderWalk {
 
     SummaryTable& table_;
     FolderLevels& levels_;
-    const bool second_cpu_ = usable_cpu_count() > 1;
     std::unique_ptr<TextPairAhead> ahead_;  // the next pair, compared on a worker
     bool stopped_ = false;
     size_t ignored_entries_ = 0;
@@ -184,9 +198,12 @@ FolderWalkOutcome compare_dirs(const std::string& dir1, const std::string& dir2,
         if (std::optional<ExcludedName> name = excluded_name_of(path)) excluded.push_back(*name);
     }
     // The levels are read ahead on a worker while this thread writes.
-    FolderLevels levels(dir1, dir2, std::move(excluded), table.options().excluded_patterns);
+    FolderLevels levels(dir1, dir2, std::move(excluded), table.options().excluded_patterns,
+                        table.options().parallelism);
     FolderWalk walk(table, levels);
     walk.walk(dir1, dir2);
+    walk.finish();
+    levels.finish();
     return {table.idx(), walk.ignored_entries()};
 }
 

@@ -3,6 +3,7 @@
 #include "report/report.h"
 
 #include <chrono>
+#include <exception>
 #include <new>
 #include <optional>
 #include <vector>
@@ -251,7 +252,7 @@ ReportOutcome build_and_save(const std::string& report_path, const std::string& 
     const TimePoint run_time = system_clock().now();
     progress_started();
     if (options.any()) dlog("-, Comparison options: " + options_as_arguments(options));
-    Workbook book(report_path);
+    Workbook book(report_path, options.parallelism);
     Sheet& ws = book.add_sheet(toolname, SheetMode::kBuffered);
     write_fixed_part(ws, left_path, right_path);
     write_options(ws, options);
@@ -315,6 +316,9 @@ ReportOutcome build_and_save(const std::string& report_path, const std::string& 
         dlog("-, " + report_path + " に保存しました");
         return {true, report_path, "", "", ""};
     }
+    if (!book.failure().empty()) {
+        dlog("e, The report could not be saved: " + book.failure());
+    }
     dlog("e, 指定されたファイル（" + report_path + "）に保存できませんでした");
     return {false, report_path, std::string(not_saved_text), "", book.failure()};
 }
@@ -356,12 +360,20 @@ ReportOutcome report_to(std::string_view given_report, std::string_view given_le
         return build_and_save(report_path, left_path, right_path, options,
                               earlier ? &*earlier : nullptr);
     } catch (const std::bad_alloc&) {
-        // Unwound to here, the workbook and the texts are gone: there is
-        // memory again for the log, and the temporary file went with the
-        // workbook.
+        // Unwound to here, from this thread or from a worker that this one
+        // joined, the workbook and the texts are gone: there is memory again
+        // for the log, and the temporary file went with the workbook.
         const std::string why = "out of memory";
         dlog("e, Out of memory while comparing " + escape_invalid_utf8(left_path) + " with " +
              escape_invalid_utf8(right_path));
+        dlog("e, 指定されたファイル（" + report_path + "）に保存できませんでした");
+        return {false, report_path, std::string(not_saved_text), why, why};
+    } catch (const std::exception& failure) {
+        // Anything else thrown on the way, here or on a worker, ends the
+        // report the same way.
+        const std::string why = failure.what();
+        dlog("e, The comparison of " + escape_invalid_utf8(left_path) + " with " +
+             escape_invalid_utf8(right_path) + " failed: " + why);
         dlog("e, 指定されたファイル（" + report_path + "）に保存できませんでした");
         return {false, report_path, std::string(not_saved_text), why, why};
     }

@@ -1,15 +1,19 @@
 // A pair of text files compared on a worker thread while the folder walk
 // writes the detail sheet before it: read, decoded and matched as
 // compare_text_files() does, its log lines held until the walk takes it.
+//
+// Threads: the thread that makes a TextPairAhead calls take() or wait(); the
+// worker owns the comparison, the digests and the held log lines until
+// then.
 #ifndef VANTREL_REPORT_TEXT_PAIR_AHEAD_H_
 #define VANTREL_REPORT_TEXT_PAIR_AHEAD_H_
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "base/dlog.h"
+#include "base/worker.h"
 #include "compare/file_digest.h"
 #include "compare/text_pair.h"
 #include "text/line_rules.h"
@@ -26,8 +30,8 @@ class TextPairAhead {
     // them, for their digests.
     TextPairAhead(std::string left_path, std::string right_path, const LineRules& rules,
                   FileDigests listed);
-    // Waits for the worker.
-    ~TextPairAhead();
+    // Waits for the worker, and drops what it threw.
+    ~TextPairAhead() = default;
     TextPairAhead(const TextPairAhead&) = delete;
     TextPairAhead& operator=(const TextPairAhead&) = delete;
 
@@ -36,8 +40,12 @@ class TextPairAhead {
 
     // Waits for the comparison and writes its log lines (this thread logs
     // them now, in their place); then the comparison and the digests it
-    // filled in. Once only.
+    // filled in. Once only. Rethrows what the worker threw.
     std::optional<TextComparison> take(FileDigests* digests);
+
+    // Waits for a comparison that will not be used; rethrows what the
+    // worker threw.
+    void wait();
 
   private:
     void compare();
@@ -47,8 +55,7 @@ class TextPairAhead {
     FileDigests digests_;
     std::optional<TextComparison> comparison_;
     HeldLog log_;
-    bool compared_ = false;  // by the time take() is called, without a worker
-    std::thread worker_;
+    Worker worker_;
 };
 
 }  // namespace vantrel

@@ -18,13 +18,21 @@
 namespace vantrel {
 namespace {
 
-int run_mode(const std::vector<std::string>& words, const FailureSink& tell) {
+int run_mode(const std::vector<std::string>& words, const FailureSink& tell,
+             unsigned parallelism) {
     if (words.empty()) {
         dlog("-, --- start");
-        return run_window(write_report);
+        return run_window([parallelism](const std::string& report_path,
+                                        const std::string& left_path,
+                                        const std::string& right_path, ComparisonOptions options,
+                                        const std::string& carry_from) {
+            options.parallelism = parallelism;
+            return write_report(report_path, left_path, right_path, options, carry_from);
+        });
     }
     ParseResult parsed = parse_words(words, std::cout, std::cerr);
     if (!parsed.args) return parsed.exit_status;
+    parsed.args->options.parallelism = parallelism;
     const CommandLine& args = *parsed.args;
     if (args.verify) return run_verify_mode(args, std::cout, std::cerr);
     if (args.two_paths) return run_two_path_mode(args, tell);
@@ -43,7 +51,7 @@ FailureSink failure_sink(const Launch& launch) {
 int run_program(const std::vector<std::string>& words, const Launch& launch) {
     FailureSink tell = failure_sink(launch);
     try {
-        return run_mode(words, tell);
+        return run_mode(words, tell, launch.parallelism);
     } catch (const std::bad_alloc&) {
         // A report catches its own; this is for the rest of a launch.
         remove_files_left_behind();

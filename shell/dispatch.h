@@ -16,6 +16,8 @@ namespace vantrel {
 struct Launch {
     bool from_desktop = false;  // no one reads standard error
     std::function<void(std::string_view title, std::string_view text)> show_error_box;
+    // How many threads a report may keep busy (ComparisonOptions::parallelism).
+    unsigned parallelism = 1;
 };
 
 // Where a launch without the window tells of a failure besides standard

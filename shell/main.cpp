@@ -5,6 +5,7 @@
 #include "platform/allocator_tuning.h"
 #include "platform/command_line_words.h"
 #include "platform/console_output.h"
+#include "platform/cpu_count.h"
 #include "platform/interrupt_cleanup.h"
 #include "platform/open_file_limit.h"
 #include "shell/dispatch.h"
@@ -16,5 +17,7 @@ int main(int argc, char** argv) {
     vantrel::tune_allocator_for_many_sheets();
     vantrel::install_interrupt_cleanup();
     std::vector<std::string> words = vantrel::command_line_words(argc, argv);
-    return vantrel::run_program(words, {vantrel::started_from_desktop(), vantrel::show_error_box});
+    // The one place where the program decides how many threads may work.
+    return vantrel::run_program(words, {vantrel::started_from_desktop(), vantrel::show_error_box,
+                                        vantrel::usable_cpu_count()});
 }

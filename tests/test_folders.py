@@ -387,8 +387,11 @@ class FolderTest(rc.ReportChecks, unittest.TestCase):
         self.assertFalse(os.path.exists(out))
         errors = [m for m in wr.messages(self.tmp) if m.startswith("e, ")]
         self.assertRegex(errors[0], r"^e, Could not add the sheet sh\d+ to the workbook")
-        self.assertRegex(errors[1], r"^e, The workbook takes no more sheets; the folder walk "
-                                    r"stops before ")
+        why = (r"the sheet sh\d+ could not be added to the workbook: no more than 200 files "
+               r"may be open at once")
+        self.assertRegex(errors[1], r"^e, The report cannot be saved \(%s\); the folder walk "
+                                    r"stops before " % why)
+        self.assertRegex(errors[-2], r"^e, The report could not be saved: %s$" % why)
         self.assertEqual(errors[-1], "e, 指定されたファイル（%s）に保存できませんでした" % out)
 
     def unprivileged_runner(self):

@@ -3,8 +3,10 @@
 
 #include <zlib.h>
 
+#include <cerrno>
+#include <cstring>
+#include <exception>
 #include <string>
-#include <system_error>
 
 #include "platform/stream_pipe.h"
 #include "platform/stream_seek.h"
@@ -13,66 +15,72 @@
 namespace vantrel {
 namespace {
 
-// Streams opened but not yet drained, at most: the writer waits beyond this,
-// so that a run of small sheets holds few pipes open.
+// Streams opened but not yet taken by the worker, at most: the writer waits
+// beyond this, so that a run of small sheets holds few pipes open.
 constexpr size_t kMaxWaiting = 8;
+
+// Reads a pipe to its end, keeping nothing and allocating nothing: the
+// writer must never wait on a pipe that nobody drains, even once memory ran
+// out.
+void drain_pipe(int reader) {
+    char sink[4096];
+    while (read_pipe(reader, sink, sizeof sink) > 0) {
+    }
+}
 
 }  // namespace
 
-RowsDeflater::RowsDeflater(FILE* spill) : spill_(spill) {}
+RowsDeflater::RowsDeflater(FILE* spill) : spill_(spill), waiting_(kMaxWaiting) {}
 
-RowsDeflater::~RowsDeflater() { finish(); }
+RowsDeflater::~RowsDeflater() { waiting_.close(); }
 
 FILE* RowsDeflater::open_stream() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (finishing_ || worker_failed_) return nullptr;
-    changed_.wait(lock, [this] { return waiting_.size() < kMaxWaiting; });
+    if (no_worker_ || waiting_.closed()) return nullptr;
     std::optional<StreamPipe> pipe = open_stream_pipe();
     if (!pipe) return nullptr;
-    if (!worker_.joinable()) {
-        try {
-            worker_ = std::thread([this] { run(); });
-        } catch (const std::system_error&) {
-            worker_failed_ = true;
-            fclose(pipe->writer);
-            close_pipe_reader(pipe->reader);
-            return nullptr;
-        }
+    if (!worker_.started() && !worker_.start(worker_name::kRowsDeflater, [this] { run(); })) {
+        no_worker_ = true;
     }
-    waiting_.push_back(pipe->reader);
-    changed_.notify_all();
+    int reader = pipe->reader;
+    if (no_worker_ || !waiting_.push(std::move(reader))) {
+        std::fclose(pipe->writer);
+        close_pipe_reader(pipe->reader);
+        return nullptr;
+    }
     return pipe->writer;
 }
 
 std::vector<std::optional<DeflatedRows>> RowsDeflater::finish() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        finishing_ = true;
-        changed_.notify_all();
-    }
-    if (worker_.joinable()) worker_.join();
+    waiting_.close();
+    worker_.join();
     return done_;
 }
 
 void RowsDeflater::run() {
-    for (;;) {
-        int reader;
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock, [this] { return !waiting_.empty() || finishing_; });
-            if (waiting_.empty()) return;
-            reader = waiting_.front();
+    // Once a stream failed, the streams after it are only drained: their
+    // writer goes on until the save, which then fails with this.
+    std::exception_ptr failure;
+    while (std::optional<int> reader = waiting_.pop()) {
+        if (!failure) {
+            try {
+                fail_if_injected(worker_name::kRowsDeflater);
+                // Nothing else touches the spill file while the worker runs.
+                std::optional<uint64_t> end = seek_stream_end(spill_);
+                std::optional<DeflatedRows> rows = deflate_stream(*reader, end.value_or(0));
+                if (!end) {
+                    rows.reset();
+                    if (failure_.empty()) failure_ = "the rows' spill file could not be read";
+                }
+                done_.push_back(rows);
+            } catch (...) {
+                failure = std::current_exception();
+                waiting_.close();  // the sheets after it keep their rows
+            }
         }
-        // Nothing else touches the spill file while the worker runs.
-        std::optional<uint64_t> end = seek_stream_end(spill_);
-        std::optional<DeflatedRows> rows = deflate_stream(reader, end.value_or(0));
-        if (!end) rows.reset();
-        close_pipe_reader(reader);
-        std::lock_guard<std::mutex> lock(mutex_);
-        waiting_.pop_front();
-        done_.push_back(rows);
-        changed_.notify_all();
+        drain_pipe(*reader);
+        close_pipe_reader(*reader);
     }
+    if (failure) std::rethrow_exception(failure);
 }
 
 std::optional<DeflatedRows> RowsDeflater::deflate_stream(int reader, uint64_t offset) {
@@ -85,6 +93,10 @@ std::optional<DeflatedRows> RowsDeflater::deflate_stream(int reader, uint64_t of
     auto spill_out = [&] {
         if (whole && !out.empty() && std::fwrite(out.data(), 1, out.size(), spill_) != out.size()) {
             whole = false;
+            if (failure_.empty()) {
+                failure_ = std::string("the rows' spill file could not be written: ") +
+                           std::strerror(errno);
+            }
         }
         rows.deflated_size += out.size();
         out.clear();
@@ -103,7 +115,10 @@ std::optional<DeflatedRows> RowsDeflater::deflate_stream(int reader, uint64_t of
     }
     if (n < 0 || !deflate.add(nullptr, 0, Z_SYNC_FLUSH, &out)) whole = false;
     spill_out();
-    if (!whole) return std::nullopt;
+    if (!whole) {
+        if (failure_.empty()) failure_ = "the rows could not be deflated";
+        return std::nullopt;
+    }
     return rows;
 }
 

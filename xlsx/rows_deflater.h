@@ -5,17 +5,21 @@
 // sheet's part can be put together around it, see sheet_part_writer.h),
 // appended to one spill file. The output depends only on the bytes written,
 // never on the timing.
+//
+// Threads: the thread that makes a RowsDeflater opens the streams, writes
+// them and calls finish(); the worker owns the spill file and the results
+// until finish() has joined it.
 #ifndef VANTREL_XLSX_ROWS_DEFLATER_H_
 #define VANTREL_XLSX_ROWS_DEFLATER_H_
 
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
-#include <deque>
-#include <mutex>
 #include <optional>
-#include <thread>
+#include <string>
 #include <vector>
+
+#include "base/bounded_queue.h"
+#include "base/worker.h"
 
 namespace vantrel {
 
@@ -32,7 +36,7 @@ class RowsDeflater {
     // Deflates into `spill` (a file open for writing and reading, kept by
     // the caller) from its current end.
     explicit RowsDeflater(FILE* spill);
-    // Waits for the worker.
+    // Waits for the worker (a failure it had is dropped: finish() says it).
     ~RowsDeflater();
     RowsDeflater(const RowsDeflater&) = delete;
     RowsDeflater& operator=(const RowsDeflater&) = delete;
@@ -45,21 +49,26 @@ class RowsDeflater {
 
     // Waits until every stream opened (and closed) is deflated and returns
     // what became of each, by number: nullopt for one whose rows could not
-    // be read or spilled whole. No stream may be opened afterwards.
+    // be read or spilled whole. Rethrows what the worker threw (memory that
+    // could not be had). No stream may be opened afterwards.
     std::vector<std::optional<DeflatedRows>> finish();
+
+    // Why a stream's rows were not spilled whole, the first time one was
+    // not; "" while none. After finish().
+    const std::string& failure() const { return failure_; }
 
   private:
     void run();
     std::optional<DeflatedRows> deflate_stream(int reader, uint64_t offset);
 
     FILE* spill_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<int> waiting_;  // readers of the streams not yet drained
-    bool finishing_ = false;
+    // The readers of the streams opened and not yet taken by the worker.
+    BoundedQueue<int> waiting_;
+    Worker worker_;
+    bool no_worker_ = false;  // its thread could not be started
+    // The worker's until finish() joins it.
     std::vector<std::optional<DeflatedRows>> done_;
-    std::thread worker_;
-    bool worker_failed_ = false;
+    std::string failure_;
 };
 
 }  // namespace vantrel

@@ -8,18 +8,16 @@
 #include <minizip/unzip.h>
 
 #include <algorithm>
-#include <condition_variable>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
-#include "platform/cpu_count.h"
+#include "base/bounded_queue.h"
+#include "base/worker.h"
 
 namespace vantrel {
 namespace {
@@ -97,32 +95,25 @@ bool parse_piece(const Piece& piece, uint64_t* rows) {
     return ok;
 }
 
-// As check_entry_alone(), for a large sheet part: one thread inflates it and
-// cuts it into pieces, this one and another parse the pieces.
+// As check_entry_alone(), for a large sheet part: one worker inflates it and
+// cuts it into pieces, this thread and another worker parse the pieces.
+// Without the workers, check_entry_alone() does it all.
 bool check_large_sheet(unzFile zip, uint64_t* rows) {
     if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
-    constexpr size_t kMaxWaiting = 4;  // pieces cut and not yet parsed, at most
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<Piece> waiting;
-    bool cut_all = false, failed = false;
-    int last_read = 0;  // 0 at the end of the entry, < 0 on a failure
-    uint64_t counted = 0;
-    auto hand_over = [&](Piece piece) {
-        std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [&] { return waiting.size() < kMaxWaiting || failed; });
-        if (failed) return false;
-        waiting.push_back(std::move(piece));
-        changed.notify_all();
-        return true;
-    };
-    std::thread inflater([&] {
+    // Pieces cut and not yet parsed, at most.
+    BoundedQueue<Piece> waiting(4);
+    std::atomic<bool> failed{false};
+    std::atomic<uint64_t> counted{0};
+    int last_read = 0;  // 0 at the end of the entry, < 0 on a failure; the inflater's until joined
+    auto inflate = [&] {
+        CloseOnExit<Piece> close(waiting);
         std::string current;
         std::vector<char> buffer(1 << 16);
         bool first = true;
         int n;
         while ((n = unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size()))) >
                0) {
+            fail_if_injected(worker_name::kSheetInflater);
             size_t from = current.size() < kPieceSize ? kPieceSize : current.size();
             current.append(buffer.data(), static_cast<size_t>(n));
             if (current.size() < kPieceSize + kRowStart.size()) continue;
@@ -131,34 +122,42 @@ bool check_large_sheet(unzFile zip, uint64_t* rows) {
             Piece piece{current.substr(0, cut), first, false};
             current.erase(0, cut);
             first = false;
-            if (!hand_over(std::move(piece))) break;
+            if (!waiting.push(std::move(piece))) break;
         }
-        if (n <= 0) hand_over(Piece{std::move(current), first, true});
-        std::lock_guard<std::mutex> lock(mutex);
+        if (n <= 0) {
+            Piece piece{std::move(current), first, true};
+            waiting.push(std::move(piece));
+        }
         last_read = n;
-        cut_all = true;
-        changed.notify_all();
-    });
+    };
+    // A parser that fails or throws closes the queue, which stops the others.
     auto parse_pieces = [&] {
-        for (;;) {
-            Piece piece;
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                changed.wait(lock, [&] { return !waiting.empty() || cut_all || failed; });
-                if (failed || waiting.empty()) return;
-                piece = std::move(waiting.front());
-                waiting.pop_front();
-                changed.notify_all();
+        try {
+            while (std::optional<Piece> piece = waiting.pop()) {
+                if (failed) continue;
+                uint64_t piece_rows = 0;
+                if (!parse_piece(*piece, &piece_rows)) {
+                    failed = true;
+                    waiting.close();
+                }
+                counted += piece_rows;
             }
-            uint64_t piece_rows = 0;
-            bool ok = parse_piece(piece, &piece_rows);
-            std::lock_guard<std::mutex> lock(mutex);
-            counted += piece_rows;
-            if (!ok) failed = true;
-            changed.notify_all();
+        } catch (...) {
+            failed = true;
+            waiting.close();
+            throw;
         }
     };
-    std::thread parser(parse_pieces);
+    Worker inflater, parser;
+    if (!inflater.start(worker_name::kSheetInflater, inflate)) {
+        unzCloseCurrentFile(zip);
+        return check_entry_alone(zip, true, rows);
+    }
+    // Without the second parser, this thread parses every piece.
+    parser.start(worker_name::kSheetParser, [&] {
+        fail_if_injected(worker_name::kSheetParser);
+        parse_pieces();
+    });
     parse_pieces();
     parser.join();
     inflater.join();
@@ -167,9 +166,9 @@ bool check_large_sheet(unzFile zip, uint64_t* rows) {
     return closed && !failed && last_read == 0;
 }
 
-bool check_entry(unzFile zip, const std::string& name, bool is_xml, uint64_t size, uint64_t* rows) {
-    static const bool second_cpu = usable_cpu_count() > 1;
-    if (second_cpu && is_xml && size >= kLargeSheetSize &&
+bool check_entry(unzFile zip, const std::string& name, bool is_xml, uint64_t size, uint64_t* rows,
+                 unsigned parallelism) {
+    if (parallelism > 1 && is_xml && size >= kLargeSheetSize &&
         name.starts_with("xl/worksheets/sheet")) {
         return check_large_sheet(zip, rows);
     }
@@ -187,15 +186,20 @@ struct Entry {
 };
 
 // Checks `entries` through a handle of its own on the zip at `path`.
-void check_entries(const std::string& path, std::vector<Entry*> entries) {
+void check_entries(const std::string& path, const std::vector<Entry*>& entries,
+                   unsigned parallelism) {
     unzFile zip = unzOpen64(path.c_str());
     if (zip == nullptr) return;
+    struct CloseZip {
+        unzFile zip;
+        ~CloseZip() { unzClose(zip); }
+    } close{zip};
     for (Entry* entry : entries) {
-        entry->ok = unzGoToFilePos64(zip, &entry->position) == UNZ_OK &&
-                    check_entry(zip, entry->name, entry->is_xml, entry->size, &entry->rows);
+        entry->ok =
+            unzGoToFilePos64(zip, &entry->position) == UNZ_OK &&
+            check_entry(zip, entry->name, entry->is_xml, entry->size, &entry->rows, parallelism);
         if (!entry->ok) break;
     }
-    unzClose(zip);
 }
 
 // The zip's entries in its order; false when the directory cannot be read.
@@ -225,29 +229,9 @@ bool list_entries(const std::string& path, std::vector<Entry>* entries) {
     return ok;
 }
 
-}  // namespace
-
-bool verify_workbook_file(const std::string& path, const std::vector<uint64_t>& sheet_rows) {
-    std::vector<Entry> entries;
-    if (!list_entries(path, &entries)) return false;
-    // Two halves of about the same size, each checked through its own handle
-    // on its own thread: inflating and parsing the parts is most of a save's
-    // check, and independent from part to part.
-    std::vector<Entry*> by_size;
-    for (Entry& entry : entries) by_size.push_back(&entry);
-    std::stable_sort(by_size.begin(), by_size.end(),
-                     [](const Entry* a, const Entry* b) { return a->size > b->size; });
-    std::vector<Entry*> halves[2];
-    uint64_t weight[2] = {0, 0};
-    for (Entry* entry : by_size) {
-        const int lighter = weight[0] <= weight[1] ? 0 : 1;
-        halves[lighter].push_back(entry);
-        weight[lighter] += entry->size;
-    }
-    std::thread other(check_entries, path, halves[1]);
-    check_entries(path, halves[0]);
-    other.join();
-
+// True when every entry passed and the sheets' parts are there, one each,
+// with the rows expected.
+bool whole_workbook(const std::vector<Entry>& entries, const std::vector<uint64_t>& sheet_rows) {
     std::vector<bool> seen(sheet_rows.size(), false);
     bool have_workbook = false;
     for (const Entry& entry : entries) {
@@ -265,6 +249,47 @@ bool verify_workbook_file(const std::string& path, const std::vector<uint64_t>& 
         if (entry.name == "xl/workbook.xml") have_workbook = true;
     }
     return have_workbook && std::find(seen.begin(), seen.end(), false) == seen.end();
+}
+
+
+}  // namespace
+
+bool verify_workbook_file(const std::string& path, const std::vector<uint64_t>& sheet_rows,
+                          unsigned parallelism) {
+    std::vector<Entry> entries;
+    if (!list_entries(path, &entries)) return false;
+    if (parallelism < 2) {
+        std::vector<Entry*> all;
+        for (Entry& entry : entries) all.push_back(&entry);
+        check_entries(path, all, 1);
+        return whole_workbook(entries, sheet_rows);
+    }
+    // Two halves of about the same size, each checked through its own handle
+    // on its own thread: inflating and parsing the parts is most of a save's
+    // check, and independent from part to part.
+    std::vector<Entry*> by_size;
+    for (Entry& entry : entries) by_size.push_back(&entry);
+    std::stable_sort(by_size.begin(), by_size.end(),
+                     [](const Entry* a, const Entry* b) { return a->size > b->size; });
+    std::vector<Entry*> halves[2];
+    uint64_t weight[2] = {0, 0};
+    for (Entry* entry : by_size) {
+        const int lighter = weight[0] <= weight[1] ? 0 : 1;
+        halves[lighter].push_back(entry);
+        weight[lighter] += entry->size;
+    }
+    Worker other;
+    const bool shared = other.start(worker_name::kSavedFileCheck, [&] {
+        fail_if_injected(worker_name::kSavedFileCheck);
+        check_entries(path, halves[1], parallelism);
+    });
+    check_entries(path, halves[0], parallelism);
+    if (shared) {
+        other.join();
+    } else {
+        check_entries(path, halves[1], parallelism);
+    }
+    return whole_workbook(entries, sheet_rows);
 }
 
 }  // namespace vantrel

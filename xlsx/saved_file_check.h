@@ -12,8 +12,11 @@ namespace vantrel {
 // True when the file at `path` is a complete zip whose entries all pass their
 // checksums, whose XML parts are all well-formed, and which holds one
 // worksheet part per sheet with exactly `sheet_rows[n]` rows in the part of
-// sheet n.
-bool verify_workbook_file(const std::string& path, const std::vector<uint64_t>& sheet_rows);
+// sheet n. With `parallelism` above 1 the parts are checked on workers as
+// well as on the calling thread (the answer is the same); what a worker
+// threw is rethrown.
+bool verify_workbook_file(const std::string& path, const std::vector<uint64_t>& sheet_rows,
+                          unsigned parallelism = 1);
 
 }  // namespace vantrel
 

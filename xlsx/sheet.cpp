@@ -81,6 +81,8 @@ WriteStatus Sheet::emit(uint32_t row, uint16_t col, const CellView& cell) {
     // Cells reach the library row by row, top to bottom, so a new row number
     // is a new row element in the sheet's part.
     if (wrote && row != last_emitted_row_) {
+        // The library has just written the row before to its spill file.
+        book_->note_spill_failure(sheet_->file);
         ++rows_emitted_;
         last_emitted_row_ = row;
     }
@@ -242,6 +244,7 @@ WriteStatus Sheet::emit_outline(uint32_t row, const RowOutline& outline) {
     }
     // The library now writes a row element here, with or without cells.
     if (row != last_emitted_row_) {
+        book_->note_spill_failure(sheet_->file);
         ++rows_emitted_;
         last_emitted_row_ = row;
     }

@@ -6,26 +6,27 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "base/dlog.h"
-#include "platform/cpu_count.h"
 #include "platform/file_io.h"
 #include "platform/open_file_limit.h"
 #include "platform/path_display.h"
 #include "platform/quiet_stderr.h"
 #include "platform/save_target.h"
-#include "platform/temp_folder.h"
 #include "text/utf8.h"
 #include "xlsx/saved_file_check.h"
 #include "xlsx/sheet_part_writer.h"
 
 namespace vantrel {
 
-Workbook::Workbook(std::string target_path)
-    : given_target_(std::move(target_path)), target_(examine_save_target(given_target_).path) {
+Workbook::Workbook(std::string target_path, unsigned parallelism)
+    : given_target_(std::move(target_path)),
+      target_(examine_save_target(given_target_).path),
+      parallelism_(parallelism) {
     // A target that is a link is written through to the file it leads to,
     // so the temporary file goes beside that file, on its file system.
     std::string folder = folder_part(target_);
@@ -41,10 +42,9 @@ Workbook::Workbook(std::string target_path)
     } else {
         failure_ = "cannot create a file in " + escape_invalid_utf8(folder) + ": " + error.text;
     }
-    spill_folder_ = temp_folder_for_narrow_calls();
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    options.tmpdir = spill_folder_.data();
+    options.tmpdir = const_cast<char*>(spill_folder_.path().c_str());
     options.use_zip64 = LXW_TRUE;
     if (temp_created_) {
         book_ = workbook_new_opt(temp_path_.c_str(), &options);
@@ -69,12 +69,11 @@ void Workbook::rows_from(Sheet& sheet) {
     if (sheet.rows_stream_tried_) return;
     sheet.rows_stream_tried_ = true;
     // On one processor the worker would only take turns with this thread.
-    static const bool second_cpu = usable_cpu_count() > 1;
-    if (!second_cpu) return;
+    if (parallelism_ < 2) return;
     lxw_worksheet* library_sheet = sheet.sheet_;
     if (library_sheet == nullptr || library_sheet->optimize_tmpfile == nullptr) return;
     if (!rows_deflater_) {
-        rows_spill_ = lxw_tmpfile(spill_folder_.data());
+        rows_spill_ = lxw_tmpfile(const_cast<char*>(spill_folder_.path().c_str()));
         if (rows_spill_ == nullptr) return;
         rows_deflater_ = std::make_unique<RowsDeflater>(rows_spill_);
     }
@@ -94,8 +93,12 @@ void Workbook::end_rows_stream() {
     // The row the library holds back goes to its own spill file at the
     // save, and into the part after the streamed rows.
     library_sheet->optimize_tmpfile = library_sheet->file = streaming_->library_spill_;
+    note_spill_failure(stream);
     if (std::ferror(stream)) rows_lost_ = true;
-    if (std::fclose(stream) != 0) rows_lost_ = true;
+    if (std::fclose(stream) != 0) {
+        if (spill_failure_.empty()) spill_failure_ = std::strerror(errno);
+        rows_lost_ = true;
+    }
     streaming_ = nullptr;
 }
 
@@ -110,6 +113,13 @@ int Workbook::write_sheet_part_for(void* workbook, lxw_worksheet* sheet, FILE* x
     return write_sheet_part(zip, name, info, zip64 != 0, xml, self->rows_spill_, *rows) ? 1 : -1;
 }
 
+void Workbook::note_spill_failure(FILE* spill) {
+    // errno as the failed write left it: the calls since have succeeded.
+    if (spill_failure_.empty() && spill != nullptr && std::ferror(spill)) {
+        spill_failure_ = std::strerror(errno);
+    }
+}
+
 const DeflatedRows* Workbook::deflated_rows(size_t stream) const {
     if (stream >= deflated_.size() || !deflated_[stream]) return nullptr;
     return &*deflated_[stream];
@@ -121,19 +131,22 @@ Sheet& Workbook::add_sheet(std::string_view title, SheetMode mode) {
     // Each sheet holds a spill file open until the save; the log, the
     // inputs and the save itself need files too.
     constexpr size_t kFilesKeptFree = 64;
+    std::string why;  // why the sheet could not be added
     if (book_ != nullptr && !broken_ && sheets_.size() + kFilesKeptFree >= open_file_limit()) {
-        dlog("e, Could not add the sheet " + name + " to the workbook: no more than " +
-             std::to_string(open_file_limit()) + " files may be open at once");
+        why = "no more than " + std::to_string(open_file_limit()) + " files may be open at once";
     } else if (book_ != nullptr && !broken_) {
         sheet = workbook_add_worksheet(book_, name.c_str());
         // Most often the temporary folder refused the sheet's spill file.
         if (sheet == nullptr) {
-            dlog("e, Could not add the sheet " + name + " to the workbook (no room for its " +
-                 "temporary file in " + escape_invalid_utf8(temp_folder()) + "?)");
+            const std::string cause = std::strerror(errno);
+            why = "its temporary file could not be made in " +
+                  escape_invalid_utf8(spill_folder_.path()) + ": " + cause;
         }
     }
+    if (!why.empty()) dlog("e, Could not add the sheet " + name + " to the workbook: " + why);
     if (sheet == nullptr && !broken_ && failure_.empty()) {
         failure_ = "the sheet " + name + " could not be added to the workbook";
+        if (!why.empty()) failure_ += ": " + why;
     }
     if (sheet == nullptr) broken_ = true;
     sheets_.push_back(std::unique_ptr<Sheet>(new Sheet(this, sheet, name, mode)));
@@ -186,23 +199,29 @@ bool Workbook::save() {
     if (book_ == nullptr) return false;
     for (auto& sheet : sheets_) sheet->flush();
     end_rows_stream();
-    if (rows_deflater_) deflated_ = rows_deflater_->finish();
+    if (rows_deflater_) {
+        deflated_ = rows_deflater_->finish();
+        if (spill_failure_.empty()) spill_failure_ = rows_deflater_->failure();
+    }
     // The library writes each sheet's rows to a temporary file and never
     // looks at the outcome: a full disk there loses rows silently. So may
     // the worker's spill file.
     bool spilled_whole = !rows_lost_;
     for (auto& sheet : sheets_) {
         FILE* spill = sheet->sheet_ != nullptr ? sheet->sheet_->optimize_tmpfile : nullptr;
-        if (spill != nullptr && (std::fflush(spill) != 0 || std::ferror(spill))) {
-            spilled_whole = false;
+        if (spill != nullptr && std::fflush(spill) != 0 && spill_failure_.empty()) {
+            spill_failure_ = std::strerror(errno);
         }
+        note_spill_failure(spill);
+        if (spill != nullptr && std::ferror(spill)) spilled_whole = false;
     }
     for (const auto& [library_sheet, stream] : stream_of_) {
         if (deflated_rows(stream) == nullptr) spilled_whole = false;
     }
-    if (rows_spill_ != nullptr && (std::fflush(rows_spill_) != 0 || std::ferror(rows_spill_))) {
-        spilled_whole = false;
+    if (rows_spill_ != nullptr && std::fflush(rows_spill_) != 0 && spill_failure_.empty()) {
+        spill_failure_ = std::strerror(errno);
     }
+    if (rows_spill_ != nullptr && std::ferror(rows_spill_)) spilled_whole = false;
     lxw_doc_properties properties{};
     properties.author = creator_.data();
     lxw_error error;
@@ -216,10 +235,12 @@ bool Workbook::save() {
         if (failure_.empty()) failure_ = std::move(why);
         return false;
     };
-    bool ok = (spilled_whole || fail("a sheet's temporary file could not be written")) &&
+    std::string unspilled = "a sheet's temporary file could not be written";
+    if (!spill_failure_.empty()) unspilled += ": " + spill_failure_;
+    bool ok = (spilled_whole || fail(unspilled)) &&
               (error == LXW_NO_ERROR ||
                fail(std::string("the workbook could not be written: ") + lxw_strerror(error))) &&
-              (verify_workbook_file(temp_path_, rows) ||
+              (verify_workbook_file(temp_path_, rows, parallelism_) ||
                fail("the written workbook did not read back whole"));
     // The target may have changed while the workbook was built: it must
     // still lead to the same place, past no other user's link or file in a

@@ -14,6 +14,7 @@
 
 #include "platform/interrupt_cleanup.h"
 #include "platform/quiet_stderr.h"
+#include "platform/spill_folder.h"
 #include "xlsx/cell_limits.h"
 #include "xlsx/rows_deflater.h"
 #include "xlsx/style.h"
@@ -189,8 +190,11 @@ class Sheet {
 class Workbook {
   public:
     // Starts a workbook that save() will write to `target_path`. Nothing
-    // appears at that path before then.
-    explicit Workbook(std::string target_path);
+    // appears at that path before then. With `parallelism` above 1, rows
+    // are deflated and the saved file is checked on workers besides the
+    // calling thread; 1 keeps all of it on that thread. The file is the
+    // same either way.
+    explicit Workbook(std::string target_path, unsigned parallelism = 1);
     ~Workbook();
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
@@ -215,7 +219,9 @@ class Workbook {
     // user's own keeps its permissions). A target that no longer leads where
     // it led at the start, or past another user's link or file in a shared
     // folder, fails the save. On any failure the target is left as it was and
-    // no temporary file stays behind.
+    // no temporary file stays behind. What a worker threw (memory that could
+    // not be had) is rethrown here; the temporary file then goes with the
+    // workbook.
     bool save();
 
   private:
@@ -233,6 +239,9 @@ class Workbook {
     // The rows of stream number `stream` as the worker deflated them;
     // nullptr when they could not be deflated and spilled whole.
     const DeflatedRows* deflated_rows(size_t stream) const;
+    // Keeps why a write to a sheet's spill file failed, the first time one
+    // did: the library writes rows and never looks at the outcome.
+    void note_spill_failure(FILE* spill);
 
     // The library prints some failures on standard error by itself, at any
     // call; the program's modes print nothing of it.
@@ -248,7 +257,9 @@ class Workbook {
     std::vector<std::unique_ptr<Sheet>> sheets_;
     std::map<Style, lxw_format*> formats_;
     std::string creator_;
-    std::string spill_folder_;
+    const unsigned parallelism_;
+    SpillFolder spill_folder_;
+    std::string spill_failure_;  // the first failed spill write's reason
     FILE* rows_spill_ = nullptr;
     std::unique_ptr<RowsDeflater> rows_deflater_;
     Sheet* streaming_ = nullptr;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <regex>
 
+#include "base/worker.h"
 #include "tests/temp_dir.h"
 #include "xlsx/saved_file_check.h"
 
@@ -36,23 +37,58 @@ void fill(Workbook& book) {
 // A report of the two sheets of fill(), saved in `dir`.
 std::string saved_report(const TempDir& dir) {
     std::string target = dir.file("report.xlsx");
-    Workbook book(target);
+    Workbook book(target, 2);
     fill(book);
     EXPECT_TRUE(book.save());
     return target;
 }
 
 TEST(Workbook, SavesAWholeFileAndNothingElse) {
-    TempDir dir;
-    std::string target = dir.file("report.xlsx");
-    {
-        Workbook book(target);
-        fill(book);
-        EXPECT_FALSE(fs::exists(target));  // nothing before the save
-        ASSERT_TRUE(book.save());
+    for (unsigned parallelism : {1u, 2u}) {
+        TempDir dir;
+        std::string target = dir.file("report.xlsx");
+        {
+            Workbook book(target, parallelism);
+            fill(book);
+            EXPECT_FALSE(fs::exists(target));  // nothing before the save
+            ASSERT_TRUE(book.save());
+        }
+        EXPECT_TRUE(verify_workbook_file(target, {2, 3}));
+        EXPECT_EQ(entries(dir.path()), 1);  // no temporary file left
     }
-    EXPECT_TRUE(verify_workbook_file(target, {2, 3}));
-    EXPECT_EQ(entries(dir.path()), 1);  // no temporary file left
+}
+
+TEST(Workbook, AWorkerThatFailsFailsTheSaveAndOneThatCannotStartIsNotMissed) {
+    // A worker's failure reaches save(), and the temporary file goes with
+    // the workbook; without the worker's thread, the calling thread does
+    // its work.
+    const std::string_view workers[] = {worker_name::kRowsDeflater,
+                                        worker_name::kSavedFileCheck};
+    for (std::string_view worker : workers) {
+        for (WorkerFault fault : {WorkerFault::kThrows, WorkerFault::kCannotStart}) {
+            SCOPED_TRACE(std::string(worker) + (fault == WorkerFault::kThrows ? ", throws"
+                                                                                : ", no thread"));
+            TempDir dir;
+            std::string target = dir.write("report.xlsx", "the earlier report");
+            inject_worker_fault(worker, fault);
+            {
+                Workbook book(target, 2);
+                fill(book);
+                if (fault == WorkerFault::kThrows) {
+                    EXPECT_THROW(book.save(), std::bad_alloc);
+                } else {
+                    EXPECT_TRUE(book.save());
+                }
+            }
+            inject_worker_fault(worker, WorkerFault::kNone);
+            EXPECT_EQ(entries(dir.path()), 1);  // no temporary file left
+            if (fault == WorkerFault::kThrows) {
+                EXPECT_EQ(testing::read_all(target), "the earlier report");
+            } else {
+                EXPECT_TRUE(verify_workbook_file(target, {2, 3}));
+            }
+        }
+    }
 }
 
 TEST(Workbook, FailedSaveLeavesTheTargetAlone) {
@@ -269,7 +305,7 @@ TEST(Workbook, VerifyFindsDamageInAnyPartWhicheverThreadReadsIt) {
         rewrite_zip(target, copy, [&](const std::string& name, std::string& data) {
             if (name == part) data.insert(data.rfind('<'), "\xEF\xBF\xBF");
         });
-        EXPECT_FALSE(verify_workbook_file(copy, {2, 3})) << part;
+        EXPECT_FALSE(verify_workbook_file(copy, {2, 3}, 2)) << part;
     }
 }
 
@@ -281,7 +317,7 @@ TEST(Workbook, VerifyReadsALargeSheetInPiecesAndFindsDamageInAnyOfThem) {
     std::string target = dir.file("large.xlsx");
     constexpr uint32_t kRows = 130000;
     {
-        Workbook book(target);
+        Workbook book(target, 2);
         Sheet& sheet = book.add_sheet("large", SheetMode::kStreamed);
         const std::string text(60, 'x');
         for (uint32_t row = 1; row <= kRows; ++row) {
@@ -291,8 +327,20 @@ TEST(Workbook, VerifyReadsALargeSheetInPiecesAndFindsDamageInAnyOfThem) {
         ASSERT_TRUE(book.save());
     }
     ASSERT_GT(entry_text(target, "xl/worksheets/sheet1.xml").size(), 16u << 20);
-    EXPECT_TRUE(verify_workbook_file(target, {kRows}));
-    EXPECT_FALSE(verify_workbook_file(target, {kRows - 1}));
+    EXPECT_TRUE(verify_workbook_file(target, {kRows}, 1));
+    EXPECT_TRUE(verify_workbook_file(target, {kRows}, 2));
+    EXPECT_FALSE(verify_workbook_file(target, {kRows - 1}, 2));
+    // Its workers' failures reach the caller; without their threads, the
+    // calling thread checks it alone.
+    for (std::string_view worker : {worker_name::kSheetInflater, worker_name::kSheetParser}) {
+        SCOPED_TRACE(worker);
+        inject_worker_fault(worker, WorkerFault::kThrows);
+        EXPECT_THROW(verify_workbook_file(target, {kRows}, 2), std::bad_alloc);
+        inject_worker_fault(worker, WorkerFault::kCannotStart);
+        EXPECT_TRUE(verify_workbook_file(target, {kRows}, 2));
+        EXPECT_FALSE(verify_workbook_file(target, {kRows - 1}, 2));
+        inject_worker_fault(worker, WorkerFault::kNone);
+    }
     // Where in the part: near the start, in the middle, near the end.
     auto row_near = [](const std::string& xml, double where) {
         return xml.find("<row", static_cast<size_t>(xml.size() * where));
@@ -315,12 +363,12 @@ TEST(Workbook, VerifyReadsALargeSheetInPiecesAndFindsDamageInAnyOfThem) {
         rewrite_zip(target, copy, [&](const std::string& name, std::string& data) {
             if (name == "xl/worksheets/sheet1.xml") d.edit(data);
         });
-        EXPECT_FALSE(verify_workbook_file(copy, {kRows})) << d.name;
+        EXPECT_FALSE(verify_workbook_file(copy, {kRows}, 2)) << d.name;
     }
     std::string flipped = testing::read_all(target);
     flipped[flipped.size() / 2] ^= 0x20;
     dir.write("flipped.xlsx", flipped);
-    EXPECT_FALSE(verify_workbook_file(dir.file("flipped.xlsx"), {kRows}));
+    EXPECT_FALSE(verify_workbook_file(dir.file("flipped.xlsx"), {kRows}, 2));
 }
 
 TEST(Workbook, MarkedTextsKeepTheirTextInRuns) {
@@ -475,7 +523,7 @@ TEST(Workbook, SheetsWrittenInTurnKeepTheirRowsInOrder) {
     TempDir dir;
     std::string target = dir.file("r.xlsx");
     {
-        Workbook book(target);
+        Workbook book(target, 2);
         Sheet& summary = book.add_sheet("summary", SheetMode::kBuffered);
         Sheet& first = book.add_sheet("first", SheetMode::kStreamed);
         Sheet& second = book.add_sheet("second", SheetMode::kStreamed);
