@@ -410,14 +410,18 @@ class WindowTest(rc.ReportChecks, unittest.TestCase):
         xdo("type", "--delay", 15, left)
         wait_for(lambda: self.app(".entry1 get") == left, what="typed text")
         self.replace_text(".entry2", right)
-        # Return in a path field submits; the chooser starts in the folder of
+        # Return in any field submits; the chooser starts in the folder of
         # the left path, and Escape cancels it as the platform's do.
-        xdo("key", "Return")
-        self.dialog("Save As")
-        self.assertEqual(self.app("set ::tk::dialog::file::__tk_filedialog(selectPath)"),
-                         os.path.dirname(left))
-        xdo("key", "Escape")
-        wait_for(lambda: self.states() == ["normal"] * 6, what="the controls back")
+        for field in (".entry1", ".entry2", ".options.exclude", ".options.carry"):
+            with self.subTest(field):
+                self.app("focus " + field)
+                xdo("key", "Return")
+                self.dialog("Save As")
+                self.assertEqual(
+                    self.app("set ::tk::dialog::file::__tk_filedialog(selectPath)"),
+                    os.path.dirname(left))
+                xdo("key", "Escape")
+                wait_for(lambda: self.states() == ["normal"] * 6, what="the controls back")
         self.assertEqual(os.listdir(os.path.dirname(left)), ["left.txt"])
         # Return on Submit submits too; Return in the chooser saves there,
         # and Return dismisses the message box.
