@@ -409,7 +409,20 @@ class WindowTest(rc.ReportChecks, unittest.TestCase):
         xdo("mousemove", "--sync", x, y)
         xdo("type", "--delay", 15, left)
         wait_for(lambda: self.app(".entry1 get") == left, what="typed text")
-        self.replace_text(".entry2", right)
+        # Tab goes to the right path first, then round the other controls,
+        # column by column and row by row; Shift+Tab goes back.
+        order = [".entry2", ".button1", ".button2", ".dropdown", ".button",
+                 ".options.space_change", ".options.all_space", ".options.blank_lines",
+                 ".options.case", ".options.exclude", ".options.carry",
+                 ".options.carry_browse", ".entry1"]
+        for widget in order:
+            xdo("key", "Tab")
+            wait_for(lambda: self.app("focus") == widget, what="Tab to " + widget)
+        for widget in reversed(order[:-1]):
+            xdo("key", "shift+Tab")
+            wait_for(lambda: self.app("focus") == widget, what="Shift+Tab to " + widget)
+        xdo("type", "--delay", 15, right)
+        wait_for(lambda: self.app(".entry2 get") == right, what="typed text")
         # Return in any field submits; the chooser starts in the folder of
         # the left path, and Escape cancels it as the platform's do.
         for field in (".entry1", ".entry2", ".options.exclude", ".options.carry"):

@@ -101,6 +101,9 @@ void lay_out_window(Tcl_Interp* interp, bool tkdnd_drops) {
     Tcl_SetVar(interp, "variable", "folder", TCL_GLOBAL_ONLY);
     call(interp, {"grid", "rowconfigure", ".", "2", "-minsize", "5"});
     lay_out_options(interp);
+    // Tab follows the stacking order of the controls: the right path straight
+    // after the left, then the Browse buttons, the menu, Submit and the options.
+    call(interp, {"raise", ".entry2", ".entry1"});
 
     call(interp, {"update", "idletasks"});
     const int x = to_int(call(interp, {"winfo", "x", ".dropdown"}));
