@@ -59,8 +59,9 @@ def png(width, height, rows):
             chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
 
 
-def screenshot(path, area=None):
-    """The screen (or the area x, y, width, height) as a PNG file."""
+def screen_rows(area=None):
+    """The screen (or the area x, y, width, height): its width, its height and
+    its rows of RGB bytes."""
     d = xdisplay.Display()
     try:
         root = d.screen().root
@@ -75,10 +76,16 @@ def screenshot(path, area=None):
             rgb = bytearray(w * 3)
             rgb[0::3], rgb[1::3], rgb[2::3] = line[2::4], line[1::4], line[0::4]
             rows.append(bytes(rgb))
-        with open(path, "wb") as f:
-            f.write(png(w, h, rows))
+        return w, h, rows
     finally:
         d.close()
+
+
+def screenshot(path, area=None):
+    """The screen (or the area x, y, width, height) as a PNG file."""
+    w, h, rows = screen_rows(area)
+    with open(path, "wb") as f:
+        f.write(png(w, h, rows))
 
 
 def client_window(tk_window_id):
@@ -220,6 +227,17 @@ class WindowTest(rc.ReportChecks, unittest.TestCase):
         x, y, w, h = self.settled_box(widget)
         return x + w // 2, y + h // 2
 
+    def darkest_grey(self, widget):
+        """The darkest grey drawn inside a field, 255 when there is none: the
+        placeholder is drawn in 0x80, typed text and the cursor in black."""
+        x, y, w, h = self.settled_box(widget)
+        _, _, rows = screen_rows((x + 3, y + 3, w - 6, h - 6))
+        return min((row[i] for row in rows for i in range(0, len(row), 3)
+                    if row[i] == row[i + 1] == row[i + 2]), default=255)
+
+    def shows_placeholder(self, widget):
+        return 0x70 <= self.darkest_grey(widget) <= 0x90
+
     def click(self, widget):
         x, y = self.centre(widget)
         xdo("mousemove", "--sync", x, y)
@@ -331,6 +349,37 @@ class WindowTest(rc.ReportChecks, unittest.TestCase):
         self.assertEqual((bx, by, bw), (mx + 2, my + mh, mw - 4))
         self.assertEqual(self.app("winfo manager .button"), "place")
         self.assertIn((32, 32), icon_sizes(self.client()))
+        self.assertEqual(self.close_window(), 0)
+
+    def test_empty_path_fields_name_their_side(self):
+        self.start()
+        # The name is drawn by the field's style: the field has the size of a
+        # plain one and its text stays empty.
+        size = "list [winfo reqwidth {0}] [winfo reqheight {0}]"
+        self.assertEqual(self.app(size.format(".entry1")), self.app(
+            "ttk::entry .plain -width 40; set s [" + size.format(".plain") + "]; destroy .plain; "
+            "set s"))
+        self.assertEqual(self.app("lmap w {.entry1 .entry2} {ttk::style lookup [$w cget -style] "
+                                  "-text {user1 !focus}}"), "{Left path} {Right path}")
+        wait_for(lambda: self.shows_placeholder(".entry2"), what="the placeholder")
+        self.assertEqual(self.app(".entry2 get"), "")
+        # Gone while the field has the focus, and once it holds text.
+        self.click(".entry2")
+        wait_for(lambda: self.app("focus") == ".entry2", what="the focus")
+        wait_for(lambda: not self.shows_placeholder(".entry2"), what="no placeholder")
+        wait_for(lambda: self.shows_placeholder(".entry1"), what="the left placeholder")
+        xdo("type", "--delay", 15, "/tmp")
+        self.click(".entry1")
+        wait_for(lambda: self.app("focus") == ".entry1", what="the focus back")
+        wait_for(lambda: self.darkest_grey(".entry2") == 0, what="the typed text")
+        self.assertEqual(self.app(".entry2 get"), "/tmp")
+        # Emptied by a cancelled Browse, the field shows it again.
+        self.choose_option("file")
+        self.click(".button2")
+        self.dialog("Open")
+        xdo("key", "Escape")
+        wait_for(lambda: self.app(".entry2 get") == "", what="the emptied field")
+        wait_for(lambda: self.shows_placeholder(".entry2"), what="the placeholder back")
         self.assertEqual(self.close_window(), 0)
 
     def test_unreadable_icon_in_the_installed_folder(self):

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "ui/field_placeholder.h"
 #include "ui/tcl_words.h"
 
 namespace vantrel {
@@ -90,6 +91,9 @@ void lay_out_window(Tcl_Interp* interp, bool tkdnd_drops) {
          {"ttk::button", ".button", "-text", "Submit", "-command", "::vantrel::on_button_click"});
     call(interp, {"grid", ".button", "-row", "1", "-column", "2", "-columnspan", "2", "-padx", "0",
                   "-pady", "1"});
+    // Empty, each path field says which side it is; it has no room for a label.
+    add_field_placeholder(interp, ".entry1", "Left path");
+    add_field_placeholder(interp, ".entry2", "Right path");
     if (tkdnd_drops) {
         for (std::string_view field : {"entry1", "entry2"}) {
             std::string path = "." + std::string(field);
