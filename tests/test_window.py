@@ -59,8 +59,9 @@ def png(width, height, rows):
             chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
 
 
-def screenshot(path, area=None):
-    """The screen (or the area x, y, width, height) as a PNG file."""
+def screen_rows(area=None):
+    """The screen (or the area x, y, width, height): its width, its height and
+    its rows of RGB bytes."""
     d = xdisplay.Display()
     try:
         root = d.screen().root
@@ -75,10 +76,16 @@ def screenshot(path, area=None):
             rgb = bytearray(w * 3)
             rgb[0::3], rgb[1::3], rgb[2::3] = line[2::4], line[1::4], line[0::4]
             rows.append(bytes(rgb))
-        with open(path, "wb") as f:
-            f.write(png(w, h, rows))
+        return w, h, rows
     finally:
         d.close()
+
+
+def screenshot(path, area=None):
+    """The screen (or the area x, y, width, height) as a PNG file."""
+    w, h, rows = screen_rows(area)
+    with open(path, "wb") as f:
+        f.write(png(w, h, rows))
 
 
 def client_window(tk_window_id):
@@ -220,6 +227,17 @@ class WindowTest(rc.ReportChecks, unittest.TestCase):
         x, y, w, h = self.settled_box(widget)
         return x + w // 2, y + h // 2
 
+    def darkest_grey(self, widget):
+        """The darkest grey drawn inside a field, 255 when there is none: the
+        placeholder is drawn in 0x80, typed text and the cursor in black."""
+        x, y, w, h = self.settled_box(widget)
+        _, _, rows = screen_rows((x + 3, y + 3, w - 6, h - 6))
+        return min((row[i] for row in rows for i in range(0, len(row), 3)
+                    if row[i] == row[i + 1] == row[i + 2]), default=255)
+
+    def shows_placeholder(self, widget):
+        return 0x70 <= self.darkest_grey(widget) <= 0x90
+
     def click(self, widget):
         x, y = self.centre(widget)
         xdo("mousemove", "--sync", x, y)
@@ -333,6 +351,37 @@ class WindowTest(rc.ReportChecks, unittest.TestCase):
         self.assertIn((32, 32), icon_sizes(self.client()))
         self.assertEqual(self.close_window(), 0)
 
+    def test_empty_path_fields_name_their_side(self):
+        self.start()
+        # The name is drawn by the field's style: the field has the size of a
+        # plain one and its text stays empty.
+        size = "list [winfo reqwidth {0}] [winfo reqheight {0}]"
+        self.assertEqual(self.app(size.format(".entry1")), self.app(
+            "ttk::entry .plain -width 40; set s [" + size.format(".plain") + "]; destroy .plain; "
+            "set s"))
+        self.assertEqual(self.app("lmap w {.entry1 .entry2} {ttk::style lookup [$w cget -style] "
+                                  "-text {user1 !focus}}"), "{Left path} {Right path}")
+        wait_for(lambda: self.shows_placeholder(".entry2"), what="the placeholder")
+        self.assertEqual(self.app(".entry2 get"), "")
+        # Gone while the field has the focus, and once it holds text.
+        self.click(".entry2")
+        wait_for(lambda: self.app("focus") == ".entry2", what="the focus")
+        wait_for(lambda: not self.shows_placeholder(".entry2"), what="no placeholder")
+        wait_for(lambda: self.shows_placeholder(".entry1"), what="the left placeholder")
+        xdo("type", "--delay", 15, "/tmp")
+        self.click(".entry1")
+        wait_for(lambda: self.app("focus") == ".entry1", what="the focus back")
+        wait_for(lambda: self.darkest_grey(".entry2") == 0, what="the typed text")
+        self.assertEqual(self.app(".entry2 get"), "/tmp")
+        # Emptied by a cancelled Browse, the field shows it again.
+        self.choose_option("file")
+        self.click(".button2")
+        self.dialog("Open")
+        xdo("key", "Escape")
+        wait_for(lambda: self.app(".entry2 get") == "", what="the emptied field")
+        wait_for(lambda: self.shows_placeholder(".entry2"), what="the placeholder back")
+        self.assertEqual(self.close_window(), 0)
+
     def test_unreadable_icon_in_the_installed_folder(self):
         # Installed: bin/vantrel takes its resources from share/vantrel.
         prefix = os.path.join(self.dir, "prefix")
@@ -409,15 +458,32 @@ class WindowTest(rc.ReportChecks, unittest.TestCase):
         xdo("mousemove", "--sync", x, y)
         xdo("type", "--delay", 15, left)
         wait_for(lambda: self.app(".entry1 get") == left, what="typed text")
-        self.replace_text(".entry2", right)
-        # Return in a path field submits; the chooser starts in the folder of
+        # Tab goes to the right path first, then round the other controls,
+        # column by column and row by row; Shift+Tab goes back.
+        order = [".entry2", ".button1", ".button2", ".dropdown", ".button",
+                 ".options.space_change", ".options.all_space", ".options.blank_lines",
+                 ".options.case", ".options.exclude", ".options.carry",
+                 ".options.carry_browse", ".entry1"]
+        for widget in order:
+            xdo("key", "Tab")
+            wait_for(lambda: self.app("focus") == widget, what="Tab to " + widget)
+        for widget in reversed(order[:-1]):
+            xdo("key", "shift+Tab")
+            wait_for(lambda: self.app("focus") == widget, what="Shift+Tab to " + widget)
+        xdo("type", "--delay", 15, right)
+        wait_for(lambda: self.app(".entry2 get") == right, what="typed text")
+        # Return in any field submits; the chooser starts in the folder of
         # the left path, and Escape cancels it as the platform's do.
-        xdo("key", "Return")
-        self.dialog("Save As")
-        self.assertEqual(self.app("set ::tk::dialog::file::__tk_filedialog(selectPath)"),
-                         os.path.dirname(left))
-        xdo("key", "Escape")
-        wait_for(lambda: self.states() == ["normal"] * 6, what="the controls back")
+        for field in (".entry1", ".entry2", ".options.exclude", ".options.carry"):
+            with self.subTest(field):
+                self.app("focus " + field)
+                xdo("key", "Return")
+                self.dialog("Save As")
+                self.assertEqual(
+                    self.app("set ::tk::dialog::file::__tk_filedialog(selectPath)"),
+                    os.path.dirname(left))
+                xdo("key", "Escape")
+                wait_for(lambda: self.states() == ["normal"] * 6, what="the controls back")
         self.assertEqual(os.listdir(os.path.dirname(left)), ["left.txt"])
         # Return on Submit submits too; Return in the chooser saves there,
         # and Return dismisses the message box.

@@ -177,11 +177,12 @@ void TkToolkit::build(MainWindow& window) {
     use_theme();
     lay_out_window(interp_, drag_and_drop_);
     // Keys as in the desktop's own dialogs: typing goes to the first path at
-    // once; Return in a path field or on Submit submits.
+    // once; Return in any field or on Submit submits.
     call({"focus", ".entry1"});
-    for (std::string_view widget : {".entry1", ".entry2", ".button"}) {
+    for (Control control : {Control::kLeftPath, Control::kRightPath, Control::kExcludedPatterns,
+                            Control::kCarryFrom, Control::kSubmit}) {
         for (std::string_view key : {"<Return>", "<KP_Enter>"}) {
-            call({"bind", widget, key, "::vantrel::on_button_click"});
+            call({"bind", widget(control), key, "::vantrel::on_button_click"});
         }
     }
     // Without tkdnd, the system's own drops where it has them.

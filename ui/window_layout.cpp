@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "ui/field_placeholder.h"
 #include "ui/tcl_words.h"
 
 namespace vantrel {
@@ -90,6 +91,9 @@ void lay_out_window(Tcl_Interp* interp, bool tkdnd_drops) {
          {"ttk::button", ".button", "-text", "Submit", "-command", "::vantrel::on_button_click"});
     call(interp, {"grid", ".button", "-row", "1", "-column", "2", "-columnspan", "2", "-padx", "0",
                   "-pady", "1"});
+    // Empty, each path field says which side it is; it has no room for a label.
+    add_field_placeholder(interp, ".entry1", "Left path");
+    add_field_placeholder(interp, ".entry2", "Right path");
     if (tkdnd_drops) {
         for (std::string_view field : {"entry1", "entry2"}) {
             std::string path = "." + std::string(field);
@@ -101,6 +105,9 @@ void lay_out_window(Tcl_Interp* interp, bool tkdnd_drops) {
     Tcl_SetVar(interp, "variable", "folder", TCL_GLOBAL_ONLY);
     call(interp, {"grid", "rowconfigure", ".", "2", "-minsize", "5"});
     lay_out_options(interp);
+    // Tab follows the stacking order of the controls: the right path straight
+    // after the left, then the Browse buttons, the menu, Submit and the options.
+    call(interp, {"raise", ".entry2", ".entry1"});
 
     call(interp, {"update", "idletasks"});
     const int x = to_int(call(interp, {"winfo", "x", ".dropdown"}));
