@@ -4,7 +4,6 @@
 
 #include <tk.h>
 
-#include <thread>
 #include <vector>
 
 #include "base/constants.h"
@@ -140,7 +139,13 @@ void TkToolkit::destroy_window() {
 
 void TkToolkit::run_on_toolkit_thread(const std::function<void()>& work) { runner_.run(work); }
 
-void TkToolkit::start_worker(std::function<void()> work) { std::thread(std::move(work)).detach(); }
+void TkToolkit::start_worker(std::function<void()> work) {
+    // The worker before has ended its work: the window starts one at a time.
+    if (worker_) worker_->join();
+    worker_ = std::make_unique<Worker>();
+    // Without a thread the report runs here, the window still while it does.
+    if (!worker_->start("window report", work)) work();
+}
 
 void TkToolkit::load_drag_and_drop() {
     try {

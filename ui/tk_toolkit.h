@@ -8,9 +8,11 @@
 
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "base/worker.h"
 #include "ui/main_window.h"
 #include "ui/tk_thread.h"
 #include "ui/toolkit.h"
@@ -52,6 +54,9 @@ class TkToolkit : public Toolkit {
     void use_theme();
 
     Tcl_Interp* interp_;
+    // The report's worker: the window never waits for it (closing the
+    // window ends the process, worker and all); the next one joins it.
+    std::unique_ptr<Worker> worker_;
     TclThreadRunner runner_;
     bool drag_and_drop_ = false;
     std::string no_drag_and_drop_;  // why tkdnd could not be loaded

@@ -74,7 +74,8 @@ class Toolkit {
     // From any thread: runs `work` on the toolkit's thread and returns when it
     // has run; an exception thrown by `work` comes back to the caller.
     virtual void run_on_toolkit_thread(const std::function<void()>& work) = 0;
-    // Starts `work` on a background thread that nothing waits for.
+    // Starts `work` on a background thread that the window does not wait
+    // for (the next start_worker joins the one before, which has ended).
     virtual void start_worker(std::function<void()> work) = 0;
 };
 
