@@ -5,7 +5,9 @@
 //
 // A Worker belongs to the thread that starts it: only that thread calls
 // start() and join(). What the work shares with that thread while it runs is
-// the owner's to say, in the owner's header.
+// the owner's to say, in the owner's header. An owner declares its Worker
+// after everything the work uses, so that the Worker is destroyed (joined)
+// first.
 #ifndef VANTREL_BASE_WORKER_H_
 #define VANTREL_BASE_WORKER_H_
 

@@ -81,6 +81,7 @@ class FolderLevels {
 
     // The levels read ahead, weighed by their entries.
     BoundedQueue<FolderLevel> ready_;
+    // Last, so destroyed first: joined while what its work uses still is.
     Worker worker_;
 };
 

@@ -55,6 +55,7 @@ class TextPairAhead {
     FileDigests digests_;
     std::optional<TextComparison> comparison_;
     HeldLog log_;
+    // Last, so destroyed first: joined while what its work uses still is.
     Worker worker_;
 };
 

@@ -64,11 +64,12 @@ class RowsDeflater {
     FILE* spill_;
     // The readers of the streams opened and not yet taken by the worker.
     BoundedQueue<int> waiting_;
-    Worker worker_;
     bool no_worker_ = false;  // its thread could not be started
     // The worker's until finish() joins it.
     std::vector<std::optional<DeflatedRows>> done_;
     std::string failure_;
+    // Last, so destroyed first: joined while what its work uses still is.
+    Worker worker_;
 };
 
 }  // namespace vantrel

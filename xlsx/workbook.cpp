@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "base/dlog.h"
 #include "platform/file_io.h"
@@ -17,6 +18,7 @@
 #include "platform/path_display.h"
 #include "platform/quiet_stderr.h"
 #include "platform/save_target.h"
+#include "xlsx/library_memory.h"
 #include "text/utf8.h"
 #include "xlsx/saved_file_check.h"
 #include "xlsx/sheet_part_writer.h"
@@ -26,7 +28,8 @@ namespace vantrel {
 Workbook::Workbook(std::string target_path, unsigned parallelism)
     : given_target_(std::move(target_path)),
       target_(examine_save_target(given_target_).path),
-      parallelism_(parallelism) {
+      parallelism_(parallelism),
+      library_failures_before_((reserve_library_memory(), library_allocation_failures())) {
     // A target that is a link is written through to the file it leads to,
     // so the temporary file goes beside that file, on its file system.
     std::string folder = folder_part(target_);
@@ -113,6 +116,10 @@ int Workbook::write_sheet_part_for(void* workbook, lxw_worksheet* sheet, FILE* x
     return write_sheet_part(zip, name, info, zip64 != 0, xml, self->rows_spill_, *rows) ? 1 : -1;
 }
 
+void Workbook::stop_if_library_ran_out() const {
+    if (library_allocation_failures() != library_failures_before_) throw std::bad_alloc();
+}
+
 void Workbook::note_spill_failure(FILE* spill) {
     // errno as the failed write left it: the calls since have succeeded.
     if (spill_failure_.empty() && spill != nullptr && std::ferror(spill)) {
@@ -136,6 +143,7 @@ Sheet& Workbook::add_sheet(std::string_view title, SheetMode mode) {
         why = "no more than " + std::to_string(open_file_limit()) + " files may be open at once";
     } else if (book_ != nullptr && !broken_) {
         sheet = workbook_add_worksheet(book_, name.c_str());
+        stop_if_library_ran_out();
         // Most often the temporary folder refused the sheet's spill file.
         if (sheet == nullptr) {
             const std::string cause = std::strerror(errno);
@@ -229,6 +237,7 @@ bool Workbook::save() {
     lxw_error closed = workbook_close(book_);  // also frees the spill files
     if (error == LXW_NO_ERROR) error = closed;
     book_ = nullptr;  // closing frees it
+    stop_if_library_ran_out();
     std::vector<uint64_t> rows;
     for (auto& sheet : sheets_) rows.push_back(sheet->rows_emitted_);
     auto fail = [this](std::string why) {

@@ -242,6 +242,9 @@ class Workbook {
     // Keeps why a write to a sheet's spill file failed, the first time one
     // did: the library writes rows and never looks at the outcome.
     void note_spill_failure(FILE* spill);
+    // Throws std::bad_alloc once one of the library's allocations failed:
+    // what it wrote since may be short, and memory is nearly gone.
+    void stop_if_library_ran_out() const;
 
     // The library prints some failures on standard error by itself, at any
     // call; the program's modes print nothing of it.
@@ -259,6 +262,8 @@ class Workbook {
     std::string creator_;
     const unsigned parallelism_;
     SpillFolder spill_folder_;
+    // The library's failed allocations before this workbook (library_memory.h).
+    const uint64_t library_failures_before_;
     std::string spill_failure_;  // the first failed spill write's reason
     FILE* rows_spill_ = nullptr;
     std::unique_ptr<RowsDeflater> rows_deflater_;

@@ -108,6 +108,20 @@ TEST(Workbook, FailedSaveLeavesTheTargetAlone) {
     }
 }
 
+TEST(Workbook, ABookDroppedUnsavedWhileItsWorkerDeflatesIsTakenDownWhole) {
+    // As when a failure unwinds the report: the worker still has rows to
+    // deflate, and must be done with them before what it writes to goes.
+    TempDir dir;
+    for (int round = 0; round < 5; ++round) {
+        Workbook book(dir.file("dropped.xlsx"), 2);
+        for (const char* title : {"first", "second", "third"}) {
+            Sheet& sheet = book.add_sheet(title, SheetMode::kStreamed);
+            for (uint32_t row = 1; row <= 20000; ++row) sheet.text(row, 1, "row text to deflate");
+        }
+    }
+    EXPECT_EQ(entries(dir.path()), 0);
+}
+
 TEST(Workbook, VerifyRejectsDamagedFiles) {
     TempDir dir;
     std::string target = saved_report(dir);

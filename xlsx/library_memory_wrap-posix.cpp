@@ -1,0 +1,44 @@
+// The library's malloc, calloc and realloc, through the GNU linker's --wrap
+// (set on the links that take the library, CMakeLists.txt): every call from
+// the statically linked C code comes here first. The C++ code's own
+// allocations (operator new, in the shared C++ library) do not, and throw
+// std::bad_alloc as usual.
+#include <cstddef>
+
+#include "xlsx/library_memory.h"
+
+namespace vantrel {
+
+bool library_allocations_watched() { return true; }
+
+}  // namespace vantrel
+
+extern "C" {
+void* __real_malloc(size_t size);
+void* __real_calloc(size_t count, size_t size);
+void* __real_realloc(void* old, size_t size);
+
+void* __wrap_malloc(size_t size) {
+    void* p = __real_malloc(size);
+    if (p != nullptr || size == 0) return p;
+    return vantrel::after_library_allocation_failure(
+        [](size_t n, size_t) { return __real_malloc(n); }, size, 0);
+}
+
+void* __wrap_calloc(size_t count, size_t size) {
+    void* p = __real_calloc(count, size);
+    if (p != nullptr || count == 0 || size == 0) return p;
+    return vantrel::after_library_allocation_failure(
+        [](size_t n, size_t m) { return __real_calloc(n, m); }, count, size);
+}
+
+void* __wrap_realloc(void* old, size_t size) {
+    void* p = __real_realloc(old, size);
+    if (p != nullptr || size == 0) return p;
+    // A failed realloc leaves `old` as it was: it can be tried again.
+    static thread_local void* retried;
+    retried = old;
+    return vantrel::after_library_allocation_failure(
+        [](size_t n, size_t) { return __real_realloc(retried, n); }, size, 0);
+}
+}
