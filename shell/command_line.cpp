@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "base/constants.h"
+#include "base/printable_text.h"
 #include "platform/command_line_words.h"
 #include "platform/error.h"
 #include "platform/file_io.h"
@@ -141,7 +142,8 @@ std::optional<std::vector<std::string>> read_patterns(const std::string& path, E
 }
 
 ParseResult usage_error(std::ostream& err, const std::string& problem) {
-    err << toolname << ": " << problem << "\nTry '" << toolname << " --help'.\n";
+    // The problem may quote the words given: their control characters escaped.
+    err << toolname << ": " << printable_text(problem) << "\nTry '" << toolname << " --help'.\n";
     return {std::nullopt, kUsageErrorStatus};
 }
 
