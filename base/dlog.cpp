@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/constants.h"
+#include "base/printable_text.h"
 #include "platform/file_io.h"
 #include "platform/locked_file.h"
 #include "platform/log_folder.h"
@@ -42,7 +43,24 @@ void DiagnosticLog::first_use() {
     old_log_path_ = join_path(folder, std::string(toolname) + "_old.log");
 }
 
+std::string DiagnosticLog::log_path() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return log_path_;
+}
+
+std::string DiagnosticLog::old_log_path() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return old_log_path_;
+}
+
+long DiagnosticLog::line_count() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return line_count_;
+}
+
 void DiagnosticLog::write(std::string_view message, unsigned line) {
+    // Threads of this process take turns; other launches, the file's lock below.
+    std::lock_guard<std::mutex> lock(mutex_);
     if (line_count_ == -1) first_use();
     if (log_path_.empty()) return;
     char number[16];
@@ -51,7 +69,7 @@ void DiagnosticLog::write(std::string_view message, unsigned line) {
     text += ", ";
     text += number;
     text += ", ";
-    text += message;
+    text += escape_control_characters(message);
     // A line that the log's encoding cannot hold is left out.
     std::optional<std::string> line_text = to_system_text(text);
     if (!line_text) return;

@@ -1,11 +1,19 @@
 // The diagnostic log: one line per call, appended to a file in the user's
 // own log folder and rotated to a previous-log file after 1,000 lines.
-// Launches share the file under its lock; within a process, at most one
-// thread logs at a time.
+// Launches share the file under its lock; within a process, each log's lines
+// are written one at a time under its mutex.
+//
+// Who may call what: any thread may call dlog() and DiagnosticLog::write at
+// any time, each line whole. A HeldLog belongs to one thread at a time: the
+// worker that holds it (HoldLog, on that worker only) fills it, and once the
+// work is handed over (joined, or passed through a synchronised queue) the
+// thread that uses the work writes it. A HoldLog acts only on the thread
+// that made it.
 #ifndef VANTREL_BASE_DLOG_H_
 #define VANTREL_BASE_DLOG_H_
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <source_location>
 #include <string>
@@ -24,12 +32,18 @@ class DiagnosticLog {
     // `folder` empty means: ask the platform at the first call.
     DiagnosticLog(const Clock& clock, std::string folder = "");
 
-    // Writes "%y/%m/%d %H:%M:%S, NNNN, message". Never fails towards the caller.
+    DiagnosticLog(const DiagnosticLog&) = delete;
+    DiagnosticLog& operator=(const DiagnosticLog&) = delete;
+
+    // Writes "%y/%m/%d %H:%M:%S, NNNN, message", with the message's control
+    // characters escaped (escape_control_characters), so that no text in it
+    // makes a line of its own. Never fails towards the caller; safe from any
+    // thread, one line at a time.
     void write(std::string_view message, unsigned line);
 
-    const std::string& log_path() const { return log_path_; }
-    const std::string& old_log_path() const { return old_log_path_; }
-    long line_count() const { return line_count_; }
+    std::string log_path() const;
+    std::string old_log_path() const;
+    long line_count() const;
 
     static constexpr long kMaxLines = 1000;
     // 1,000 of this program's lines take far less than this: a larger log
@@ -39,6 +53,8 @@ class DiagnosticLog {
   private:
     void first_use();
 
+    // Held for each line written, and while the state below is read.
+    mutable std::mutex mutex_;
     const Clock& clock_;
     std::string folder_;
     std::string log_path_;
@@ -57,7 +73,8 @@ class DiagnosticLog {
 DiagnosticLog& process_log();
 
 // Logs `message` (which starts with its level, "-, ", "w, " or "e, ") with
-// the source line of the call.
+// the source line of the call: into the calling thread's HeldLog while a
+// HoldLog holds it, else into the process's log.
 void dlog(std::string_view message,
           std::source_location location = std::source_location::current());
 

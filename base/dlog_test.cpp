@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 #include "platform/system_text.h"
@@ -39,6 +40,21 @@ TEST(DiagnosticLog, WritesTheLineFormatWithPaddedSourceLines) {
     EXPECT_EQ(read_all(log.log_path()),
               stamp + ", 0042, -, --- start\n" + stamp + ", 12345, w, five digits\n");
     EXPECT_EQ(log.line_count(), 2);
+}
+
+TEST(DiagnosticLog, ControlCharactersInAMessageCannotForgeALine) {
+    // A file name with a line break and a terminal's escape sequence in it.
+    TempDir dir;
+    FixedClock clock(std::chrono::system_clock::now());
+    DiagnosticLog log(clock, dir.path());
+    log.write("e, No such file or folder: a\n26/01/01 00:00:00, 0001, -, forged\x1B]0;x\x07\xC2\x9B",
+              1);
+    const std::string stamp = format_local_time(clock.now(), "%y/%m/%d %H:%M:%S");
+    EXPECT_EQ(read_all(log.log_path()),
+              stamp +
+                  ", 0001, e, No such file or folder: a\\n26/01/01 00:00:00, 0001, -, "
+                  "forged\\x1B]0;x\\x07\\u009B\n");
+    EXPECT_EQ(log.line_count(), 1);
 }
 
 TEST(DiagnosticLog, CallSiteLineComesFromSourceLocation) {
@@ -130,6 +146,45 @@ TEST(DiagnosticLog, LaunchesSharingTheLogCountEachOthersLines) {
     EXPECT_EQ(count_lines(dir.file("vantrel.log")), 9);
     EXPECT_EQ(first.line_count(), 8);  // its last line was the 8th of the new log
     EXPECT_EQ(second.line_count(), 9);
+}
+
+TEST(DiagnosticLog, ThreadsLoggingAtOnceLoseNoLineAndRotateOnce) {
+    // 500 lines in the log, then 4 threads of 200 lines each: the log rotates
+    // right after its 1,001st line and keeps the last 299, every line whole.
+    TempDir dir;
+    dir.write("vantrel.log", lines(500));
+    FixedClock clock(std::chrono::system_clock::now());
+    DiagnosticLog log(clock, dir.path());
+    constexpr int kThreads = 4, kLines = 200;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&log, t] {
+            for (int i = 0; i < kLines; ++i) {
+                log.write("-, thread " + std::to_string(t) + " line " + std::to_string(i), 7);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(count_lines(dir.file("vantrel_old.log")), 1001);
+    EXPECT_EQ(count_lines(dir.file("vantrel.log")), 299);
+    EXPECT_EQ(log.line_count(), 299);
+    // Each thread's lines arrive whole, once each and in its own order.
+    const std::regex whole(R"(\d\d/\d\d/\d\d \d\d:\d\d:\d\d, 0007, -, thread (\d) line (\d+))");
+    std::vector<int> next(kThreads, 0);
+    std::istringstream both(read_all(dir.file("vantrel_old.log")) +
+                            read_all(dir.file("vantrel.log")));
+    int old_lines = 0;
+    for (std::string line; std::getline(both, line);) {
+        if (line == "old line") {
+            ++old_lines;
+            continue;
+        }
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(line, match, whole)) << line;
+        EXPECT_EQ(std::stoi(match[2]), next[std::stoi(match[1])]++) << line;
+    }
+    EXPECT_EQ(old_lines, 500);
+    EXPECT_EQ(next, std::vector<int>(kThreads, kLines));
 }
 
 TEST(DiagnosticLog, CountsUniversalLineBreaksOfAnExistingLog) {

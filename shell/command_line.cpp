@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "base/constants.h"
+#include "base/printable_text.h"
 #include "platform/command_line_words.h"
 #include "platform/error.h"
 #include "platform/file_io.h"
@@ -54,12 +55,16 @@ std::string modes_text() {
            "the other with " +
            name +
            " from a file manager does this.\n"
-           "No arguments: a window with two path fields, Browse buttons and Submit.\n"
+           "No arguments: a window with two path fields, Browse buttons and Submit;\n"
+           "under them, check boxes for -b, -w, -B and -i, a field for -x patterns\n"
+           "(separated by blanks) and one for an earlier report to carry marks from\n"
+           "(--carry), with its own Browse.\n"
            "-b, -w, -B, -i, -x and -X work alike with one path and with two; the\n"
-           "summary sheet and the log state the ones used. Example:\n"
+           "summary sheet and the log state the ones used. Example (the pattern in\n"
+           "double quotes, which a POSIX shell and cmd.exe both take away):\n"
            "  " +
            name +
-           " -b -B -x '*.o' -x build old_tree new_tree\n"
+           " -b -B -x \"*.o\" -x build old_tree new_tree\n"
            "--carry OLD.xlsx (two paths): the new report takes the reviewers' marks\n"
            "(columns B, C, E and F of the detail sheets) of OLD's differing rows whose\n"
            "left and right texts are the same, for the same file; they show in blue\n"
@@ -137,7 +142,8 @@ std::optional<std::vector<std::string>> read_patterns(const std::string& path, E
 }
 
 ParseResult usage_error(std::ostream& err, const std::string& problem) {
-    err << toolname << ": " << problem << "\nTry '" << toolname << " --help'.\n";
+    // The problem may quote the words given: their control characters escaped.
+    err << toolname << ": " << printable_text(problem) << "\nTry '" << toolname << " --help'.\n";
     return {std::nullopt, kUsageErrorStatus};
 }
 

@@ -38,6 +38,7 @@ TEST(CommandLine, PathWordsAndUsageErrors) {
         {{"/?"}, 0, true, {"/?", "", false, ""}},  // a path here; Windows' help word
         {{"a.txt", "b.txt", "c.txt"}, 2, false, {}, "too many paths: c.txt"},
         {{"a", "b", "c", "d"}, 2, false, {}, "too many paths: c d"},
+        {{"a", "b", "c\n\x1b[2J"}, 2, false, {}, "too many paths: c\\n\\x1B[2J"},
         {{"-o", "r.xlsx"}, 2, false, {}, "no path given"},
         {{"-o", "r.xlsx", "a.txt"}, 2, false, {}, "-o needs two paths (LEFT RIGHT)"},
         {{"a.txt", "b.txt", "-o"}, 2, false, {}, "option --output needs a value"},

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "report/report_path.h"
 #include "tests/user_store_fixture.h"
@@ -75,6 +76,32 @@ TEST_F(OnePathMode, LaunchesPairTwoByTwo) {
         EXPECT_EQ(reports(), expected_reports) << launch.path;
         // A waiting launch leaves its path; a pairing one leaves none.
         EXPECT_EQ(stored(), stamp(clock.now()) + "," + (launch.report.empty() ? launch.path : ""));
+    }
+}
+
+TEST_F(OnePathMode, ATerminalHearsOfTheWaitTheWarningsAndTheSavedReport) {
+    // The second launch's path is a typo: its report's row says 比較失敗.
+    fs::create_directory(dir_.file("a"));
+    std::string a = dir_.write("a/A.txt", "a\n");
+    std::string typo = dir_.file("a/typo.txt");
+    const TimePoint start = at("2024-12-01 12:00:00");
+    const std::string report = dir_.file("a/" + default_report_name(start));
+    const std::string warning = typo + ": No such file or folder (its row says 比較失敗)";
+    for (bool terminal : {true, false}) {
+        SCOPED_TRACE(terminal ? "a terminal" : "a pipe or a file");
+        fs::remove(report);
+        FixedClock clock(start);
+        std::ostringstream first, second;
+        EXPECT_EQ(run_one_path_mode(a, clock, {}, {}, {first, terminal}), 0);
+        EXPECT_EQ(first.str(), terminal ? "vantrel: waiting up to 30 s for the second path (" +
+                                              a + ")\n"
+                                        : "");
+        EXPECT_EQ(run_one_path_mode(typo, clock, {}, {}, {second, terminal}), 0);
+        EXPECT_EQ(second.str(), "vantrel: warning: " + warning + "\n" +
+                                    (terminal ? "vantrel: report saved to " + report + "\n" : ""));
+        EXPECT_TRUE(fs::exists(report));
+        const std::vector<std::string> log = new_messages();
+        EXPECT_NE(std::find(log.begin(), log.end(), "w, " + warning), log.end());
     }
 }
 

@@ -5,12 +5,16 @@
 
 #include "report/failure_notice.h"
 #include "shell/command_line.h"
+#include "shell/standard_error.h"
 
 namespace vantrel {
 
 // Runs the mode on the parsed words; returns the exit status
-// (exit_status_for the report).
-int run_two_path_mode(const CommandLine& args, const FailureSink& tell = {});
+// (exit_status_for the report). A saved report whose row for the two paths
+// says "比較失敗" because one is missing or of the other's kind is told of
+// first (input_warnings).
+int run_two_path_mode(const CommandLine& args, const FailureSink& tell = {},
+                      const StandardError& err = process_standard_error());
 
 }  // namespace vantrel
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/constants.h"
+#include "base/printable_text.h"
 #include "compare/file_digest.h"
 #include "platform/file_io.h"
 #include "report/compared_record.h"
@@ -57,7 +58,7 @@ std::string place_now(const std::string& recorded, const std::string& root,
 }
 
 int no_record(std::ostream& err, const std::string& report, const std::string& why) {
-    err << toolname << ": cannot verify " << report << ": " << why << "\n";
+    err << toolname << ": cannot verify " << printable_text(report) << ": " << why << "\n";
     return kUsageErrorStatus;
 }
 
@@ -102,7 +103,7 @@ int run_verify_mode(const CommandLine& args, std::ostream& out, std::ostream& er
         if (right != SideChange::kNone) {
             sides += (sides.empty() ? "right " : ", right ") + std::string(change_word(right));
         }
-        out << change_word(worst) << ": " << entry.entry << " (" << sides << ")\n";
+        out << change_word(worst) << ": " << printable_text(entry.entry) << " (" << sides << ")\n";
     }
     out.flush();
     return all_match ? 0 : 1;

@@ -17,9 +17,11 @@ namespace vantrel {
 //   vanished: b.txt (right vanished)
 //   appeared: c.txt (left appeared)
 // naming the entry's worst change first (changed, then vanished, then
-// appeared) and then each side that differs. Returns 0 when every entry is
-// as recorded, 1 when one is not, and 2, after a line on `err` naming the
-// report, when the report cannot be read or holds no record.
+// appeared) and then each side that differs; entries and the report's path
+// are printed with their control characters escaped (printable_text).
+// Returns 0 when every entry is as recorded, 1 when one is not, and 2, after
+// a line on `err` naming the report, when the report cannot be read or holds
+// no record.
 int run_verify_mode(const CommandLine& args, std::ostream& out, std::ostream& err);
 
 }  // namespace vantrel

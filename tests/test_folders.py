@@ -2,6 +2,7 @@
 table, read back with openpyxl."""
 
 import os
+import re
 import resource
 import shutil
 import subprocess
@@ -382,8 +383,10 @@ class FolderTest(rc.ReportChecks, unittest.TestCase):
                                 env=wr.environment(self.tmp), preexec_fn=low_limit,
                                 capture_output=True, timeout=600)
         self.assertEqual((result.returncode, result.stdout), (1, b""))
-        self.assertEqual(result.stderr.decode(),
-                         "e: 指定されたファイルに保存できませんでした: %s\n" % out)
+        self.assertRegex(result.stderr.decode(),
+                         r"^e: 指定されたファイルに保存できませんでした: %s \(the sheet sh\d+ could "
+                         r"not be added to the workbook: no more than 200 files may be open at "
+                         r"once\)\n$" % re.escape(out))
         self.assertFalse(os.path.exists(out))
         errors = [m for m in wr.messages(self.tmp) if m.startswith("e, ")]
         self.assertRegex(errors[0], r"^e, Could not add the sheet sh\d+ to the workbook")

@@ -88,7 +88,9 @@ class PairingTest(rc.ReportChecks, unittest.TestCase):
         self.assertEqual(second.returncode, 1)
         self.assertRegex(second.stderr.decode(),
                          r"^e: 指定されたファイルに保存できませんでした: %s\d{12}_vantrel_result"
-                         r"\.xlsx\n$" % re.escape(os.path.join(self.dir, "gone", "")))
+                         r"\.xlsx \(cannot create a file in %s: No such file or directory\)\n$"
+                         % (re.escape(os.path.join(self.dir, "gone", "")),
+                            re.escape(os.path.join(self.dir, "gone"))))
         self.assertIn("e, No such file or folder: %s" % missing, wr.messages(self.state))
         self.assertEqual(self.reports(), [])
 

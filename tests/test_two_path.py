@@ -4,6 +4,7 @@ log, and the workbook as openpyxl and LibreOffice read it."""
 import glob
 import os
 import pty
+import re
 import signal
 import stat
 import subprocess
@@ -25,11 +26,15 @@ class TwoPathTest(rc.ReportChecks, wr.ReportTestCase):
     def write(self, name, data):
         return wr.write_file(self.dir, name, data)
 
-    def report(self, left, right, name="report.xlsx"):
+    def report(self, left, right, name="report.xlsx", warnings=()):
+        """The report of `left` and `right`, saved with nothing printed but
+        the `warnings` (each a "vantrel: warning: " line)."""
         out = os.path.join(self.dir, name)
         result = wr.run([left, right, "-o", out], self.tmp)
         self.assertEqual(result.returncode, 0)
-        self.assertEqual(result.stdout + result.stderr, b"")
+        self.assertEqual(result.stdout, b"")
+        self.assertEqual(result.stderr.decode(),
+                         "".join("vantrel: warning: %s\n" % w for w in warnings))
         return out
 
     # ---- the cases ----
@@ -264,34 +269,56 @@ class TwoPathTest(rc.ReportChecks, wr.ReportTestCase):
         fifo = os.path.join(self.dir, "p", "fifo")
         os.mkfifo(fifo)  # never opened: a read would wait for a writer
         failed = lambda l, r: ["-", l, r, l, "比較失敗", 0, None, "-", "-"]
+        row_says = " (its row says 比較失敗)"
+        missing_says = lambda path: path + ": No such file or folder" + row_says
+        # Paths missing or not of the other's kind: also a warning on
+        # standard error and in the log.
         cases = [
-            (text, binary, failed("a.txt", "b.bin"), []),
+            (text, binary, failed("a.txt", "b.bin"), [], []),
             (text, undecodable, failed("a.txt", "c.txt"),
              ["e, Failed to open with encoding: utf-8",
               "e, Failed to open with encoding: shift_jis",
               "e, Failed to open with encoding: cp932",
               "e, Failed to open with encoding: euc-jp",
-              "e, Could not open the file with any of the common encodings."]),
+              "e, Could not open the file with any of the common encodings."], []),
             (text, missing, failed("a.txt", "missing.txt"),
-             ["e, No such file or folder: " + missing]),
+             ["e, No such file or folder: " + missing], [missing_says(missing)]),
             (missing, missing + "2", failed("missing.txt", "missing.txt2"),
              ["e, No such file or folder: " + missing,
-              "e, No such file or folder: " + missing + "2"]),
+              "e, No such file or folder: " + missing + "2"],
+             [missing_says(missing), missing_says(missing + "2")]),
             (text, folder, ["-", "a.txt", None, None, "比較失敗", 0, None, "-", "-"],
-             ["e, Cannot compare a file with a folder: %s, %s" % (text, folder)]),
-            (fifo, text, failed("fifo", "a.txt"), ["e, Not a file or folder: " + fifo]),
+             ["e, Cannot compare a file with a folder: %s, %s" % (text, folder)],
+             [folder + ": a folder, the other path is a file" + row_says]),
+            (fifo, text, failed("fifo", "a.txt"), ["e, Not a file or folder: " + fifo],
+             [fifo + ": neither a file nor a folder" + row_says]),
         ]
-        for n, (left, right, row, errors) in enumerate(cases):
+        for n, (left, right, row, errors, warnings) in enumerate(cases):
             with self.subTest(left=left, right=right):
                 seen = len(wr.messages(self.tmp))
-                out = self.report(left, right, "plain%d.xlsx" % n)
+                out = self.report(left, right, "plain%d.xlsx" % n, warnings)
                 book = wr.load(out)
                 self.assertEqual(book.sheetnames, ["vantrel", "files"])
                 ws = book["vantrel"]
                 self.check_summary_frame(ws, left, right, 22)
                 self.check_plain_row(ws, 22, row)
                 self.assertEqual([m for m in wr.messages(self.tmp)[seen:] if m[:3] != "-, "],
-                                 errors)
+                                 errors + ["w, " + w for w in warnings])
+
+    def test_a_name_cannot_forge_a_log_line_or_command_the_terminal(self):
+        # A missing right path whose name holds a line break, a log line's
+        # beginning and a terminal's escape sequence.
+        left = self.write("n/a.txt", b"a\n")
+        name = "x\n26/01/01 00:00:00, 0001, -, forged\x1b[2J\u009b"
+        escaped = "x\\n26/01/01 00:00:00, 0001, -, forged\\x1B[2J\\u009B"
+        right = os.path.join(self.dir, "n", name)
+        said = os.path.join(self.dir, "n", escaped) + ": No such file or folder (its row says 比較失敗)"
+        self.report(left, right, "forged.xlsx", [said])
+        messages = wr.messages(self.tmp)
+        self.assertNotIn("-, forged\x1b[2J\u009b", messages)
+        self.assertIn("e, No such file or folder: " + os.path.join(self.dir, "n", escaped),
+                      messages)
+        self.assertEqual(messages[-1], "w, " + said)
 
     def test_text_that_xml_cannot_carry(self):
         # U+FFFE and U+FFFF in lines and in a file name: stored as escapes,
@@ -333,12 +360,15 @@ class TwoPathTest(rc.ReportChecks, wr.ReportTestCase):
         keep = self.write("f/keep.xlsx", b"an earlier report")
         os.mkdir(os.path.join(self.dir, "f", "dir.xlsx"))
         targets = [os.path.join(self.dir, "nowhere", "r.xlsx"), os.path.join(self.dir, "f", "dir.xlsx")]
-        for target in targets:
+        # Standard error says why: the refusal, or the workbook's failure.
+        whys = ["cannot create a file in %s: No such file or directory"
+                % os.path.join(self.dir, "nowhere"),
+                "it exists and is not a regular file"]
+        for target, why in zip(targets, whys):
             result = wr.run([left, right, "-o", target], self.tmp)
             self.assertEqual((result.returncode, result.stdout), (1, b""))
-            why = "" if "nowhere" in target else " (it exists and is not a regular file)"
             self.assertEqual(result.stderr.decode(),
-                             "e: 指定されたファイルに保存できませんでした: %s%s\n" % (target, why))
+                             "e: 指定されたファイルに保存できませんでした: %s (%s)\n" % (target, why))
             self.assertIn("e, 指定されたファイル（%s）に保存できませんでした" % target, wr.messages(self.tmp))
         self.assertEqual(sorted(os.listdir(os.path.join(self.dir, "f"))),
                          ["a.txt", "b.txt", "dir.xlsx", "keep.xlsx"])
@@ -380,8 +410,9 @@ class TwoPathTest(rc.ReportChecks, wr.ReportTestCase):
             with self.subTest(free_kib=free_kib):
                 self.assertIn(result.returncode, (0, 1))
                 if result.returncode == 1:
-                    self.assertEqual(result.stderr.decode(),
-                                     "e: 指定されたファイルに保存できませんでした: %s\n" % target)
+                    self.assertRegex(result.stderr.decode(),
+                                     r"^e: 指定されたファイルに保存できませんでした: %s \(.+\)\n$"
+                                     % re.escape(target))
                     with open(target, "rb") as f:
                         self.assertEqual(f.read(), earlier)
                 else:
@@ -534,14 +565,15 @@ class TwoPathTest(rc.ReportChecks, wr.ReportTestCase):
                 with open(earlier, "rb") as f:
                     self.assertEqual(f.read(), b"an earlier report")
 
-    def test_progress_line_on_a_terminal_only(self):
+    def test_progress_line_and_saved_line_on_a_terminal_only(self):
         lines = 150000
         left = wr.write_file(self.dir, "long_l.txt",
                              "".join("line %d\n" % n for n in range(lines)).encode())
         right = wr.write_file(self.dir, "long_r.txt", "".join(
             "line %d%s\n" % (n, "!" if n % 7 == 0 else "") for n in range(lines)).encode())
         # Standard error on a pseudo-terminal: one line rewritten in place,
-        # then erased, so that the screen's last line is blank again.
+        # then erased, so that the screen's last line is blank again; then
+        # one line that says where the report went.
         out = os.path.join(self.dir, "tty.xlsx")
         pid, fd = pty.fork()
         if pid == 0:
@@ -559,7 +591,9 @@ class TwoPathTest(rc.ReportChecks, wr.ReportTestCase):
         os.close(fd)
         self.assertEqual(os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1]), 0)
         self.assertTrue(os.path.exists(out))
-        text = shown.decode()
+        saved = "vantrel: report saved to %s\r\n" % out  # the terminal's CR LF
+        self.assertTrue(shown.decode().endswith(saved), shown[-200:])
+        text = shown.decode()[:-len(saved)]
         self.assertNotIn("\n", text)
         self.assertRegex(text, r"^\rvantrel: (\d+ entr(y|ies) compared|saving the report)")
         self.assertIn("\rvantrel: saving the report", text)
