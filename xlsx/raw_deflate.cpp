@@ -3,18 +3,21 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 
 namespace vantrel {
 
 RawDeflate::RawDeflate()
-    : ok_(deflateInit2(&stream_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8,
-                       Z_DEFAULT_STRATEGY) == Z_OK) {}
+    : started_(deflateInit2(&stream_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8,
+                            Z_DEFAULT_STRATEGY)),
+      ok_(started_ == Z_OK) {}
 
 RawDeflate::~RawDeflate() {
     if (ok_) deflateEnd(&stream_);
 }
 
 bool RawDeflate::add(const void* data, size_t size, int flush, std::string* out) {
+    if (started_ == Z_MEM_ERROR) throw std::bad_alloc();
     if (!ok_) return false;
     const Bytef* next = static_cast<const Bytef*>(data);
     char chunk[1 << 16];

@@ -21,11 +21,13 @@ class RawDeflate {
     // Deflates `size` bytes and appends what comes out to `out`. `flush` as
     // zlib's: Z_NO_FLUSH as data comes, Z_SYNC_FLUSH to end a piece on a byte
     // boundary that another stream may follow, Z_FINISH to end the part.
-    // False once zlib failed.
+    // False once zlib failed; throws std::bad_alloc when zlib had no memory
+    // for the stream.
     bool add(const void* data, size_t size, int flush, std::string* out);
 
   private:
     z_stream stream_{};
+    int started_;  // what deflateInit2 gave
     bool ok_;
 };
 

@@ -113,7 +113,15 @@ int Workbook::write_sheet_part_for(void* workbook, lxw_worksheet* sheet, FILE* x
     const DeflatedRows* rows = self->deflated_rows(found->second);
     if (rows == nullptr) return -1;
     if (rows->size == 0) return 0;  // the assembled part is whole
-    return write_sheet_part(zip, name, info, zip64 != 0, xml, self->rows_spill_, *rows) ? 1 : -1;
+    // Called from the library's C code: nothing may be thrown through it.
+    // Memory that ran out here is thrown again once the library returned.
+    try {
+        return write_sheet_part(zip, name, info, zip64 != 0, xml, self->rows_spill_, *rows) ? 1
+                                                                                           : -1;
+    } catch (const std::bad_alloc&) {
+        self->part_writer_out_of_memory_ = true;
+        return -1;
+    }
 }
 
 void Workbook::stop_if_library_ran_out() const {
@@ -237,6 +245,7 @@ bool Workbook::save() {
     lxw_error closed = workbook_close(book_);  // also frees the spill files
     if (error == LXW_NO_ERROR) error = closed;
     book_ = nullptr;  // closing frees it
+    if (part_writer_out_of_memory_) throw std::bad_alloc();
     stop_if_library_ran_out();
     std::vector<uint64_t> rows;
     for (auto& sheet : sheets_) rows.push_back(sheet->rows_emitted_);

@@ -271,6 +271,7 @@ class Workbook {
     bool rows_lost_ = false;
     std::map<const lxw_worksheet*, size_t> stream_of_;  // the sheets' stream numbers
     std::vector<std::optional<DeflatedRows>> deflated_;
+    bool part_writer_out_of_memory_ = false;
 };
 
 }  // namespace vantrel
