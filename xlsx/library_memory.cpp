@@ -32,14 +32,15 @@ void reserve_library_memory() {
     if (reserve == nullptr) reserve = ::operator new(kReserveSize, std::nothrow);
 }
 
-void* after_library_allocation_failure(void* (*retry)(size_t, size_t), size_t a, size_t b) {
+void* after_library_allocation_failure(void* (*retry)(void*, size_t, size_t), void* old, size_t a,
+                                       size_t b) {
     failures.fetch_add(1, std::memory_order_acq_rel);
     {
         std::lock_guard<std::mutex> lock(reserve_mutex);
         ::operator delete(reserve);
         reserve = nullptr;
     }
-    if (void* again = retry(a, b)) return again;
+    if (void* again = retry(old, a, b)) return again;
     // Nothing left to fall back on, and the library would write through a
     // null pointer: end as a failed save ends, without allocating.
     remove_files_left_behind();

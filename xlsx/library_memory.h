@@ -26,10 +26,12 @@ uint64_t library_allocation_failures();
 // that used it).
 void reserve_library_memory();
 
-// Called when the allocator refused `size` bytes to the library: counts the
-// failure, gives the reserve back to the allocator and tries `retry` again;
-// ends the process when that fails too.
-void* after_library_allocation_failure(void* (*retry)(size_t, size_t), size_t a, size_t b);
+// Called when the allocator refused the library an allocation: counts the
+// failure, gives the reserve back to the allocator and calls
+// `retry(old, a, b)` (the call that failed, again); ends the process when
+// that fails too.
+void* after_library_allocation_failure(void* (*retry)(void*, size_t, size_t), void* old, size_t a,
+                                       size_t b);
 
 }  // namespace vantrel
 

@@ -22,23 +22,21 @@ void* __wrap_malloc(size_t size) {
     void* p = __real_malloc(size);
     if (p != nullptr || size == 0) return p;
     return vantrel::after_library_allocation_failure(
-        [](size_t n, size_t) { return __real_malloc(n); }, size, 0);
+        [](void*, size_t n, size_t) { return __real_malloc(n); }, nullptr, size, 0);
 }
 
 void* __wrap_calloc(size_t count, size_t size) {
     void* p = __real_calloc(count, size);
     if (p != nullptr || count == 0 || size == 0) return p;
     return vantrel::after_library_allocation_failure(
-        [](size_t n, size_t m) { return __real_calloc(n, m); }, count, size);
+        [](void*, size_t n, size_t m) { return __real_calloc(n, m); }, nullptr, count, size);
 }
 
 void* __wrap_realloc(void* old, size_t size) {
     void* p = __real_realloc(old, size);
     if (p != nullptr || size == 0) return p;
     // A failed realloc leaves `old` as it was: it can be tried again.
-    static thread_local void* retried;
-    retried = old;
     return vantrel::after_library_allocation_failure(
-        [](size_t n, size_t) { return __real_realloc(retried, n); }, size, 0);
+        [](void* block, size_t n, size_t) { return __real_realloc(block, n); }, old, size, 0);
 }
 }

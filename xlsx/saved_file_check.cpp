@@ -258,15 +258,9 @@ bool verify_workbook_file(const std::string& path, const std::vector<uint64_t>& 
                           unsigned parallelism) {
     std::vector<Entry> entries;
     if (!list_entries(path, &entries)) return false;
-    if (parallelism < 2) {
-        std::vector<Entry*> all;
-        for (Entry& entry : entries) all.push_back(&entry);
-        check_entries(path, all, 1);
-        return whole_workbook(entries, sheet_rows);
-    }
     // Two halves of about the same size, each checked through its own handle
     // on its own thread: inflating and parsing the parts is most of a save's
-    // check, and independent from part to part.
+    // check, and independent from part to part. With one thread, one half.
     std::vector<Entry*> by_size;
     for (Entry& entry : entries) by_size.push_back(&entry);
     std::stable_sort(by_size.begin(), by_size.end(),
@@ -274,19 +268,19 @@ bool verify_workbook_file(const std::string& path, const std::vector<uint64_t>& 
     std::vector<Entry*> halves[2];
     uint64_t weight[2] = {0, 0};
     for (Entry* entry : by_size) {
-        const int lighter = weight[0] <= weight[1] ? 0 : 1;
+        const int lighter = parallelism > 1 && weight[1] < weight[0] ? 1 : 0;
         halves[lighter].push_back(entry);
         weight[lighter] += entry->size;
     }
     Worker other;
-    const bool shared = other.start(worker_name::kSavedFileCheck, [&] {
+    const bool shared = !halves[1].empty() && other.start(worker_name::kSavedFileCheck, [&] {
         fail_if_injected(worker_name::kSavedFileCheck);
         check_entries(path, halves[1], parallelism);
     });
     check_entries(path, halves[0], parallelism);
     if (shared) {
         other.join();
-    } else {
+    } else if (!halves[1].empty()) {
         check_entries(path, halves[1], parallelism);
     }
     return whole_workbook(entries, sheet_rows);

@@ -77,13 +77,12 @@ WriteStatus Sheet::emit(uint32_t row, uint16_t col, const CellView& cell) {
             if (wrote) error = worksheet_write_blank(sheet_, r, c, book_->format_for(style));
             break;
     }
-    book_->stop_if_library_ran_out();
     if (error != LXW_NO_ERROR) return WriteStatus::kOutOfRange;
     // Cells reach the library row by row, top to bottom, so a new row number
     // is a new row element in the sheet's part.
     if (wrote && row != last_emitted_row_) {
         // The library has just written the row before to its spill file.
-        book_->note_spill_failure(sheet_->file);
+        book_->after_row_written(sheet_->file);
         ++rows_emitted_;
         last_emitted_row_ = row;
     }
@@ -239,15 +238,13 @@ WriteStatus Sheet::emit_outline(uint32_t row, const RowOutline& outline) {
     if (sheet_ == nullptr) return WriteStatus::kOk;
     book_->rows_from(*this);
     lxw_row_col_options options{outline.hidden, outline.level, outline.collapsed};
-    const lxw_error error =
-        worksheet_set_row_opt(sheet_, row - 1, LXW_DEF_ROW_HEIGHT, nullptr, &options);
-    book_->stop_if_library_ran_out();
-    if (error != LXW_NO_ERROR) {
+    if (worksheet_set_row_opt(sheet_, row - 1, LXW_DEF_ROW_HEIGHT, nullptr, &options) !=
+        LXW_NO_ERROR) {
         return WriteStatus::kOutOfRange;
     }
     // The library now writes a row element here, with or without cells.
     if (row != last_emitted_row_) {
-        book_->note_spill_failure(sheet_->file);
+        book_->after_row_written(sheet_->file);
         ++rows_emitted_;
         last_emitted_row_ = row;
     }

@@ -96,10 +96,9 @@ void Workbook::end_rows_stream() {
     // The row the library holds back goes to its own spill file at the
     // save, and into the part after the streamed rows.
     library_sheet->optimize_tmpfile = library_sheet->file = streaming_->library_spill_;
-    note_spill_failure(stream);
-    if (std::ferror(stream)) rows_lost_ = true;
+    if (!spilled_whole(stream)) rows_lost_ = true;
     if (std::fclose(stream) != 0) {
-        if (spill_failure_.empty()) spill_failure_ = std::strerror(errno);
+        keep_spill_failure();
         rows_lost_ = true;
     }
     streaming_ = nullptr;
@@ -128,11 +127,23 @@ void Workbook::stop_if_library_ran_out() const {
     if (library_allocation_failures() != library_failures_before_) throw std::bad_alloc();
 }
 
-void Workbook::note_spill_failure(FILE* spill) {
+void Workbook::after_row_written(FILE* spill) {
     // errno as the failed write left it: the calls since have succeeded.
-    if (spill_failure_.empty() && spill != nullptr && std::ferror(spill)) {
-        spill_failure_ = std::strerror(errno);
+    if (spill != nullptr && std::ferror(spill)) keep_spill_failure();
+    stop_if_library_ran_out();
+}
+
+bool Workbook::spilled_whole(FILE* spill) {
+    if (spill == nullptr) return true;
+    if (std::fflush(spill) != 0 || std::ferror(spill)) {
+        keep_spill_failure();
+        return false;
     }
+    return true;
+}
+
+void Workbook::keep_spill_failure() {
+    if (spill_failure_.empty()) spill_failure_ = std::strerror(errno);
 }
 
 const DeflatedRows* Workbook::deflated_rows(size_t stream) const {
@@ -222,22 +233,16 @@ bool Workbook::save() {
     // The library writes each sheet's rows to a temporary file and never
     // looks at the outcome: a full disk there loses rows silently. So may
     // the worker's spill file.
-    bool spilled_whole = !rows_lost_;
+    bool whole = !rows_lost_;
     for (auto& sheet : sheets_) {
-        FILE* spill = sheet->sheet_ != nullptr ? sheet->sheet_->optimize_tmpfile : nullptr;
-        if (spill != nullptr && std::fflush(spill) != 0 && spill_failure_.empty()) {
-            spill_failure_ = std::strerror(errno);
+        if (sheet->sheet_ != nullptr && !spilled_whole(sheet->sheet_->optimize_tmpfile)) {
+            whole = false;
         }
-        note_spill_failure(spill);
-        if (spill != nullptr && std::ferror(spill)) spilled_whole = false;
     }
     for (const auto& [library_sheet, stream] : stream_of_) {
-        if (deflated_rows(stream) == nullptr) spilled_whole = false;
+        if (deflated_rows(stream) == nullptr) whole = false;
     }
-    if (rows_spill_ != nullptr && std::fflush(rows_spill_) != 0 && spill_failure_.empty()) {
-        spill_failure_ = std::strerror(errno);
-    }
-    if (rows_spill_ != nullptr && std::ferror(rows_spill_)) spilled_whole = false;
+    if (!spilled_whole(rows_spill_)) whole = false;
     lxw_doc_properties properties{};
     properties.author = creator_.data();
     lxw_error error;
@@ -255,7 +260,7 @@ bool Workbook::save() {
     };
     std::string unspilled = "a sheet's temporary file could not be written";
     if (!spill_failure_.empty()) unspilled += ": " + spill_failure_;
-    bool ok = (spilled_whole || fail(unspilled)) &&
+    bool ok = (whole || fail(unspilled)) &&
               (error == LXW_NO_ERROR ||
                fail(std::string("the workbook could not be written: ") + lxw_strerror(error))) &&
               (verify_workbook_file(temp_path_, rows, parallelism_) ||

@@ -239,12 +239,17 @@ class Workbook {
     // The rows of stream number `stream` as the worker deflated them;
     // nullptr when they could not be deflated and spilled whole.
     const DeflatedRows* deflated_rows(size_t stream) const;
-    // Keeps why a write to a sheet's spill file failed, the first time one
-    // did: the library writes rows and never looks at the outcome.
-    void note_spill_failure(FILE* spill);
-    // Throws std::bad_alloc once one of the library's allocations failed:
-    // what it wrote since may be short, and memory is nearly gone.
+    // After the library wrote a row to `spill`: keeps why the write failed,
+    // the first time one did (the library never looks at the outcome), and
+    // throws std::bad_alloc once one of the library's allocations failed
+    // (what it wrote since may be short, and memory is nearly gone).
+    void after_row_written(FILE* spill);
     void stop_if_library_ran_out() const;
+    // Flushes `spill`: true when every write to it went through, else keeps
+    // the first failure's reason.
+    bool spilled_whole(FILE* spill);
+    // Keeps errno's text as the reason of a spill write, unless one is kept.
+    void keep_spill_failure();
 
     // The library prints some failures on standard error by itself, at any
     // call; the program's modes print nothing of it.
