@@ -264,8 +264,8 @@ TEST(TextPair, RowsWithBlankLinesIgnoredAgreeWithTheModel) {
                      (row.right < 0 ? "-" : std::to_string(row.right)) + "," +
                      (row.differs ? "x" : "-");
         }
-        EXPECT_EQ(shown, oracle.lines[n]) << "case " << n << ": " << input[2 * n] << "| "
-                                          << input[2 * n + 1];
+        EXPECT_EQ(shown, oracle.lines[n])
+            << "case " << n << ": " << input[2 * n] << "| " << input[2 * n + 1];
     }
 }
 

@@ -74,7 +74,8 @@ std::string case_variant(std::string_view line, std::string_view choice) {
             append_utf8(c, &out);
             continue;
         }
-        const unsigned pick = choice.empty() ? 0 : static_cast<unsigned char>(choice[n++ % choice.size()]);
+        const unsigned pick =
+            choice.empty() ? 0 : static_cast<unsigned char>(choice[n++ % choice.size()]);
         append_utf8(found->second[pick % found->second.size()], &out);
     }
     return out;

@@ -50,8 +50,9 @@ TEST(BlankFreeMatching, BlankLinesNeverSteerTheMatch) {
         {{"A", "", "B"}, {"C", "D"}, {"replace 0-2/0-1", "replace 2-3/1-2"}},
         {{"A", "B"}, {"C", "", "", "D"}, {"replace 0-1/0-3", "replace 1-2/3-4"}},
         {{"x", "", "y"}, {"u", "", "v"}, {"replace 0-3/0-3"}},
-        {{"x", "", "", "y", "z"}, {"", "u", "", "v"}, {"insert 0-0/0-1", "replace 0-3/1-3",
-                                                        "replace 3-5/3-4"}},
+        {{"x", "", "", "y", "z"},
+         {"", "u", "", "v"},
+         {"insert 0-0/0-1", "replace 0-3/1-3", "replace 3-5/3-4"}},
         {{}, {"", ""}, {"insert 0-0/0-2"}},
         {{"a"}, {"a"}, {"equal 0-1/0-1"}},
     };

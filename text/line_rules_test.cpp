@@ -80,11 +80,13 @@ TEST(LineRules, ChangedCharsLeaveOutWhatTheRulesIgnore) {
         {"Hello World", "hello WORLD!", rules(SpaceRule::kExact, true), {}, {{11, 12}}},
         // Folds that change a character's length: the marks still cover
         // whole characters of the lines as they are.
-        {"\u212Ax\u1E9E1", "ky\u00DF2", rules(SpaceRule::kExact, true), {{3, 4}, {7, 8}},
+        {"\u212Ax\u1E9E1",
+         "ky\u00DF2",
+         rules(SpaceRule::kExact, true),
+         {{3, 4}, {7, 8}},
          {{1, 2}, {4, 5}}},
         {"K\u212A\u212A", "kxk", rules(SpaceRule::kExact, true), {{1, 4}}, {{1, 2}}},
-        {"\u023A \u023A", "\u2C65  x", rules(SpaceRule::kIgnoreChange, true), {{3, 5}},
-         {{5, 6}}},
+        {"\u023A \u023A", "\u2C65  x", rules(SpaceRule::kIgnoreChange, true), {{3, 5}}, {{5, 6}}},
         // Exact rules mark the blanks as well.
         {"int  x = 1;", "int x = 2;", LineRules{}, {{4, 5}, {9, 10}}, {{8, 9}}},
     };
