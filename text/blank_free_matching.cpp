@@ -28,10 +28,11 @@ class OpcodeList {
     // The pieces of one changed block, in order, from here on (see
     // add_piece); the first piece never joins the block before it.
     void start_block() { block_start_ = ops_.size(); }
-    // add_changed(), joined to the piece before it when the rows stay as they
-    // are: a block's row k pairs its k-th left line with its k-th right line,
-    // so the two rows only join when the one before has as many lines on
-    // each side, or when this one adds lines only to the side it has more of.
+    // add_changed(), joined to the piece before it when that leaves every
+    // row as it is: a block's row k pairs its k-th left line with its k-th
+    // right line, so two pieces join only when the one before has as many
+    // lines on each side, or when this one adds lines only to the side that
+    // the one before has more of.
     void add_piece(size_t i1, size_t i2, size_t j1, size_t j2) {
         if (i1 == i2 && j1 == j2) return;
         if (ops_.size() > block_start_) {
