@@ -17,7 +17,7 @@ std::string options_in_words(const ComparisonOptions& options) {
     if (lines.space == SpaceRule::kIgnoreChange) add(&words, "、", "空白の量の違いを無視 (-b)");
     if (lines.space == SpaceRule::kIgnoreAll) add(&words, "、", "空白をすべて無視 (-w)");
     if (lines.ignore_blank_lines) add(&words, "、", "空行だけの違いを無視 (-B)");
-    if (lines.ignore_case) add(&words, "、", "英字の大文字・小文字の違いを無視 (-i)");
+    if (lines.ignore_case) add(&words, "、", "大文字・小文字の違いを無視 (-i)");
     if (!options.excluded_patterns.empty()) {
         std::string patterns;
         for (const std::string& pattern : options.excluded_patterns) add(&patterns, ", ", pattern);

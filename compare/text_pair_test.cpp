@@ -1,13 +1,17 @@
 // Tests of reading one text file: the text test on its first bytes, the
-// encodings tried in order, and the lines and storage its bytes give.
+// encodings tried in order, and the lines and storage its bytes give; and of
+// the rows of a pair compared with blank lines ignored.
 #include "compare/text_pair.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "tests/python_oracle_test_util.h"
 #include "tests/temp_dir.h"
 #include "tests/test_support.h"
 
@@ -106,6 +110,163 @@ TEST(TextPair, FilesMarkedAsUtf16) {
     }
     EXPECT_FALSE(is_text_head("a\0b"s));
     EXPECT_FALSE(is_text_head("a\xFF\xFE\0"s));
+}
+
+// One row of a detail sheet: each side's line index (-1: none there) and
+// whether the row is a difference.
+struct Row {
+    long left, right;
+    bool differs;
+    bool operator==(const Row&) const = default;
+};
+
+std::vector<Row> rows_of(const TextComparison& comparison) {
+    std::vector<Row> rows;
+    for (const Opcode& op : comparison.opcodes) {
+        for (size_t k = 0; k < std::max(op.i2 - op.i1, op.j2 - op.j1); ++k) {
+            rows.push_back({op.i1 + k < op.i2 ? static_cast<long>(op.i1 + k) : -1,
+                            op.j1 + k < op.j2 ? static_cast<long>(op.j1 + k) : -1,
+                            is_difference_row(comparison, op, k)});
+        }
+    }
+    return rows;
+}
+
+// The pair of `left` and `right` (lines) compared under `rules`.
+TextComparison compared(const testing::TempDir& dir, const std::vector<std::string>& left,
+                        const std::vector<std::string>& right, const LineRules& rules) {
+    auto text = [](const std::vector<std::string>& lines) {
+        std::string out;
+        for (const std::string& line : lines) out += line + "\n";
+        return out;
+    };
+    std::optional<TextComparison> comparison = compare_text_files(
+        dir.write("left.txt", text(left)), dir.write("right.txt", text(right)), rules);
+    EXPECT_TRUE(comparison);
+    return comparison ? std::move(*comparison) : TextComparison{};
+}
+
+TEST(TextPair, BlankLinesOnlyAddRowsOfBlankLines) {
+    testing::TempDir dir;
+    testing::ScopedEnv state("XDG_STATE_HOME", testing::process_log_folder().c_str());
+    using Lines = std::vector<std::string>;
+    const struct {
+        Lines left, right;
+    } cases[] = {
+        {{"A", "B"}, {"C", "D"}},
+        {{"a", "x", "y", "b"}, {"a", "b"}},
+        {{"a", "b", "c"}, {"a", "X", "Y", "Z", "c"}},
+        {{"p", "q", "r", "s"}, {"s", "r", "q", "p"}},
+        {{"a", "b", "c", "d", "e"}, {"a", "B", "c", "D", "e", "f"}},
+        {{}, {"a", "b"}},
+        {{"same"}, {"same"}},
+    };
+    // Blank lines under -B alone, and under -B with -b, where a line of white
+    // space is blank too.
+    LineRules blank_only, blank_and_space;
+    blank_only.ignore_blank_lines = blank_and_space.ignore_blank_lines = true;
+    blank_and_space.space = SpaceRule::kIgnoreChange;
+    const std::pair<LineRules, std::vector<std::string>> rule_sets[] = {
+        {blank_only, {""}}, {blank_and_space, {"", " \t", "\u3000"}}};
+    std::mt19937 random(31);
+    for (const auto& [rules, blanks] : rule_sets) {
+        for (const auto& c : cases) {
+            const std::vector<Row> plain = rows_of(compared(dir, c.left, c.right, rules));
+            for (int round = 0; round < 20; ++round) {
+                // Up to two blank lines in each gap of each side; where each
+                // line that is not blank went.
+                auto with_blanks = [&](const Lines& lines, std::vector<long>* at) {
+                    Lines out;
+                    for (size_t k = 0; k <= lines.size(); ++k) {
+                        for (unsigned n = random() % 3; n > 0; --n) {
+                            out.push_back(blanks[random() % blanks.size()]);
+                        }
+                        if (k == lines.size()) break;
+                        at->push_back(static_cast<long>(out.size()));
+                        out.push_back(lines[k]);
+                    }
+                    return out;
+                };
+                std::vector<long> left_at, right_at;
+                const Lines left = with_blanks(c.left, &left_at);
+                const Lines right = with_blanks(c.right, &right_at);
+                const std::vector<Row> rows = rows_of(compared(dir, left, right, rules));
+                // The rows that hold a line that is not blank are the rows
+                // without blank lines, line for line; every other row holds
+                // blank lines only and is no difference; every line has one
+                // row, in file order.
+                std::vector<Row> kept;
+                long next_left = 0, next_right = 0;
+                for (const Row& row : rows) {
+                    if (row.left >= 0) {
+                        ASSERT_EQ(row.left, next_left++);
+                    }
+                    if (row.right >= 0) {
+                        ASSERT_EQ(row.right, next_right++);
+                    }
+                    auto ordinal = [](const std::vector<long>& at, long line) {
+                        auto found = std::find(at.begin(), at.end(), line);
+                        return found == at.end() ? -1 : static_cast<long>(found - at.begin());
+                    };
+                    const long l = ordinal(left_at, row.left), r = ordinal(right_at, row.right);
+                    if (l >= 0 || r >= 0) {
+                        EXPECT_EQ(l >= 0, row.left >= 0) << "a blank line faces a line";
+                        EXPECT_EQ(r >= 0, row.right >= 0) << "a blank line faces a line";
+                        kept.push_back({l, r, row.differs});
+                    } else {
+                        EXPECT_FALSE(row.differs);
+                    }
+                }
+                EXPECT_EQ(next_left, static_cast<long>(left.size()));
+                EXPECT_EQ(next_right, static_cast<long>(right.size()));
+                EXPECT_EQ(kept, plain) << ::testing::PrintToString(left) << " against "
+                                       << ::testing::PrintToString(right);
+            }
+        }
+    }
+}
+
+TEST(TextPair, RowsWithBlankLinesIgnoredAgreeWithTheModel) {
+    testing::TempDir dir;
+    testing::ScopedEnv state("XDG_STATE_HOME", testing::process_log_folder().c_str());
+    LineRules rules;
+    rules.ignore_blank_lines = true;
+    // Short random files of a few distinct lines, 0 standing for a blank one.
+    std::mt19937 random(7);
+    std::vector<std::vector<int>> files;
+    for (int n = 0; n < 400; ++n) {
+        std::vector<int> lines(random() % 9);
+        for (int& line : lines) line = static_cast<int>(random() % 5);
+        files.push_back(lines);
+    }
+    std::vector<std::string> input;
+    for (const std::vector<int>& lines : files) {
+        std::string words;
+        for (int line : lines) words += std::to_string(line) + " ";
+        input.push_back(words);
+    }
+    const test::OracleAnswer oracle = test::ask_line_oracle("blank_rows", input);
+    if (!oracle.ran && oracle.error.empty()) GTEST_SKIP() << "no python3 to compare with";
+    ASSERT_TRUE(oracle.ran) << oracle.error;
+    ASSERT_EQ(oracle.lines.size(), files.size() / 2);
+    auto lines_of = [](const std::vector<int>& numbers) {
+        std::vector<std::string> lines;
+        for (int n : numbers) lines.push_back(n == 0 ? "" : "line " + std::to_string(n));
+        return lines;
+    };
+    for (size_t n = 0; n < oracle.lines.size(); ++n) {
+        const std::vector<Row> rows =
+            rows_of(compared(dir, lines_of(files[2 * n]), lines_of(files[2 * n + 1]), rules));
+        std::string shown;
+        for (const Row& row : rows) {
+            if (!shown.empty()) shown += " ";
+            shown += (row.left < 0 ? "-" : std::to_string(row.left)) + "," +
+                     (row.right < 0 ? "-" : std::to_string(row.right)) + "," +
+                     (row.differs ? "x" : "-");
+        }
+        EXPECT_EQ(shown, oracle.lines[n])
+            << "case " << n << ": " << input[2 * n] << "| " << input[2 * n + 1];
+    }
 }
 
 }  // namespace

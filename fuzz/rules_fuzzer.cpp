@@ -2,15 +2,23 @@
 // then two lines (valid UTF-8 is made of them) and a pattern, split at NULs.
 // Checks: the changed characters under the rules lie inside their lines, in
 // order, apart, on character boundaries, and none when the keys are equal;
-// a line's key is stable (the key of a key is itself); blank-free matching
-// covers both lists in order; wildcard matching ends, and "*" + name matches.
+// a line's key is stable (the key of a key is itself); a case variant of a
+// line (each character swapped for another of the same folding, which may
+// be of another UTF-8 length) has the line's key under -i, and its changed
+// characters against another line are the same characters as the line's;
+// blank-free matching covers both lists in order, and blank lines, taken out
+// or put in, change no row that holds a line that is not blank and never
+// stand in a row with one; wildcard matching ends, and "*" + name matches.
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
 #include "text/blank_free_matching.h"
+#include "text/case_folding.h"
 #include "text/glob_match.h"
 #include "text/line_rules.h"
 #include "text/utf8.h"
@@ -18,6 +26,94 @@
 namespace {
 
 using vantrel::ByteSpan;
+using vantrel::Opcode;
+
+void append_utf8(char32_t c, std::string* out) {
+    if (c < 0x80) {
+        out->push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out->push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out->push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out->push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// The characters of each folding that more than one character has, by the
+// folded one.
+const std::map<char32_t, std::vector<char32_t>>& case_classes() {
+    static const std::map<char32_t, std::vector<char32_t>> classes = [] {
+        std::map<char32_t, std::vector<char32_t>> found;
+        for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF) continue;
+            const char32_t folded = vantrel::fold_case(c);
+            if (folded != c) found[folded].push_back(c);
+        }
+        for (auto& [folded, members] : found) members.push_back(folded);
+        return found;
+    }();
+    return classes;
+}
+
+// `line` with each character that has other case forms swapped for one of
+// them, chosen by `choice`.
+std::string case_variant(std::string_view line, std::string_view choice) {
+    std::string out;
+    size_t n = 0;
+    for (size_t at = 0; at < line.size();) {
+        const char32_t c = vantrel::next_code_point(line, at);
+        auto found = case_classes().find(vantrel::fold_case(c));
+        if (found == case_classes().end()) {
+            append_utf8(c, &out);
+            continue;
+        }
+        const unsigned pick =
+            choice.empty() ? 0 : static_cast<unsigned char>(choice[n++ % choice.size()]);
+        append_utf8(found->second[pick % found->second.size()], &out);
+    }
+    return out;
+}
+
+// Byte spans of `line` as spans of character indexes.
+std::vector<ByteSpan> char_spans(const std::vector<ByteSpan>& spans, std::string_view line) {
+    std::vector<size_t> index_at(line.size() + 1, 0);
+    size_t index = 0;
+    for (size_t at = 0; at < line.size();) {
+        index_at[at] = index++;
+        vantrel::next_code_point(line, at);
+    }
+    index_at[line.size()] = index;
+    std::vector<ByteSpan> out;
+    for (const ByteSpan& span : spans) out.push_back({index_at[span.begin], index_at[span.end]});
+    return out;
+}
+
+// One row per line pair of each block: the line index on each side (-1:
+// none) and whether the block is equal.
+struct Row {
+    long left, right;
+    bool equal;
+    bool operator==(const Row&) const = default;
+};
+
+std::vector<Row> rows_of(const std::vector<Opcode>& ops) {
+    std::vector<Row> rows;
+    for (const Opcode& op : ops) {
+        for (size_t k = 0; k < std::max(op.i2 - op.i1, op.j2 - op.j1); ++k) {
+            rows.push_back({op.i1 + k < op.i2 ? static_cast<long>(op.i1 + k) : -1,
+                            op.j1 + k < op.j2 ? static_cast<long>(op.j1 + k) : -1,
+                            op.tag == vantrel::OpTag::kEqual});
+        }
+    }
+    return rows;
+}
 
 std::string valid_utf8(std::string_view bytes) {
     std::string out;
@@ -81,6 +177,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check_spans(changed->left, left);
         check_spans(changed->right, right);
     }
+    if (rules.ignore_case) {
+        const std::string variant = case_variant(left, right);
+        CHECK(key_of(variant, rules) == left_key);
+        CHECK(!vantrel::changed_chars_under(left, variant, rules));
+        std::optional<vantrel::ChangedChars> of_variant =
+            vantrel::changed_chars_under(variant, right, rules);
+        CHECK(of_variant.has_value() == changed.has_value());
+        if (changed) {
+            check_spans(of_variant->left, variant);
+            CHECK(char_spans(of_variant->left, variant) == char_spans(changed->left, left));
+            CHECK(of_variant->right == changed->right);
+        }
+    }
 
     // Lines of both texts, split at '\n', matched without their blank lines.
     auto lines_of = [](const std::string& text) {
@@ -106,6 +215,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         i = op.i2, j = op.j2;
     }
     CHECK(i == l.size() && j == r.size());
+
+    // The same lines without their blank ones: the rows that hold a line that
+    // is not blank are the same rows, and every other row holds blank lines
+    // only (so a row that differs holds no blank line).
+    std::vector<std::string_view> l_kept, r_kept;
+    std::vector<long> l_ordinal(l.size(), -1), r_ordinal(r.size(), -1);
+    for (size_t k = 0; k < l.size(); ++k) {
+        if (!lb[k]) l_ordinal[k] = static_cast<long>(l_kept.size()), l_kept.push_back(l[k]);
+    }
+    for (size_t k = 0; k < r.size(); ++k) {
+        if (!rb[k]) r_ordinal[k] = static_cast<long>(r_kept.size()), r_kept.push_back(r[k]);
+    }
+    std::vector<Row> kept;
+    for (const Row& row : rows_of(vantrel::match_without_blank_lines(l, r, lb, rb))) {
+        const long left_at = row.left < 0 ? -1 : l_ordinal[row.left];
+        const long right_at = row.right < 0 ? -1 : r_ordinal[row.right];
+        if (left_at < 0 && right_at < 0) continue;
+        CHECK((left_at < 0) == (row.left < 0) && (right_at < 0) == (row.right < 0));
+        kept.push_back({left_at, right_at, row.equal});
+    }
+    const std::vector<bool> l_none(l_kept.size()), r_none(r_kept.size());
+    CHECK(kept == rows_of(vantrel::match_without_blank_lines(l_kept, r_kept, l_none, r_none)));
 
     const std::string& pattern = parts[2];
     vantrel::glob_matches(pattern, left, rules.ignore_case);

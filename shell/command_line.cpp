@@ -99,10 +99,11 @@ std::unique_ptr<CLI::App> make_parser(CommandLine& args, OptionWords& options) {
     app->add_flag("-w,--ignore-all-space", options.ignore_all_space,
                   "Ignore all white space within lines (wins over -b)");
     app->add_flag("-B,--ignore-blank-lines", options.ignore_blank_lines,
-                  "Blank lines take no part in the match; a blank line facing nothing or another "
-                  "blank line is no difference");
+                  "Blank lines take no part in the match and stand in rows of their own; a blank "
+                  "line facing nothing or another blank line is no difference");
     app->add_flag("-i,--ignore-case", options.ignore_case,
-                  "Ignore the difference between upper-case and lower-case letters");
+                  "Ignore the difference between upper-case and lower-case letters (Unicode's "
+                  "simple case folding, every script)");
     app->add_option("-x,--exclude", options.excluded,
                     "Leave names that match PATTERN (a shell wildcard: * ? [...]) out of folder "
                     "comparisons; may be repeated")

@@ -52,6 +52,14 @@ class OptionsTest(rc.ReportChecks, unittest.TestCase):
             ("-i", "Hello\nＡＢＣ\n".encode(), "hello\nａｂｃ\n".encode(),
              [(X, "Hello", "hello"), (X, "ＡＢＣ", "ａｂｃ")],
              [(None, "Hello", "hello"), (None, "ＡＢＣ", "ａｂｃ")]),
+            # Every script folds, and so do letters whose folding is longer or
+            # shorter in UTF-8 (KELVIN SIGN to k, CAPITAL SHARP S to ß).
+            ("-i", "Ґанок\nΪ\nӘ\nЖ\n\u212A\u1E9E\n".encode(),
+             "ґанок\nϊ\nә\nж\nkß\n".encode(),
+             [(X, "Ґанок", "ґанок"), (X, "Ϊ", "ϊ"), (X, "Ә", "ә"), (X, "Ж", "ж"),
+              (X, "\u212A\u1E9E", "kß")],
+             [(None, "Ґанок", "ґанок"), (None, "Ϊ", "ϊ"), (None, "Ә", "ә"), (None, "Ж", "ж"),
+              (None, "\u212A\u1E9E", "kß")]),
             # Blank lines take no part in the match: "b" still meets "b", and a
             # blank line on one side only is not a difference.
             ("-B", b"a\n\nb\nc\n", b"a\nb\n\nX\n",
@@ -59,7 +67,14 @@ class OptionsTest(rc.ReportChecks, unittest.TestCase):
               (X, "c", None)],
              [(None, "a", "a"), (None, None, None), (None, "b", "b"), (None, None, None),
               (X, "c", "X")]),
+            # A blank line inside a changed block has a row of its own: as many
+            # differing rows as without it, and none with a blank line in it.
+            ("-B", b"A\n\nB\n", b"C\nD\n",
+             [(X, "A", "C"), (X, None, "D"), (X, "B", None)],
+             [(X, "A", "C"), (None, None, None), (X, "B", "D")]),
         ]
+        stated = {"-b": "空白の量の違いを無視 (-b)", "-w": "空白をすべて無視 (-w)",
+                  "-B": "空行だけの違いを無視 (-B)", "-i": "大文字・小文字の違いを無視 (-i)"}
         for n, (option, left, right, plain, ruled) in enumerate(cases):
             with self.subTest(option=option, case=n):
                 lpath = wr.write_file(self.dir, "l%d.txt" % n, left)
@@ -69,7 +84,7 @@ class OptionsTest(rc.ReportChecks, unittest.TestCase):
                 self.assertEqual(detail_rows(without.worksheets[1]), plain)
                 self.assertEqual(detail_rows(with_option.worksheets[1]), ruled)
                 self.assertIsNone(without["vantrel"]["D7"].value)
-                self.assertIn("(%s)" % option, with_option["vantrel"]["D7"].value)
+                self.assertEqual(with_option["vantrel"]["D7"].value, stated[option])
                 self.assertEqual(with_option["vantrel"]["C7"].value, "比較の条件")
                 self.assertTrue(with_option["vantrel"]["D7"].font.b)
 
@@ -84,6 +99,15 @@ class OptionsTest(rc.ReportChecks, unittest.TestCase):
         self.assertEqual(wr.cell_pieces(path, 2)["K3"], [("int x = ", False), ("2", True),
                                                          (";", False)])
         self.assertEqual(book.worksheets[1]["D3"].value, "x")
+
+    def test_changed_characters_under_folds_of_another_length(self):
+        # KELVIN SIGN folds to k, CAPITAL SHARP S to ß: only the digits differ.
+        lpath = wr.write_file(self.dir, "l.txt", "\u1E9Ee \u212A=1;\n".encode())
+        rpath = wr.write_file(self.dir, "r.txt", "ße k=2;\n".encode())
+        self.report(["-i"], lpath, rpath, "r.xlsx")
+        pieces = wr.cell_pieces(os.path.join(self.dir, "r.xlsx"), 2)
+        self.assertEqual(pieces["I3"], [("\u1E9Ee \u212A=", False), ("1", True), (";", False)])
+        self.assertEqual(pieces["K3"], [("ße k=", False), ("2", True), (";", False)])
 
     def test_names_left_out_by_pattern(self):
         for side in ("L", "R"):

@@ -2,6 +2,8 @@
 // all lines with the blank runs between them put back.
 #include "text/blank_free_matching.h"
 
+#include <algorithm>
+
 namespace vantrel {
 namespace {
 
@@ -23,10 +25,35 @@ class OpcodeList {
         OpTag tag = i1 == i2 ? OpTag::kInsert : j1 == j2 ? OpTag::kDelete : OpTag::kReplace;
         add(tag, i1, i2, j1, j2);
     }
+    // The pieces of one changed block, in order, from here on (see
+    // add_piece); the first piece never joins the block before it.
+    void start_block() { block_start_ = ops_.size(); }
+    // add_changed(), joined to the piece before it when that leaves every
+    // row as it is: a block's row k pairs its k-th left line with its k-th
+    // right line, so two pieces join only when the one before has as many
+    // lines on each side, or when this one adds lines only to the side that
+    // the one before has more of.
+    void add_piece(size_t i1, size_t i2, size_t j1, size_t j2) {
+        if (i1 == i2 && j1 == j2) return;
+        if (ops_.size() > block_start_) {
+            Opcode& last = ops_.back();
+            const size_t left = last.i2 - last.i1, right = last.j2 - last.j1;
+            if (left == right || (left > right && j1 == j2) || (left < right && i1 == i2)) {
+                last.i2 = i2;
+                last.j2 = j2;
+                last.tag = last.i1 == last.i2   ? OpTag::kInsert
+                           : last.j1 == last.j2 ? OpTag::kDelete
+                                                : OpTag::kReplace;
+                return;
+            }
+        }
+        add_changed(i1, i2, j1, j2);
+    }
     std::vector<Opcode> take() { return std::move(ops_); }
 
   private:
     std::vector<Opcode> ops_;
+    size_t block_start_ = 0;
 };
 
 }  // namespace
@@ -52,18 +79,30 @@ std::vector<Opcode> match_without_blank_lines(const std::vector<std::string_view
     size_t i = 0, j = 0;  // the next line of each side not yet in a block
     for (const Opcode& op : match_lines(left_kept, right_kept)) {
         if (op.tag != OpTag::kEqual) {
-            // The changed lines and the blank lines among them; blank lines
-            // after the last changed line go with the next block.
-            size_t i_end = op.i2 > op.i1 ? left_at[op.i2 - 1] + 1 : left_at[op.i1];
-            size_t j_end = op.j2 > op.j1 ? right_at[op.j2 - 1] + 1 : right_at[op.j1];
-            if (op.i2 == op.i1) i_end = i;
-            if (op.j2 == op.j1) j_end = j;
-            // Blank lines before the block stand apart from it.
-            size_t i_first = op.i2 > op.i1 ? left_at[op.i1] : i;
-            size_t j_first = op.j2 > op.j1 ? right_at[op.j1] : j;
+            // Row k of the block pairs the k-th changed line of each side, as
+            // without blank lines. The blank lines before a side's k-th line
+            // stand in rows of their own just before row k (before the block
+            // for k = 0), so no blank line faces a changed line; blank lines
+            // after a side's last changed line go with the next block.
+            const size_t left_count = op.i2 - op.i1, right_count = op.j2 - op.j1;
+            const size_t i_first = left_count > 0 ? left_at[op.i1] : i;
+            const size_t j_first = right_count > 0 ? right_at[op.j1] : j;
             ops.add_changed(i, i_first, j, j_first);
-            ops.add_changed(i_first, i_end, j_first, j_end);
-            i = i_end, j = j_end;
+            ops.start_block();
+            i = i_first, j = j_first;
+            size_t piece_i = i, piece_j = j;  // the rows not yet added start here
+            for (size_t k = 0; k < std::max(left_count, right_count); ++k) {
+                const size_t li = k < left_count ? left_at[op.i1 + k] : i;
+                const size_t rj = k < right_count ? right_at[op.j1 + k] : j;
+                if (li > i || rj > j) {
+                    ops.add_piece(piece_i, i, piece_j, j);
+                    ops.add_piece(i, li, j, rj);
+                    piece_i = li, piece_j = rj;
+                }
+                if (k < left_count) i = li + 1;
+                if (k < right_count) j = rj + 1;
+            }
+            ops.add_piece(piece_i, i, piece_j, j);
             continue;
         }
         for (size_t k = 0; k < op.i2 - op.i1; ++k) {

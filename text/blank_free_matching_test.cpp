@@ -41,10 +41,18 @@ TEST(BlankFreeMatching, BlankLinesNeverSteerTheMatch) {
          {"equal 0-1/0-1", "delete 1-2/1-1", "equal 2-3/1-2", "insert 3-3/2-3", "replace 3-4/3-4"}},
         {{"", "a", "", ""}, {"a"}, {"delete 0-1/0-0", "equal 1-2/0-1", "delete 2-4/1-1"}},
         {{"a", "", "", "b"}, {"a", "", "b"}, {"equal 0-1/0-1", "replace 1-3/1-2", "equal 3-4/2-3"}},
-        // Blank lines inside a changed block stay in it.
+        // Blank lines inside a changed block get rows of their own, where
+        // they stand, and never face a changed line.
         {{"a", "x", "", "y", "b"},
          {"a", "b"},
          {"equal 0-1/0-1", "delete 1-4/1-1", "equal 4-5/1-2"}},
+        // Rows A|C, blank|nothing, B|D: as many differing rows as without it.
+        {{"A", "", "B"}, {"C", "D"}, {"replace 0-2/0-1", "replace 2-3/1-2"}},
+        {{"A", "B"}, {"C", "", "", "D"}, {"replace 0-1/0-3", "replace 1-2/3-4"}},
+        {{"x", "", "y"}, {"u", "", "v"}, {"replace 0-3/0-3"}},
+        {{"x", "", "", "y", "z"},
+         {"", "u", "", "v"},
+         {"insert 0-0/0-1", "replace 0-3/1-3", "replace 3-5/3-4"}},
         {{}, {"", ""}, {"insert 0-0/0-2"}},
         {{"a"}, {"a"}, {"equal 0-1/0-1"}},
     };

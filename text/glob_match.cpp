@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "text/line_rules.h"
+#include "text/case_folding.h"
 #include "text/utf8.h"
 
 namespace vantrel {

@@ -11,7 +11,7 @@
 namespace vantrel {
 
 // Whether all of `name` matches all of `pattern`; with `ignore_case`, letters
-// are compared folded (fold_case in text/line_rules.h). A "[" without its
+// are compared folded (fold_case in text/case_folding.h). A "[" without its
 // "]" stands for itself.
 bool glob_matches(std::string_view pattern, std::string_view name, bool ignore_case = false);
 

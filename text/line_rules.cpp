@@ -2,6 +2,7 @@
 // equal keys, and the changed characters of two lines found on their keys.
 #include "text/line_rules.h"
 
+#include "text/case_folding.h"
 #include "text/utf8.h"
 
 namespace vantrel {
@@ -25,39 +26,11 @@ void append_utf8(char32_t c, std::string* out) {
     }
 }
 
-// Latin Extended-A pairs its letters upper then lower, except around the
-// letters without a same-length partner (U+0130, U+0138, U+0149, U+017F),
-// where the order shifts by one.
-char32_t fold_latin_extended_a(char32_t c) {
-    if (c == 0x0178) return 0x00FF;
-    const bool upper_is_even = (c >= 0x0100 && c <= 0x012F) || (c >= 0x0132 && c <= 0x0137) ||
-                               (c >= 0x014A && c <= 0x0177);
-    if (upper_is_even) return c % 2 == 0 ? c + 1 : c;
-    const bool upper_is_odd = (c >= 0x0139 && c <= 0x0148) || (c >= 0x0179 && c <= 0x017E);
-    if (upper_is_odd) return c % 2 == 1 ? c + 1 : c;
-    return c;
-}
-
 }  // namespace
 
 bool is_white_space(char32_t c) {
     return c == 0x09 || c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
            c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
-char32_t fold_case(char32_t c) {
-    if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + 0x20 : c;
-    if (c >= 0x00C0 && c <= 0x00DE && c != 0x00D7) return c + 0x20;
-    if (c >= 0x0100 && c <= 0x017F) return fold_latin_extended_a(c);
-    if (c == 0x0386) return 0x03AC;
-    if (c >= 0x0388 && c <= 0x038A) return c + 0x25;
-    if (c == 0x038C) return 0x03CC;
-    if (c == 0x038E || c == 0x038F) return c + 0x3F;
-    if (c >= 0x0391 && c <= 0x03A9 && c != 0x03A2) return c + 0x20;
-    if (c >= 0x0400 && c <= 0x040F) return c + 0x50;
-    if (c >= 0x0410 && c <= 0x042F) return c + 0x20;
-    if (c >= 0xFF21 && c <= 0xFF3A) return c + 0x20;
-    return c;
 }
 
 void append_line_key(std::string_view line, const LineRules& rules, std::string* key,

@@ -35,16 +35,12 @@ struct LineRules {
 // end a line.
 bool is_white_space(char32_t c);
 
-// The lower-case letter of an upper-case one, for the letters that have a
-// one-to-one lower case of the same UTF-8 length: Basic Latin, Latin-1,
-// Latin Extended-A, Greek, Cyrillic and the full-width Latin letters; any
-// other character is itself.
-char32_t fold_case(char32_t c);
-
 // Appends the key of `line` (valid UTF-8) under `rules` to `key`: white
-// space as `rules.space` says, letters folded with ignore_case. With
-// `origin`, appends for each byte of the key the bytes of `line` it stands
-// for (a run of white space that became one blank stands for the whole run).
+// space as `rules.space` says, letter case folded with ignore_case
+// (fold_case, text/case_folding.h; a folded character may be longer or
+// shorter in UTF-8). With `origin`, appends for each byte of the key the
+// bytes of `line` it stands for (a whole character; a run of white space
+// that became one blank stands for the whole run).
 void append_line_key(std::string_view line, const LineRules& rules, std::string* key,
                      std::vector<ByteSpan>* origin = nullptr);
 

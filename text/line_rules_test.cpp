@@ -36,13 +36,26 @@ TEST(LineRules, KeysUnderEachRule) {
         {"x\u2003=\u30001", all, "x=1"},
         {"ABC xyz", fold, "abc xyz"},
         {"ÄÖÜ ÀÞ × ß", fold, "äöü àþ × ß"},  // U+00D7 and ß have no case pair
-        {"ĀĲĹŊŸŹİſ", fold, "āĳĺŋÿźİſ"},      // U+0130 would change length: kept
+        {"ĀĲĹŊŸŹİſ", fold, "āĳĺŋÿźİs"},      // U+0130 has no simple folding
         {"ΑΩΆΈΏ ЖЁ", fold, "αωάέώ жё"},
+        {"Ґанок ΪΫϹ ӘҒҚҢӨҰҮҺӀ", fold, "ґанок ϊϋϲ әғқңөұүһӏ"},
+        {"\u212A\u1E9E\u023A", fold, "kß\u2C65"},  // one, two, three bytes from three, three, two
         {"ＡＢＣ ａｂ", fold, "ａｂｃ ａｂ"},
         {"日本語", fold, "日本語"},
         {"  A  B  ", rules(SpaceRule::kIgnoreChange, true), " a b"},
     };
     for (const Case& c : cases) EXPECT_EQ(key_of(c.line, c.rules), c.key) << c.line;
+}
+
+TEST(LineRules, FoldsOfAnotherLengthStandForTheirWholeCharacter) {
+    // KELVIN SIGN (3 bytes) to k, ß (2) stays, U+023A (2) to U+2C65 (3).
+    const std::string line = "a\u212A\u00DF\u023A";
+    std::string key;
+    std::vector<ByteSpan> origin;
+    append_line_key(line, rules(SpaceRule::kExact, true), &key, &origin);
+    EXPECT_EQ(key, "ak\u00DF\u2C65");
+    const std::vector<ByteSpan> expected = {{0, 1}, {1, 4}, {4, 6}, {4, 6}, {6, 8}, {6, 8}, {6, 8}};
+    EXPECT_EQ(origin, expected);
 }
 
 TEST(LineRules, BlankLines) {
@@ -65,6 +78,15 @@ TEST(LineRules, ChangedCharsLeaveOutWhatTheRulesIgnore) {
         {"int  x = 1;", "int x = 2;", rules(SpaceRule::kIgnoreChange), {{9, 10}}, {{8, 9}}},
         {"a b c", "abX", rules(SpaceRule::kIgnoreAll), {{4, 5}}, {{2, 3}}},
         {"Hello World", "hello WORLD!", rules(SpaceRule::kExact, true), {}, {{11, 12}}},
+        // Folds that change a character's length: the marks still cover
+        // whole characters of the lines as they are.
+        {"\u212Ax\u1E9E1",
+         "ky\u00DF2",
+         rules(SpaceRule::kExact, true),
+         {{3, 4}, {7, 8}},
+         {{1, 2}, {4, 5}}},
+        {"K\u212A\u212A", "kxk", rules(SpaceRule::kExact, true), {{1, 4}}, {{1, 2}}},
+        {"\u023A \u023A", "\u2C65  x", rules(SpaceRule::kIgnoreChange, true), {{3, 5}}, {{5, 6}}},
         // Exact rules mark the blanks as well.
         {"int  x = 1;", "int x = 2;", LineRules{}, {{4, 5}, {9, 10}}, {{8, 9}}},
     };
