@@ -4,6 +4,7 @@ agree) and the summary's formulas stored with the values they have, as a
 reader that does not recalculate shows them, equal to LibreOffice's."""
 
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -53,6 +54,22 @@ def formula_cells(path):
         if f is not None:
             cells[c.get("r")] = (c.get("t"), f.text, c.findtext(wr.MAIN_NS + "v"))
     return cells
+
+
+def with_stale_values(path, out):
+    """A copy of the report at `path` whose summary formulas store wrong
+    values: a reader that shows them has not recalculated."""
+    def stale(match):
+        value = "999999" if match.group(2).isdigit() else "stale"
+        return match.group(1) + "<v>" + value + "</v>"
+
+    with zipfile.ZipFile(path) as src, zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as dst:
+        for info in src.infolist():
+            data = src.read(info.filename)
+            if info.filename == "xl/worksheets/sheet1.xml":
+                data = re.sub(r"(</f>)<v>([^<]*)</v>", stale, data.decode("utf-8")).encode("utf-8")
+            dst.writestr(info, data)
+    return out
 
 
 class ContainerTest(unittest.TestCase):
@@ -125,9 +142,14 @@ class ContainerTest(unittest.TestCase):
 
     def test_the_summary_formulas_carry_the_values_that_recalculation_gives(self):
         reports = self.sample_reports() + [self.folder_report(), self.carried_report()]
+        stale = with_stale_values(reports[0], os.path.join(self.dir, "stale.xlsx"))
         office = wr.LibreOffice()
         try:
-            recomputed = office.recompute(reports)
+            recomputed = office.recompute(reports + [stale])
+            # LibreOffice computed the values itself: the stale ones are gone.
+            self.assertIn("stale", table_values(stale, data_only=True).values())
+            self.assertEqual(table_values(recomputed[-1], data_only=True),
+                             table_values(reports[0], data_only=True))
             seen = set()
             for path, again in zip(reports, recomputed):
                 stored = table_values(path, data_only=True)
