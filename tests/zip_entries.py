@@ -93,7 +93,9 @@ def read_entries(path):
 def problems(path, check_data=True):
     """What is wrong with the headers of the zip at `path`, as texts; [] when
     nothing. With `check_data`, each entry is also inflated and its size and
-    CRC-32 compared with its headers'."""
+    CRC-32 compared with its headers'. A local Zip64 field counts as needed
+    only when a size reaches the limit: an entry that its writer gave one
+    because deflate might have grown it that far, and did not, is reported."""
     entries, cd_offset, has_end64 = read_entries(path)
     found = []
     ends = sorted(e.offset for e in entries) + [cd_offset]
