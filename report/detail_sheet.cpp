@@ -198,10 +198,11 @@ bool cell_text_of(std::string_view line, LineScratch& scratch, std::string* out)
 }
 
 // Gives differing row `row` the reviewers' cells of an earlier row with the
-// same sides, in the carried look; true when any cell was carried.
+// same sides, in the carried look; true when any cell was carried, and then
+// counts the row in `outcome` for each check column it filled.
 bool carry_marks(Sheet& sheet, uint32_t row, SheetReview& earlier,
                  std::optional<std::string_view> left, std::optional<std::string_view> right,
-                 const Style& carried) {
+                 const Style& carried, DetailSheetOutcome& outcome) {
     LineScratch scratch;
     std::string left_cell, right_cell;
     if ((left && !cell_text_of(*left, scratch, &left_cell)) ||
@@ -218,6 +219,8 @@ bool carry_marks(Sheet& sheet, uint32_t row, SheetReview& earlier,
         const ReviewerCell& mark = (*marks)[i];
         if (mark.text.empty()) continue;
         any = true;
+        if (columns[i] == col::B) ++outcome.rows_with_check1;
+        if (columns[i] == col::C) ++outcome.rows_with_check2;
         if (mark.number) {
             sheet.number(row, columns[i], std::strtod(mark.text.c_str(), nullptr), carried);
         } else {
@@ -341,7 +344,7 @@ DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view left_path,
                 carry_marks(sheet, row, *earlier,
                             has_left ? std::optional<std::string_view>(left_text) : std::nullopt,
                             has_right ? std::optional<std::string_view>(right_text) : std::nullopt,
-                            s.carried)) {
+                            s.carried, outcome)) {
                 ++outcome.carried_rows;
             }
         }

@@ -33,6 +33,9 @@ struct DetailSheetOutcome {
     std::string note;
     uint64_t differing_rows = 0;  // rows marked "x"
     uint64_t carried_rows = 0;    // of those, rows given reviewers' cells from an earlier review
+    // Of the differing rows, those whose B (check1) and C (check2) hold a
+    // value (carried from an earlier review).
+    uint64_t rows_with_check1 = 0, rows_with_check2 = 0;
 };
 
 // Fills the new, empty, streamed sheet `sheet` from a comparison of `left_path`

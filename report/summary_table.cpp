@@ -54,8 +54,13 @@ void SummaryTable::add_linked_row(const Sheet& ws, const DetailSheetOutcome& fil
     summary_.text(idx, E, shown_path(right_path, shown));
     summary_.text(idx, F, base_name(left_path));
     std::string row = std::to_string(idx);
-    summary_.formula(idx, G, "=IF(H" + row + " <> 0, \"あり\", \"なし\")");
-    summary_.formula(idx, H, "=COUNTIF('" + t + "'!D:D, \"x\")");
+    // Each formula is stored with its value as the sheet stands now, for the
+    // readers that do not recalculate.
+    const uint64_t differing = filled.differing_rows;
+    summary_.formula_text(idx, G, "=IF(H" + row + " <> 0, \"あり\", \"なし\")",
+                          differing != 0 ? "あり" : "なし");
+    summary_.formula_number(idx, H, "=COUNTIF('" + t + "'!D:D, \"x\")",
+                            static_cast<double>(differing));
     // The reviewers' checks run over the sheet's comparison rows only: over
     // whole columns they cost two million cells each, and a report of a few
     // hundred sheets takes minutes and gigabytes to open.
@@ -65,8 +70,9 @@ void SummaryTable::add_linked_row(const Sheet& ws, const DetailSheetOutcome& fil
         return "=IF(SUMPRODUCT((" + range('D') + "=\"x\")*(" + range(column) + "<>\"\"))=H" + row +
                ", \"OK\", \"NG\")";
     };
-    summary_.formula(idx, J, check('B'));
-    summary_.formula(idx, K, check('C'));
+    auto outcome = [&](uint64_t checked) { return checked == differing ? "OK" : "NG"; };
+    summary_.formula_text(idx, J, check('B'), outcome(filled.rows_with_check1));
+    summary_.formula_text(idx, K, check('C'), outcome(filled.rows_with_check2));
     if (!filled.note.empty()) summary_.text(idx, L, filled.note);
 }
 

@@ -139,8 +139,21 @@ def cell_pieces(path, sheet_number):
 class LibreOffice:
     """Recomputes workbooks headless, with a profile of its own."""
 
+    # By default LibreOffice shows the values that a workbook from Excel (as
+    # its properties say) stores with its formulas, without recalculating:
+    # the profile makes it recalculate every formula on loading, so that what
+    # it reports is its own computation.
+    RECALCULATE_ON_LOAD = """<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry">
+<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" \
+oor:op="fuse"><value>0</value></prop></item>
+</oor:items>
+"""
+
     def __init__(self):
         self.home = tempfile.mkdtemp(prefix="vantrel-lo-")
+        write_file(os.path.join(self.home, "profile", "user"), "registrymodifications.xcu",
+                   self.RECALCULATE_ON_LOAD.encode())
 
     def close(self):
         shutil.rmtree(self.home, ignore_errors=True)

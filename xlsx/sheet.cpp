@@ -55,11 +55,18 @@ WriteStatus Sheet::emit(uint32_t row, uint16_t col, const CellView& cell) {
         case Kind::kNumber:
             error = worksheet_write_number(sheet_, r, c, cell.number, book_->format_for(style));
             break;
-        case Kind::kFormula:
+        case Kind::kFormulaNumber:
             scratch_.assign(cell.value);
-            error = worksheet_write_formula_str(sheet_, r, c, scratch_.c_str(),
-                                                book_->format_for(style), "");
+            error = worksheet_write_formula_num(sheet_, r, c, scratch_.c_str(),
+                                                book_->format_for(style), cell.number);
             break;
+        case Kind::kFormulaText: {
+            scratch_.assign(cell.value);
+            const std::string value(cell.shown);
+            error = worksheet_write_formula_str(sheet_, r, c, scratch_.c_str(),
+                                                book_->format_for(style), value.c_str());
+            break;
+        }
         case Kind::kInternalLink:
         case Kind::kWebLink: {
             status = prepare_text(cell.shown, &scratch_);
@@ -158,9 +165,14 @@ WriteStatus Sheet::number(uint32_t row, uint16_t col, double value, const Style&
     return put(row, col, {Kind::kNumber, {}, {}, value, style});
 }
 
-WriteStatus Sheet::formula(uint32_t row, uint16_t col, std::string_view formula,
-                           const Style& style) {
-    return put(row, col, {Kind::kFormula, formula, {}, 0, style});
+WriteStatus Sheet::formula_number(uint32_t row, uint16_t col, std::string_view formula,
+                                  double value, const Style& style) {
+    return put(row, col, {Kind::kFormulaNumber, formula, {}, value, style});
+}
+
+WriteStatus Sheet::formula_text(uint32_t row, uint16_t col, std::string_view formula,
+                                std::string_view value, const Style& style) {
+    return put(row, col, {Kind::kFormulaText, formula, value, 0, style});
 }
 
 WriteStatus Sheet::internal_link(uint32_t row, uint16_t col, std::string_view location,

@@ -12,6 +12,7 @@
 
 #include "platform/stream_seek.h"
 #include "xlsx/raw_deflate.h"
+#include "xlsx/zip64_need.h"
 
 namespace vantrel {
 namespace {
@@ -38,13 +39,15 @@ bool write_raw(zipFile zip, const std::string& bytes) {
 
 }  // namespace
 
-bool write_sheet_part(void* zip_handle, const char* name, const void* info, bool zip64, FILE* xml,
-                      FILE* spill, const DeflatedRows& rows) {
+bool write_sheet_part(void* zip_handle, const char* name, const void* info, uint64_t zip64_from,
+                      FILE* xml, FILE* spill, const DeflatedRows& rows) {
     zipFile zip = static_cast<zipFile>(zip_handle);
     // The head: the assembled part up to the cut, which comes early (only
     // the sheet's properties, views and columns stand before its rows).
     constexpr std::string_view kRowsFollow = "<sheetData>";
-    if (std::fflush(xml) != 0 || !seek_stream(xml, 0)) return false;
+    if (std::fflush(xml) != 0) return false;
+    std::optional<uint64_t> xml_size = seek_stream_end(xml);
+    if (!xml_size || !seek_stream(xml, 0)) return false;
     std::string head;
     std::vector<char> chunk(1 << 16);
     size_t cut = std::string::npos;
@@ -56,6 +59,12 @@ bool write_sheet_part(void* zip_handle, const char* name, const void* info, bool
     }
     if (cut == std::string::npos) return false;
     cut += kRowsFollow.size();
+    // The part's size is known before its entry is opened: the head, the
+    // rows and the rest of the assembled part.
+    const uint64_t rest_total = *xml_size - cut;
+    const bool zip64 = needs_zip64(
+        cut + rows.size + rest_total,
+        deflated_at_most(cut) + rows.deflated_size + deflated_at_most(rest_total), zip64_from);
     std::string rest = head.substr(cut);  // what was read beyond the cut
     head.resize(cut);
 

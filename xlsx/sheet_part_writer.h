@@ -7,6 +7,7 @@
 #ifndef VANTREL_XLSX_SHEET_PART_WRITER_H_
 #define VANTREL_XLSX_SHEET_PART_WRITER_H_
 
+#include <cstdint>
 #include <cstdio>
 
 #include "xlsx/rows_deflater.h"
@@ -15,9 +16,11 @@ namespace vantrel {
 
 // Writes the entry `name` to the minizip zipFile `zip` with the library's
 // zip_fileinfo `info`; `xml` is the assembled part, `spill` the rows'
-// spill file. False on any failure.
-bool write_sheet_part(void* zip, const char* name, const void* info, bool zip64, FILE* xml,
-                      FILE* spill, const DeflatedRows& rows);
+// spill file. The entry has the Zip64 fields only when its size, or its
+// deflated size at worst, reaches `zip64_from` (kZip64From, or never when
+// the workbook allows no Zip64). False on any failure.
+bool write_sheet_part(void* zip, const char* name, const void* info, uint64_t zip64_from,
+                      FILE* xml, FILE* spill, const DeflatedRows& rows);
 
 }  // namespace vantrel
 

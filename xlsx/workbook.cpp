@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include "text/utf8.h"
 #include "xlsx/saved_file_check.h"
 #include "xlsx/sheet_part_writer.h"
+#include "xlsx/zip64_need.h"
 
 namespace vantrel {
 
@@ -48,6 +50,8 @@ Workbook::Workbook(std::string target_path, unsigned parallelism)
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = const_cast<char*>(spill_folder_.path().c_str());
+    // Zip64 for the entries that need it, and only for them (the library's
+    // packager and write_sheet_part decide each entry from its size).
     options.use_zip64 = LXW_TRUE;
     if (temp_created_) {
         book_ = workbook_new_opt(temp_path_.c_str(), &options);
@@ -115,7 +119,8 @@ int Workbook::write_sheet_part_for(void* workbook, lxw_worksheet* sheet, FILE* x
     // Called from the library's C code: nothing may be thrown through it.
     // Memory that ran out here is thrown again once the library returned.
     try {
-        return write_sheet_part(zip, name, info, zip64 != 0, xml, self->rows_spill_, *rows) ? 1
+        const uint64_t zip64_from = zip64 != 0 ? kZip64From : UINT64_MAX;
+        return write_sheet_part(zip, name, info, zip64_from, xml, self->rows_spill_, *rows) ? 1
                                                                                            : -1;
     } catch (const std::bad_alloc&) {
         self->part_writer_out_of_memory_ = true;

@@ -87,9 +87,14 @@ class Sheet {
                             const std::vector<TextRun>& runs, const Style& style,
                             const Style& marked);
     WriteStatus number(uint32_t row, uint16_t col, double value, const Style& style = {});
-    // A formula stored without a computed value ("=..." as typed in a cell).
-    WriteStatus formula(uint32_t row, uint16_t col, std::string_view formula,
-                        const Style& style = {});
+    // A formula ("=..." as typed in a cell) stored with the value it has
+    // when written, a number or a text, which readers that do not
+    // recalculate (previews, data-only readers) show; spreadsheet programs
+    // recalculate it.
+    WriteStatus formula_number(uint32_t row, uint16_t col, std::string_view formula, double value,
+                               const Style& style = {});
+    WriteStatus formula_text(uint32_t row, uint16_t col, std::string_view formula,
+                             std::string_view value, const Style& style = {});
     // A link to `location` (e.g. "'sh001'!A1") in this workbook, showing `shown`.
     WriteStatus internal_link(uint32_t row, uint16_t col, std::string_view location,
                               std::string_view shown, const Style& style);
@@ -126,7 +131,8 @@ class Sheet {
         kText,
         kMarkedText,
         kNumber,
-        kFormula,
+        kFormulaNumber,  // the value in number
+        kFormulaText,    // the value in shown
         kInternalLink,
         kWebLink,
         kBlank
@@ -138,7 +144,7 @@ class Sheet {
     struct Cell {
         Kind kind = Kind::kBlank;
         std::string value;  // text, formula or link target
-        std::string shown;  // a link's shown text
+        std::string shown;  // a link's shown text, a formula's text value
         double number = 0;
         Style style;
         std::unique_ptr<Marks> marks;  // a marked text's runs

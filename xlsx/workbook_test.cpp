@@ -122,6 +122,22 @@ TEST(Workbook, ABookDroppedUnsavedWhileItsWorkerDeflatesIsTakenDownWhole) {
     EXPECT_EQ(entries(dir.path()), 0);
 }
 
+// The byte halfway through the deflated data of the entry `name`.
+size_t middle_of_entry_data(const std::string& path, const char* name) {
+    unzFile zip = unzOpen64(path.c_str());
+    EXPECT_NE(zip, nullptr);
+    unz_file_info64 info{};
+    uint64_t at = 0;
+    if (unzLocateFile(zip, name, 1) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK &&
+        unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK) {
+        at = unzGetCurrentFileZStreamPos64(zip) + info.compressed_size / 2;
+        unzCloseCurrentFile(zip);
+    }
+    unzClose(zip);
+    EXPECT_GT(at, 0u);
+    return static_cast<size_t>(at);
+}
+
 TEST(Workbook, VerifyRejectsDamagedFiles) {
     TempDir dir;
     std::string target = saved_report(dir);
@@ -130,10 +146,13 @@ TEST(Workbook, VerifyRejectsDamagedFiles) {
     EXPECT_FALSE(verify_workbook_file(target, {2, 4}));     // a row missing
     dir.write("cut.xlsx", bytes.substr(0, bytes.size() / 2));
     EXPECT_FALSE(verify_workbook_file(dir.file("cut.xlsx"), {2, 3}));
-    std::string flipped = bytes;
-    flipped[flipped.size() / 3] ^= 0x20;
-    dir.write("flipped.xlsx", flipped);
-    EXPECT_FALSE(verify_workbook_file(dir.file("flipped.xlsx"), {2, 3}));
+    // A bit flipped inside a part's data, the library's and the program's.
+    for (const char* name : {"xl/workbook.xml", "xl/worksheets/sheet2.xml"}) {
+        std::string flipped = bytes;
+        flipped[middle_of_entry_data(target, name)] ^= 0x20;
+        dir.write("flipped.xlsx", flipped);
+        EXPECT_FALSE(verify_workbook_file(dir.file("flipped.xlsx"), {2, 3})) << name;
+    }
 }
 
 // Copies the zip at `from` to `to` entry by entry, with sound checksums,
