@@ -7,7 +7,8 @@
 //     left_root   the left compared path, absolute
 //     right_root  the right compared path, absolute
 //     version     the program and its version, e.g. "vantrel 1.05"
-//     options     the comparison options as command-line words, "(none)"
+//     options     the comparison options as command-line words, "(none)";
+//                 a list too long for the cell ends in "… and N more"
 //     run_time    when the report was made, UTC, e.g. 2026-12-15T09:30:00Z
 //   row 7, the column names:
 //     entry | left_path | left_size | left_modified | left_sha256 | left_note |
