@@ -231,7 +231,8 @@ class RecordTest(unittest.TestCase):
                 self.assertIsNone(note)
                 continue
             self.assertEqual(entry["left_note"], changed)
-            self.assertEqual(note, changed + " (L)")
+            # After the sheet's own note, if the read ended inside a line.
+            self.assertTrue(note.endswith(changed + " (L)"), note)
             self.assertIn("w, Changed while it was compared: " + growing, wr.messages(self.dir))
             seen_changed = True
             break
