@@ -26,8 +26,8 @@ void FileDigests::keep_right(const FileRead& read) {
     right_changed = read.changed;
 }
 
-HashedFileReader::HashedFileReader(const std::string& path,
-                                   const std::optional<FileSnapshot>& seen, Error* error)
+HashedFileReader::HashedFileReader(const std::string& path, const std::optional<FileSnapshot>& seen,
+                                   Error* error)
     : reader_(path, seen, error) {
     if (!reader_.is_open()) return;
     opened_ = reader_.facts();
@@ -69,8 +69,7 @@ std::optional<FileRead> read_file_digest(const std::string& path, const PathInfo
     return reader.finish();
 }
 
-std::optional<std::string> read_whole_file(const std::string& path, FileRead* read,
-                                           Error* error) {
+std::optional<std::string> read_whole_file(const std::string& path, FileRead* read, Error* error) {
     if (read != nullptr) *read = {};
     HashedFileReader reader(path, std::nullopt, error);
     if (!reader.is_open()) return std::nullopt;

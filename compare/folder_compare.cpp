@@ -128,9 +128,9 @@ FileVerdict compare_listed_file(const FolderListing& listing, const CommonFile& 
     if (file.left.id == file.right.id) {
         if (digests != nullptr) {
             const FileSnapshot& s = file.left;
-            if (std::optional<FileRead> read = read_file_digest(
-                    join_path(listing.left, file.name),
-                    {PathKind::kFile, s.id, 0, s.size, s.modified_ns})) {
+            if (std::optional<FileRead> read =
+                    read_file_digest(join_path(listing.left, file.name),
+                                     {PathKind::kFile, s.id, 0, s.size, s.modified_ns})) {
                 digests->keep_left(*read);
                 digests->keep_right(*read);
             }

@@ -87,7 +87,7 @@ ListedFileReader::ListedFileReader(const std::string& path, const std::optional<
         return;
     }
     struct stat st {};
-    const int err = ::fstat(fd, &st) != 0   ? errno
+    const int err = ::fstat(fd, &st) != 0  ? errno
                     : S_ISDIR(st.st_mode)  ? EISDIR
                     : !S_ISREG(st.st_mode) ? EINVAL
                                            : 0;

@@ -100,8 +100,8 @@ std::string ComparedRecord::absolute_side_path(std::string_view path) const {
 
 namespace {
 
-constexpr std::string_view kNotes[] = {"",         kRecordAbsent,     kRecordFolder,
-                                       kRecordNotAFile, kRecordUnreadable, kRecordChanged};
+constexpr std::string_view kNotes[] = {
+    "", kRecordAbsent, kRecordFolder, kRecordNotAFile, kRecordUnreadable, kRecordChanged};
 
 }  // namespace
 

@@ -132,13 +132,13 @@ void write_ignored_note(Sheet& ws, uint32_t last, size_t ignored_entries,
         names += (names.empty() ? "" : ", ") + std::string(name);
     }
     if (!excluded_patterns.empty()) names += "、および指定されたパターン (-x) に合う名前：";
-    ws.text(last + 11, 2,
-            list_in_cell("　・フォルダの比較では、次の名前のファイル・フォルダは比較していません"
-                         "（フォルダの中も見ていません）：" +
-                             names,
-                         excluded_patterns, ", ",
-                         "　（この報告で除外したもの：" + std::to_string(ignored_entries) +
-                             " 件）"));
+    const std::string opening =
+        "　・フォルダの比較では、次の名前のファイル・フォルダは比較していません"
+        "（フォルダの中も見ていません）：" +
+        names;
+    const std::string closing =
+        "　（この報告で除外したもの：" + std::to_string(ignored_entries) + " 件）";
+    ws.text(last + 11, 2, list_in_cell(opening, excluded_patterns, ", ", closing));
 }
 
 // The reviewers' verdicts in J and K of the table rows, "NG" in red and "OK"

@@ -91,8 +91,7 @@ void SummaryTable::add_linked_row(const Sheet& ws, const DetailSheetOutcome& fil
     };
     summary_.formula(idx, J, check('B'));
     summary_.formula(idx, K, check('C'));
-    const std::string note =
-        joined_notes(filled.note, changed_note(left_path, right_path, known));
+    const std::string note = joined_notes(filled.note, changed_note(left_path, right_path, known));
     if (!note.empty()) summary_.text(idx, L, note);
 }
 

@@ -34,8 +34,8 @@ std::string expected_text(const std::string& opening, const std::vector<std::str
     std::string text = opening;
     for (size_t i = 0; i < kept; ++i) text += (i > 0 ? separator : "") + items[i];
     if (kept < items.size()) {
-        text += (kept > 0 ? separator : "") + "… and " + std::to_string(items.size() - kept) +
-                " more";
+        text +=
+            (kept > 0 ? separator : "") + "… and " + std::to_string(items.size() - kept) + " more";
     }
     return text + closing;
 }
@@ -61,14 +61,12 @@ TEST(CellList, CutAtAnItemsEndWithTheCountOfTheRest) {
         {"arguments", "--ignore-case ", numbered("--exclude=*.", 4000), " ", "", true},
         {"Japanese patterns, three bytes a character", "除外する名前 (-x)：",
          numbered("設定ファイル_", 4000), ", ", "", true},
-        {"characters of two units", "：", numbered(smile + smile + smile, 5000), ", ", "",
+        {"characters of two units", "：", numbered(smile + smile + smile, 5000), ", ", "", true},
+        {"escape-like patterns, longer for the library", "：", numbered("_x0041_", 5000), ", ", "",
          true},
-        {"escape-like patterns, longer for the library", "：", numbered("_x0041_", 5000), ", ",
-         "", true},
         {"a closing after the list", "名前：", numbered("name", 6000), ", ",
          "　（この報告で除外したもの：3 件）", true},
-        {"one item longer than the cell", "名前：", {std::string(40000, 'a'), "b"}, ", ", "",
-         true},
+        {"one item longer than the cell", "名前：", {std::string(40000, 'a'), "b"}, ", ", "", true},
     };
     for (const auto& c : cases) {
         const std::string text = list_in_cell(c.opening, c.items, c.separator, c.closing);
@@ -87,8 +85,7 @@ TEST(CellList, CutAtAnItemsEndWithTheCountOfTheRest) {
         ASSERT_GE(left_out, 1u) << c.name;
         ASSERT_LE(left_out, c.items.size()) << c.name;
         const size_t kept = c.items.size() - left_out;
-        EXPECT_EQ(text, expected_text(c.opening, c.items, c.separator, c.closing, kept))
-            << c.name;
+        EXPECT_EQ(text, expected_text(c.opening, c.items, c.separator, c.closing, kept)) << c.name;
         // And no more would fit.
         EXPECT_FALSE(fits(expected_text(c.opening, c.items, c.separator, c.closing, kept + 1)))
             << c.name << ", " << kept << " kept";
@@ -96,7 +93,7 @@ TEST(CellList, CutAtAnItemsEndWithTheCountOfTheRest) {
 }
 
 TEST(CellList, AListThatJustFitsIsWhole) {
-    // 32,767 units exactly: "x：" and 4,681 items of seven units ("abcd, ").
+    // 32,767 units exactly: "x：", then 4,681 items of five units, ", " between two.
     const std::vector<std::string> items(4681, "abcde");
     const std::string text = list_in_cell("x：", items, ", ");
     EXPECT_EQ(utf16_length(text), 2 + 4681 * 5 + 4680 * 2);
