@@ -26,13 +26,29 @@ struct ComparisonOptions {
     bool any() const { return lines != LineRules{} || !excluded_patterns.empty(); }
 };
 
+// A statement of the options as a list, so that it can be cut between two
+// excluded patterns: `opening` holds everything before the first pattern's
+// item (with what separates them), `items` one item per pattern, in order,
+// `separator` what goes between two items.
+struct OptionsStatement {
+    std::string opening;
+    std::vector<std::string> items;
+    std::string separator;
+
+    // The statement whole.
+    std::string joined() const;
+};
+
 // The options for a reviewer, one phrase each with its command-line letter,
 // e.g. "空白の量の違いを無視 (-b)、除外する名前 (-x)：*.o, build"; "" when
-// none is set.
+// none is set. Its items are the patterns.
+OptionsStatement state_options_in_words(const ComparisonOptions& options);
 std::string options_in_words(const ComparisonOptions& options);
 
 // The options as command-line words for the log, long forms, e.g.
-// "--ignore-space-change --exclude=*.o"; "" when none is set.
+// "--ignore-space-change --exclude=*.o"; "" when none is set. Its items are
+// the "--exclude=" words.
+OptionsStatement state_options_as_arguments(const ComparisonOptions& options);
 std::string options_as_arguments(const ComparisonOptions& options);
 
 }  // namespace vantrel

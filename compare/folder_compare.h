@@ -88,10 +88,12 @@ enum class FileVerdict { kEqual, kDiffer, kNotComparable };
 // unread; one and the same file on both sides: equal, unread; otherwise the bytes decide, read in
 // chunks, whatever the files' modification times say (equal times prove nothing: coarse clocks,
 // copies that keep times, restored times). Not comparable when either file cannot be opened or
-// read, or is no longer what the listing saw. With `digests`, the files read
-// to their end get their digests there, computed as they are read (a file
-// reached from both sides is then read once, for both); a side whose reading
-// stopped early, or that was not read, keeps "".
+// read, or is no longer what the listing saw: when opened, or, as its open
+// handle says, once read (then the side is flagged as changed in `digests`).
+// With `digests`, the files read to their end get their digests there,
+// computed as they are read (a file reached from both sides is then read
+// once, for both); a side whose reading stopped early, or that was not read,
+// keeps "".
 FileVerdict compare_listed_file(const FolderListing& listing, const CommonFile& file,
                                 FileDigests* digests = nullptr);
 

@@ -2,8 +2,6 @@
 #include "compare/text_pair.h"
 
 #include "base/dlog.h"
-#include "platform/file_io.h"
-#include "platform/sha256.h"
 #include "text/blank_free_matching.h"
 #include "text/line_split.h"
 #include "text/text_decoding.h"
@@ -35,15 +33,13 @@ std::vector<std::string_view> line_keys(const std::vector<std::string_view>& lin
 
 }  // namespace
 
-std::optional<TextLines> read_text_lines(const std::string& path, std::string* sha256) {
+std::optional<TextLines> read_text_lines(const std::string& path, FileRead* read) {
     Error error;
-    std::optional<std::string> bytes = read_file(path, &error);
-    if (sha256 != nullptr) sha256->clear();
+    std::optional<std::string> bytes = read_whole_file(path, read, &error);
     if (!bytes) {
         dlog("e, " + error.text + ": " + path);
         return std::nullopt;
     }
-    if (sha256 != nullptr) *sha256 = sha256_hex(*bytes);
     for (Encoding encoding : encodings_to_try(*bytes)) {
         std::optional<std::string> text = decode_file(encoding, *bytes);
         if (!text) {
@@ -79,10 +75,13 @@ std::vector<Encoding> encodings_to_try(std::string_view bytes) {
 std::optional<TextComparison> compare_text_files(const std::string& left_path,
                                                  const std::string& right_path,
                                                  const LineRules& rules, FileDigests* digests) {
-    std::optional<TextLines> left =
-        read_text_lines(left_path, digests != nullptr ? &digests->left : nullptr);
-    std::optional<TextLines> right =
-        read_text_lines(right_path, digests != nullptr ? &digests->right : nullptr);
+    FileRead left_read, right_read;
+    std::optional<TextLines> left = read_text_lines(left_path, &left_read);
+    std::optional<TextLines> right = read_text_lines(right_path, &right_read);
+    if (digests != nullptr) {
+        digests->keep_left(left_read);
+        digests->keep_right(right_read);
+    }
     if (!left || !right) return std::nullopt;
     TextComparison comparison{std::move(*left), std::move(*right), {}, rules};
     const std::vector<std::string_view>& left_lines = comparison.left.lines;

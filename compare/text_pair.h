@@ -47,9 +47,10 @@ std::vector<Encoding> encodings_to_try(std::string_view bytes);
 // Reads `path` and decodes it with the first of encodings_to_try() that
 // accepts all of it (decode_file: a UTF-16 byte-order mark is no part of the
 // text), logging each rejection. Nothing when the file cannot be read or no
-// decoder accepts it. The digest of the bytes read goes to `sha256` when
-// given, whether a decoder accepts them or not ("" when unread).
-std::optional<TextLines> read_text_lines(const std::string& path, std::string* sha256 = nullptr);
+// decoder accepts it. The digest of the bytes read and the facts of the one
+// open file they came from go to `read` when given, whether a decoder
+// accepts them or not (read_whole_file).
+std::optional<TextLines> read_text_lines(const std::string& path, FileRead* read = nullptr);
 
 // Two files read and matched, ready to be laid out.
 struct TextComparison {
@@ -65,7 +66,7 @@ struct TextComparison {
 // its key under `rules` (text/line_rules.h); when the rules ignore blank
 // lines, blank lines take no part in the match (text/blank_free_matching.h).
 // Nothing when either cannot be read or decoded. The digests of the files
-// read go to `digests` when given.
+// read, with the facts of those reads, go to `digests` when given.
 std::optional<TextComparison> compare_text_files(const std::string& left_path,
                                                  const std::string& right_path,
                                                  const LineRules& rules = {},

@@ -74,12 +74,29 @@ PathKind OpenFolder::kind_of(const std::string& name, FileSnapshot* seen) const 
     return PathKind::kFile;
 }
 
-ListedFileReader::ListedFileReader(const std::string& path, const FileSnapshot& seen) {
+ListedFileReader::ListedFileReader(const std::string& path, const std::optional<FileSnapshot>& seen,
+                                   Error* error) {
+    auto fail = [&](int err, const char* text) {
+        if (error != nullptr) *error = {err == ENOENT || err == ENOTDIR, text, path};
+    };
     // Non-blocking: a FIFO put where a file was must not stall the walk.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return;
+    if (fd < 0) {
+        const int err = errno;
+        fail(err, strerror(err));
+        return;
+    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || snapshot(st) != seen) {
+    const int err = ::fstat(fd, &st) != 0  ? errno
+                    : S_ISDIR(st.st_mode)  ? EISDIR
+                    : !S_ISREG(st.st_mode) ? EINVAL
+                                           : 0;
+    if (err != 0 || (seen && snapshot(st) != *seen)) {
+        if (err != 0) {
+            fail(err, strerror(err));
+        } else {
+            fail(0, "changed since it was listed");
+        }
         ::close(fd);
         return;
     }
@@ -90,8 +107,19 @@ ListedFileReader::~ListedFileReader() {
     if (fd_ >= 0) ::close(static_cast<int>(fd_));
 }
 
-int64_t ListedFileReader::read(char* data, size_t size) {
-    return read_full(static_cast<int>(fd_), data, size);
+int64_t ListedFileReader::read(char* data, size_t size, Error* error) {
+    const ssize_t n = read_full(static_cast<int>(fd_), data, size);
+    if (n < 0 && error != nullptr) {
+        const int err = errno;
+        *error = {false, strerror(err), ""};
+    }
+    return n;
+}
+
+std::optional<FileSnapshot> ListedFileReader::facts() const {
+    struct stat st {};
+    if (::fstat(static_cast<int>(fd_), &st) != 0) return std::nullopt;
+    return snapshot(st);
 }
 
 }  // namespace vantrel

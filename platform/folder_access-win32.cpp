@@ -82,13 +82,33 @@ PathKind OpenFolder::kind_of(const std::string& name, FileSnapshot* seen) const 
     return PathKind::kFile;
 }
 
-ListedFileReader::ListedFileReader(const std::string& path, const FileSnapshot& seen) {
+ListedFileReader::ListedFileReader(const std::string& path, const std::optional<FileSnapshot>& seen,
+                                   Error* error) {
+    auto fail = [&](DWORD code) {
+        if (error == nullptr) return;
+        set_system_error(error, code);
+        error->path = path;
+    };
     HANDLE handle = open_for_reading(path);
-    if (handle == INVALID_HANDLE_VALUE) return;
+    if (handle == INVALID_HANDLE_VALUE) {
+        DWORD code = GetLastError();
+        // A folder cannot be opened as a file: say so rather than "access denied".
+        if (code == ERROR_ACCESS_DENIED && path_kind(path) == PathKind::kFolder) {
+            code = ERROR_DIRECTORY;  // "The directory name is invalid."
+        }
+        fail(code);
+        return;
+    }
     BY_HANDLE_FILE_INFORMATION info{};
     if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || snapshot_of(info) != seen) {
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         CloseHandle(handle);
+        fail(ERROR_INVALID_FUNCTION);
+        return;
+    }
+    if (seen && snapshot_of(info) != *seen) {
+        CloseHandle(handle);
+        if (error != nullptr) *error = {false, "changed since it was listed", path};
         return;
     }
     fd_ = reinterpret_cast<intptr_t>(handle);
@@ -98,8 +118,16 @@ ListedFileReader::~ListedFileReader() {
     if (fd_ >= 0) CloseHandle(reinterpret_cast<HANDLE>(fd_));
 }
 
-int64_t ListedFileReader::read(char* data, size_t size) {
-    return read_handle(reinterpret_cast<HANDLE>(fd_), data, size);
+int64_t ListedFileReader::read(char* data, size_t size, Error* error) {
+    const int64_t n = read_handle(reinterpret_cast<HANDLE>(fd_), data, size);
+    if (n < 0) set_system_error(error, GetLastError());
+    return n;
+}
+
+std::optional<FileSnapshot> ListedFileReader::facts() const {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(reinterpret_cast<HANDLE>(fd_), &info)) return std::nullopt;
+    return snapshot_of(info);
 }
 
 }  // namespace vantrel

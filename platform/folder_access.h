@@ -58,18 +58,26 @@ class OpenFolder {
     std::vector<std::string> names_;
 };
 
-// A file opened for reading only while it is still the regular file that a
-// listing saw (never waiting on anything else).
+// A regular file opened for reading (never waiting on anything else): with
+// `seen`, only while it is still the file that a listing saw. What its handle
+// says of the file can be asked at any time, so that one open file gives its
+// bytes and its facts alike.
 class ListedFileReader {
   public:
-    ListedFileReader(const std::string& path, const FileSnapshot& seen);
+    // `error` gets why the file was not opened: the system's words, or that
+    // it is not a regular file or no longer the one seen.
+    ListedFileReader(const std::string& path, const std::optional<FileSnapshot>& seen,
+                     Error* error = nullptr);
     ~ListedFileReader();
     ListedFileReader(const ListedFileReader&) = delete;
     ListedFileReader& operator=(const ListedFileReader&) = delete;
 
     bool is_open() const { return fd_ >= 0; }
-    // Reads until `size` bytes or the end; how many were read, -1 on a failure.
-    int64_t read(char* data, size_t size);
+    // Reads until `size` bytes or the end; how many were read, -1 on a
+    // failure (`error` then says why).
+    int64_t read(char* data, size_t size, Error* error = nullptr);
+    // What the open handle says of the file now; nothing when it cannot say.
+    std::optional<FileSnapshot> facts() const;
 
   private:
     intptr_t fd_ = -1;  // the platform's handle

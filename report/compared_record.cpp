@@ -32,7 +32,7 @@ std::optional<std::string> relative_entry_path(std::string_view path, std::strin
 }
 
 RecordedSide examine_side(std::optional<std::string_view> path, const std::string& known,
-                          const std::optional<FileSnapshot>& seen) {
+                          const std::optional<FileSnapshot>& seen, bool changed) {
     RecordedSide side;
     if (!path) {
         side.note = kRecordAbsent;
@@ -55,16 +55,28 @@ RecordedSide examine_side(std::optional<std::string_view> path, const std::strin
         case PathKind::kFile:
             break;
     }
-    side.sha256 = known.empty() ? sha256_of_file(given, info) : known;
-    if (side.sha256.empty()) {
-        side.note = kRecordUnreadable;
+    FileRead read{known, FileSnapshot{info.id, info.size, info.modified_ns}, changed};
+    if (known.empty() && changed) {
+        // What the comparison read is gone; a digest read now would be of
+        // something else.
+        side.note = kRecordChanged;
         return side;
     }
-    side.size = info.size;
+    if (known.empty()) {
+        std::optional<FileRead> now = read_file_digest(given, info);
+        if (!now) {
+            side.note = kRecordUnreadable;
+            return side;
+        }
+        read = std::move(*now);
+    }
+    side.sha256 = read.sha256;
+    side.size = read.facts.size;
     // Whole seconds, rounded down also before the epoch.
-    int64_t seconds = info.modified_ns / 1'000'000'000;
-    if (info.modified_ns % 1'000'000'000 < 0) --seconds;
+    int64_t seconds = read.facts.modified_ns / 1'000'000'000;
+    if (read.facts.modified_ns % 1'000'000'000 < 0) --seconds;
     side.modified_seconds = seconds;
+    if (read.changed) side.note = kRecordChanged;
     return side;
 }
 
@@ -88,8 +100,8 @@ std::string ComparedRecord::absolute_side_path(std::string_view path) const {
 
 namespace {
 
-constexpr std::string_view kNotes[] = {"", kRecordAbsent, kRecordFolder, kRecordNotAFile,
-                                       kRecordUnreadable};
+constexpr std::string_view kNotes[] = {
+    "", kRecordAbsent, kRecordFolder, kRecordNotAFile, kRecordUnreadable, kRecordChanged};
 
 }  // namespace
 
@@ -118,8 +130,9 @@ RecordedSide ComparedRecord::side(const SideFacts& facts, std::string_view path,
 
 void ComparedRecord::add(std::string_view entry, std::optional<std::string_view> left_path,
                          std::optional<std::string_view> right_path, const FileDigests& known) {
-    RecordedSide left = examine_side(left_path, known.left, known.left_seen);
-    RecordedSide right = examine_side(right_path, known.right, known.right_seen);
+    RecordedSide left = examine_side(left_path, known.left, known.left_seen, known.left_changed);
+    RecordedSide right =
+        examine_side(right_path, known.right, known.right_seen, known.right_changed);
     if (left_path) left.path = absolute_side_path(*left_path);
     if (right_path) right.path = absolute_side_path(*right_path);
     if (!left_path) left.path = moved_path(right.path, right_root_, left_root_).value_or("");

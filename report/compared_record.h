@@ -20,9 +20,15 @@ inline constexpr std::string_view kRecordAbsent = "存在しない";
 inline constexpr std::string_view kRecordFolder = "folder";
 inline constexpr std::string_view kRecordNotAFile = "not a regular file";
 inline constexpr std::string_view kRecordUnreadable = "unreadable";
+// The note of a side that changed while it was read: beside the digest of
+// the bytes compared when the comparison read it whole, alone otherwise.
+inline constexpr std::string_view kRecordChanged = "比較中に変更されました";
 
-// One side of an entry. A regular file read whole has a digest and no note;
-// anything else has a note, and its size, time and digest stay empty.
+// One side of an entry. A regular file read whole has a digest, and its size
+// and time as the handle that read it gave them (the size being the number
+// of bytes the digest covers), and no note unless it changed while it was
+// read (kRecordChanged); anything else has a note, and its size, time and
+// digest stay empty.
 struct RecordedSide {
     // Absolute, as the summary shows paths; for a side that is not there,
     // where it would be: the other side's place under this side's root.
@@ -38,13 +44,16 @@ struct RecordedEntry {
     RecordedSide left, right;
 };
 
-// What `path` is: its facts (`seen`, when the folder listing saw it as a
-// regular file, else examined now) and its digest (`known`, when a
-// comparison read it whole already, else read here once, still as seen); a
-// missing `path` is the side of an entry found on the other side only. The
-// side's path is left for the caller to fill in.
+// What `path` is: its digest and facts (`known` and `seen`, when a
+// comparison read it whole already; else read here once through one handle,
+// still as `seen` when the folder listing saw it as a regular file, else as
+// examined now); a missing `path` is the side of an entry found on the other
+// side only. A side that `changed` while a comparison read it is noted so,
+// without a digest when the comparison left it none. The side's path is left
+// for the caller to fill in.
 RecordedSide examine_side(std::optional<std::string_view> path, const std::string& known,
-                          const std::optional<FileSnapshot>& seen = std::nullopt);
+                          const std::optional<FileSnapshot>& seen = std::nullopt,
+                          bool changed = false);
 
 // `path` (absolute, as recorded) moved from under `from` to under `to`: `to`
 // itself when `path` is `from`, `to` and the rest when `path` lies below

@@ -7,7 +7,8 @@
 //     left_root   the left compared path, absolute
 //     right_root  the right compared path, absolute
 //     version     the program and its version, e.g. "vantrel 1.05"
-//     options     the comparison options as command-line words, "(none)"
+//     options     the comparison options as command-line words, "(none)";
+//                 a list too long for the cell ends in "… and N more"
 //     run_time    when the report was made, UTC, e.g. 2026-12-15T09:30:00Z
 //   row 7, the column names:
 //     entry | left_path | left_size | left_modified | left_sha256 | left_note |
@@ -15,9 +16,12 @@
 //   row 8 on, one row per row of the summary table, in its order: the entry
 //   as the summary shows it, then for each side its absolute path (for a side
 //   that is not there, where it would be), its size in bytes, its
-//   modification time (UTC, ISO 8601), its SHA-256 (lower-case hex) and, for
-//   a side without a digest, why: "存在しない", "folder", "not a regular
-//   file" or "unreadable" (size, time and digest then empty).
+//   modification time (UTC, ISO 8601), its SHA-256 (lower-case hex), all
+//   from the one open file that was hashed (the size: the bytes hashed),
+//   and, for a side without a digest, why: "存在しない", "folder", "not a
+//   regular file", "unreadable" or "比較中に変更されました" (size, time and
+//   digest then empty); the last also beside the digest of a file that
+//   changed while the comparison read it whole.
 // Printed, only rows 1-5 (A4 landscape, one page): the digests are for
 // --verify, not for paper.
 #ifndef VANTREL_REPORT_RECORD_SHEET_H_

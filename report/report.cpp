@@ -23,6 +23,7 @@
 #include "report/summary_rows.h"
 #include "report/summary_table.h"
 #include "text/utf8.h"
+#include "xlsx/cell_list.h"
 
 namespace vantrel {
 namespace {
@@ -38,7 +39,10 @@ void write_options(Sheet& ws, const ComparisonOptions& options) {
     stated.bold = true;
     stated.font_color = kOptionsColor;
     ws.text(7, 3, "比較の条件", stated);
-    ws.text(7, 4, options_in_words(options), stated);
+    // A list of patterns too long for the cell is cut between two patterns
+    // and says how many it left out.
+    const OptionsStatement words = state_options_in_words(options);
+    ws.text(7, 4, list_in_cell(words.opening, words.items, words.separator), stated);
 }
 
 void write_fixed_part(Sheet& ws, const std::string& left_path, const std::string& right_path) {
@@ -127,17 +131,14 @@ void write_ignored_note(Sheet& ws, uint32_t last, size_t ignored_entries,
     for (std::string_view name : kIgnoredNames) {
         names += (names.empty() ? "" : ", ") + std::string(name);
     }
-    if (!excluded_patterns.empty()) {
-        std::string patterns;
-        for (const std::string& pattern : excluded_patterns) {
-            patterns += (patterns.empty() ? "" : ", ") + pattern;
-        }
-        names += "、および指定されたパターン (-x) に合う名前：" + patterns;
-    }
-    ws.text(last + 11, 2,
-            "　・フォルダの比較では、次の名前のファイル・フォルダは比較していません"
-            "（フォルダの中も見ていません）：" +
-                names + "　（この報告で除外したもの：" + std::to_string(ignored_entries) + " 件）");
+    if (!excluded_patterns.empty()) names += "、および指定されたパターン (-x) に合う名前：";
+    const std::string opening =
+        "　・フォルダの比較では、次の名前のファイル・フォルダは比較していません"
+        "（フォルダの中も見ていません）：" +
+        names;
+    const std::string closing =
+        "　（この報告で除外したもの：" + std::to_string(ignored_entries) + " 件）";
+    ws.text(last + 11, 2, list_in_cell(opening, excluded_patterns, ", ", closing));
 }
 
 // The reviewers' verdicts in J and K of the table rows, "NG" in red and "OK"
@@ -174,7 +175,8 @@ void write_carried(Sheet& ws, uint32_t last, const CarriedReview& earlier,
 // The record sheet, after every detail sheet.
 void write_record(Workbook& book, const ComparedRecord& compared, const ComparisonOptions& options,
                   TimePoint run_time) {
-    const std::string arguments = options_as_arguments(options);
+    const OptionsStatement stated = state_options_as_arguments(options);
+    const std::string arguments = list_in_cell(stated.opening, stated.items, stated.separator);
     const auto seconds = std::chrono::floor<std::chrono::seconds>(run_time.time_since_epoch());
     const RecordHeader header{compared.left_root(), compared.right_root(),
                               std::string(toolname) + " " + std::string(version),

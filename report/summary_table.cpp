@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 #include "base/dlog.h"
 #include "base/report_progress.h"
 #include "platform/path_display.h"
 #include "report/detail_sheet.h"
 #include "report/summary_rows.h"
+#include "text/utf8.h"
 
 namespace vantrel {
 namespace {
@@ -18,6 +20,28 @@ constexpr std::string_view kMissing = "存在しない";
 std::string shown_path(std::optional<std::string_view> path, PathsShown shown) {
     if (!path) return std::string(kMissing);
     return shown == PathsShown::kBaseNames ? base_name(*path) : display_full_path(*path);
+}
+
+// The note of a row whose files changed while they were compared, naming
+// the sides, e.g. "比較中に変更されました (L)"; "" when neither did. Each
+// such file also gets a log line.
+std::string changed_note(std::optional<std::string_view> left_path,
+                         std::optional<std::string_view> right_path, const FileDigests& known) {
+    std::string sides;
+    for (auto [changed, path, side] : {std::tuple{known.left_changed, left_path, "L"},
+                                       std::tuple{known.right_changed, right_path, "R"}}) {
+        if (!changed) continue;
+        if (path) dlog("w, Changed while it was compared: " + escape_invalid_utf8(*path));
+        sides += (sides.empty() ? "" : ", ") + std::string(side);
+    }
+    return sides.empty() ? "" : std::string(kRecordChanged) + " (" + sides + ")";
+}
+
+// Two notes in one cell.
+std::string joined_notes(std::string first, std::string_view second) {
+    if (!first.empty() && !second.empty()) first += "。";
+    first += second;
+    return first;
 }
 
 }  // namespace
@@ -73,7 +97,8 @@ void SummaryTable::add_linked_row(const Sheet& ws, const DetailSheetOutcome& fil
     auto outcome = [&](uint64_t checked) { return checked == differing ? "OK" : "NG"; };
     summary_.formula_text(idx, J, check('B'), outcome(filled.rows_with_check1));
     summary_.formula_text(idx, K, check('C'), outcome(filled.rows_with_check2));
-    if (!filled.note.empty()) summary_.text(idx, L, filled.note);
+    const std::string note = joined_notes(filled.note, changed_note(left_path, right_path, known));
+    if (!note.empty()) summary_.text(idx, L, note);
 }
 
 void SummaryTable::add_plain_row(std::string_view title, std::optional<std::string_view> left_path,
@@ -95,6 +120,8 @@ void SummaryTable::add_plain_row(std::string_view title, std::optional<std::stri
     summary_.number(idx, H, 0);
     summary_.text(idx, J, "-");
     summary_.text(idx, K, "-");
+    const std::string note = changed_note(left_path, right_path, known);
+    if (!note.empty()) summary_.text(idx, L, note);
 }
 
 void SummaryTable::add_text_pair(const std::string& left_path, const std::string& right_path,

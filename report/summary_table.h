@@ -50,7 +50,9 @@ class SummaryTable {
 
     // A linked row for detail sheet `ws`, filled as `filled` says. `known`
     // holds the digests of the files that the comparison read whole (the
-    // record reads the others once for theirs).
+    // record reads the others once for theirs); a file that changed while it
+    // was compared is named in the row's note (L), e.g.
+    // "比較中に変更されました (L)", after the sheet's own note.
     void add_linked_row(const Sheet& ws, const DetailSheetOutcome& filled,
                         std::string_view left_path, std::string_view right_path, PathsShown shown,
                         const FileDigests& known = {});

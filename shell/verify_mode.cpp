@@ -34,9 +34,19 @@ const char* change_word(SideChange change) {
     return "";
 }
 
-// How the side recorded as `recorded` stands now at `path`.
+// How the side recorded as `recorded` stands now at `path`. A file whose
+// size is not the one recorded has changed, and is not read for that.
 SideChange change_of(const RecordedSide& recorded, const std::string& path) {
-    const RecordedSide now = examine_side(path, "");
+    const PathInfo info = path_info(path);
+    if (!recorded.sha256.empty() && recorded.size && info.kind == PathKind::kFile &&
+        info.size != *recorded.size) {
+        return SideChange::kChanged;
+    }
+    const std::optional<FileSnapshot> seen =
+        info.kind == PathKind::kFile
+            ? std::optional(FileSnapshot{info.id, info.size, info.modified_ns})
+            : std::nullopt;
+    const RecordedSide now = examine_side(path, "", seen);
     const bool was_absent = recorded.sha256.empty() && recorded.note == kRecordAbsent;
     const bool is_absent = now.note == kRecordAbsent;
     if (was_absent) return is_absent ? SideChange::kNone : SideChange::kAppeared;

@@ -136,6 +136,51 @@ class OptionsTest(rc.ReportChecks, unittest.TestCase):
         self.assertIn("w, Not compared, a name left out by --exclude=*.o: %s, %s"
                       % (os.path.join(left, "main.o"), os.path.join(right, "main.o")), log)
 
+    def test_a_pattern_list_longer_than_a_cell(self):
+        # 5,000 patterns of 19 UTF-16 units each (Japanese and a character of
+        # two units among them): far more than the 32,767 a cell holds.
+        patterns = ["pat%04d-設定-\U0001F600-xxxxx" % i for i in range(5000)]
+        exclude = wr.write_file(self.dir, "exclude.txt", "\n".join(patterns).encode())
+        for side in ("L", "R"):
+            wr.write_file(self.dir, side + "/keep.txt", b"same\n")
+            wr.write_file(self.dir, side + "/" + patterns[1], b"left out")
+        book = self.report(["-i", "-X", exclude], os.path.join(self.dir, "L"),
+                           os.path.join(self.dir, "R"), "long.xlsx")
+
+        def units(text):
+            return len(text.encode("utf-16-le")) // 2
+
+        def check_cut(text, opening, items, separator, closing=""):
+            """`text` is `opening`, the first items whole, then the count of the
+            rest, then `closing`, and fits a cell; no more items would fit."""
+            self.assertLessEqual(units(text), 32767)
+            self.assertTrue(text.startswith(opening), text[:80])
+            self.assertTrue(text.endswith(closing), text[-80:])
+            middle = text[len(opening):len(text) - len(closing)]
+            kept_text, more = middle.rsplit("… and ", 1)
+            left_out = int(more.removesuffix(" more"))
+            kept = items[:len(items) - left_out]
+            self.assertEqual(kept_text, separator.join(kept) + separator)
+            self.assertGreater(units(opening + kept_text + separator + items[len(kept)]
+                                     + separator + "… and %d more" % (left_out - 1)
+                                     + closing), 32767)
+            return left_out
+
+        ws = book["vantrel"]
+        check_cut(ws["D7"].value, "英字の大文字・小文字の違いを無視 (-i)、除外する名前 (-x)：",
+                  patterns, ", ")
+        note = ws.cell(22 + 11, 2).value
+        check_cut(note, note[:note.index("pat0000")], patterns, ", ",
+                  "　（この報告で除外したもの：2 件）")
+        record = book["files"]
+        self.assertEqual(record["A4"].value, "options")
+        check_cut(record["B4"].value, "--ignore-case ", ["--exclude=" + p for p in patterns],
+                  " ")
+        # The log states every pattern.
+        (stated,) = [line for line in wr.messages(self.tmp)
+                     if line.startswith("-, Comparison options: ")]
+        self.assertTrue(stated.endswith(" --exclude=" + patterns[-1]))
+
     def test_an_unreadable_exclude_file_is_a_usage_error(self):
         lpath = wr.write_file(self.dir, "l.txt", b"a\n")
         result = wr.run(["-X", os.path.join(self.dir, "none"), lpath, lpath, "-o",

@@ -3,12 +3,16 @@ of --verify, which checks a report's record against the files as they are
 now: through the real binary, read back with openpyxl, re-saved by
 LibreOffice."""
 
+import ctypes
 import datetime
 import hashlib
 import os
 import shutil
+import struct
 import subprocess
 import tempfile
+import threading
+import time
 import unittest
 
 import openpyxl
@@ -29,6 +33,34 @@ def sha256sum(path):
     """The digest as the coreutils tool prints it."""
     out = subprocess.run(["sha256sum", path], check=True, capture_output=True).stdout
     return out.split()[0].decode()
+
+
+class OpenWatch:
+    """Counts the times a file is opened or read, through inotify."""
+    IN_ACCESS, IN_OPEN = 0x01, 0x20
+
+    def __init__(self, path):
+        libc = ctypes.CDLL(None, use_errno=True)
+        self.fd = libc.inotify_init1(os.O_NONBLOCK | os.O_CLOEXEC)
+        assert self.fd >= 0, os.strerror(ctypes.get_errno())
+        watch = libc.inotify_add_watch(self.fd, os.fsencode(path), self.IN_ACCESS | self.IN_OPEN)
+        assert watch >= 0, os.strerror(ctypes.get_errno())
+
+    def events(self):
+        count = 0
+        while True:
+            try:
+                data = os.read(self.fd, 4096)
+            except BlockingIOError:
+                return count
+            at = 0
+            while at < len(data):
+                _, _, _, length = struct.unpack_from("iIII", data, at)
+                at += 16 + length
+                count += 1
+
+    def close(self):
+        os.close(self.fd)
 
 
 def read_record(path):
@@ -143,6 +175,68 @@ class RecordTest(unittest.TestCase):
                     shutil.rmtree(self.dir)
                     shutil.move(backup, self.dir)
         self.assertEqual(self.verify(self.report), (0, "", ""))
+
+    def test_verify_does_not_read_a_file_of_another_size(self):
+        self.make_report(self.left, self.right)
+        grown = wr.write_file(self.left, "same.txt", b"same, and more\n")
+        edited = wr.write_file(self.right, "same.txt", b"SAME\n")  # the recorded size
+        watches = [OpenWatch(grown), OpenWatch(edited)]
+        try:
+            self.assertEqual(self.verify(self.report),
+                             (1, f"changed: {self.left}/same.txt (left changed, right changed)\n",
+                              ""))
+            opened_grown, opened_edited = (w.events() for w in watches)
+        finally:
+            for w in watches:
+                w.close()
+        self.assertEqual(opened_grown, 0)
+        self.assertGreater(opened_edited, 0)  # read for its digest, so the watch sees reads
+
+    def test_a_file_appended_to_while_it_is_compared(self):
+        # A text file appended to all through the report: the record's size,
+        # time and digest come from the one open file that was compared, so
+        # the digest is that of the file's first `size` bytes; when the file
+        # grew while it was read, the record and the summary row say so.
+        changed = "比較中に変更されました"
+        growing = wr.write_file(self.dir, "growing.txt",
+                                b"".join(b"%05d " % i + b"x" * 8000 + b"\n" for i in range(1000)))
+        other = wr.write_file(self.dir, "other.txt", b"00000\n")
+        stop = threading.Event()
+
+        def append():
+            with open(growing, "ab", buffering=0) as f:
+                while not stop.is_set():
+                    f.write(b"appended line\n")
+                    time.sleep(0.0002)
+
+        seen_changed = False
+        for attempt in range(5):
+            stop.clear()
+            appender = threading.Thread(target=append)
+            appender.start()
+            try:
+                self.make_report(growing, other)
+            finally:
+                stop.set()
+                appender.join()
+            _, (entry,) = read_record(self.report)
+            with open(growing, "rb") as f:
+                data = f.read()
+            size = entry["left_size"]
+            self.assertLessEqual(size, len(data))
+            self.assertEqual(entry["left_sha256"], hashlib.sha256(data[:size]).hexdigest())
+            self.assertIsNone(entry["right_note"])
+            note = openpyxl.load_workbook(self.report)["vantrel"]["L22"].value
+            if entry["left_note"] is None:
+                self.assertIsNone(note)
+                continue
+            self.assertEqual(entry["left_note"], changed)
+            # After the sheet's own note, if the read ended inside a line.
+            self.assertTrue(note.endswith(changed + " (L)"), note)
+            self.assertIn("w, Changed while it was compared: " + growing, wr.messages(self.dir))
+            seen_changed = True
+            break
+        self.assertTrue(seen_changed, "no append fell within the read in %d runs" % (attempt + 1))
 
     def test_verify_trees_moved(self):
         self.make_report(self.left, self.right)

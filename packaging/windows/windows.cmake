@@ -65,6 +65,7 @@ add_executable(vantrel_win32_tests
   platform/system_text-win32_test.cpp
   base/dlog-win32_test.cpp
   compare/folder_compare-win32_test.cpp
+  compare/file_digest_test.cpp
   report/report_path-win32_test.cpp
   text/text_decoding_test.cpp
 )
