@@ -167,7 +167,7 @@ class OptionsTest(rc.ReportChecks, unittest.TestCase):
             return left_out
 
         ws = book["vantrel"]
-        check_cut(ws["D7"].value, "英字の大文字・小文字の違いを無視 (-i)、除外する名前 (-x)：",
+        check_cut(ws["D7"].value, "大文字・小文字の違いを無視 (-i)、除外する名前 (-x)：",
                   patterns, ", ")
         note = ws.cell(22 + 11, 2).value
         check_cut(note, note[:note.index("pat0000")], patterns, ", ",
