@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include "platform/sha256.h"
 #include "tests/temp_dir.h"
+#include "tests/test_support.h"
 
 namespace vantrel {
 namespace {
@@ -22,10 +21,6 @@ std::string png_of_size(size_t size, char last = 'x') {
     return bytes + last;
 }
 
-// A regular file that even the superuser cannot read: reading this process's
-// memory at offset 0, which is never mapped, fails.
-constexpr const char* kUnreadable = "/proc/self/mem";
-
 struct Case {
     const char* name;
     std::optional<std::string> left, right;  // the bytes; nothing: no such file
@@ -34,7 +29,6 @@ struct Case {
 };
 
 TEST(PlainVerdict, FilesNotComparedAsTextAreJudgedByTheirBytes) {
-    const std::string failed_read = unreadable_note(std::string("R: ") + std::strerror(EIO));
     const Case cases[] = {
         {"png_copies", png_of_size(2000), png_of_size(2000), kNoDifference, ""},
         {"undecodable_copies", "\x85\x40\n", "\x85\x40\n", kNoDifference, ""},
@@ -68,9 +62,12 @@ TEST(PlainVerdict, FilesNotComparedAsTextAreJudgedByTheirBytes) {
 }
 
 TEST(PlainVerdict, ASideThatCannotBeReadIsTheNoteWhateverTheSizes) {
+    const std::optional<testing::UnreadableFile> unreadable = testing::unreadable_file();
+    if (!unreadable) GTEST_SKIP() << "no file that the superuser cannot read";
+    const std::string& kUnreadable = unreadable->path;
+    const std::string& reason = unreadable->reason;
     testing::TempDir dir;
     const std::string png = dir.write("a.png", png_of_size(2000));
-    const std::string reason = std::strerror(EIO);
     FileDigests digests;
     const PlainVerdict verdict = judge_by_bytes(png, kUnreadable, &digests);
     EXPECT_EQ(verdict.text, kComparisonFailed);
