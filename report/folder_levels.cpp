@@ -49,10 +49,11 @@ std::vector<LevelEntry> sorted_entries(const FolderListing& listing) {
                 kind = EntryKind::kSame;
                 break;
             case FileVerdict::kDiffer:
-                if (is_text_file(left) && is_text_file(right)) {
-                    kind = EntryKind::kDifferingText;
+                if (std::optional<std::string> why =
+                        untext_note(left, file.left.size, right, file.right.size)) {
+                    note = std::move(*why);
                 } else {
-                    note = differing_note(left, file.left.size, right, file.right.size);
+                    kind = EntryKind::kDifferingText;
                 }
                 break;
             case FileVerdict::kNotComparable:

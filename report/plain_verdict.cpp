@@ -3,38 +3,45 @@
 #include "report/plain_verdict.h"
 
 #include "compare/file_bytes.h"
+#include "compare/text_pair.h"
 #include "report/summary_rows.h"
 
 namespace vantrel {
 namespace {
 
-// What keeps the side at `path` from being read now: kMissingNote's case,
-// the system's words, or nothing when it can be read.
-struct SideProblem {
+// The first bytes of one side, or what keeps them from being read now:
+// kMissingNote's case (a link that leads nowhere too) or the system's words.
+struct SideHead {
+    std::optional<std::string> bytes;
     bool missing = false;
     std::string reason;
 };
 
-std::optional<SideProblem> side_problem(const std::string& path) {
-    // A link that leads nowhere is missing too: nothing is there to read.
-    if (path_kind(path) == PathKind::kMissing) return SideProblem{true, ""};
+SideHead read_head(const std::string& path, size_t size) {
+    SideHead head;
     Error error;
-    if (read_file_prefix(path, 1, &error)) return std::nullopt;
-    if (error.not_found) return SideProblem{true, ""};
-    return SideProblem{false, error.text};
+    head.bytes = read_file_prefix(path, size, &error);
+    if (!head.bytes) {
+        head.missing = error.not_found;
+        head.reason = error.text;
+    }
+    return head;
 }
 
-// The note for the sides that cannot be read now; nothing when both can.
-std::optional<std::string> unreadable_sides_note(const std::string& left,
-                                                 const std::string& right) {
-    const std::optional<SideProblem> l = side_problem(left);
-    const std::optional<SideProblem> r = side_problem(right);
-    if ((l && l->missing) || (r && r->missing)) return std::string(kMissingNote);
+// The note for the sides whose heads could not be read; nothing when both
+// could.
+std::optional<std::string> unreadable_sides_note(const SideHead& left, const SideHead& right) {
+    if (left.missing || right.missing) return std::string(kMissingNote);
     std::string reasons;
-    if (l) reasons = "L: " + l->reason;
-    if (r) reasons += (reasons.empty() ? "" : ", ") + std::string("R: ") + r->reason;
+    if (!left.bytes) reasons = "L: " + left.reason;
+    if (!right.bytes) reasons += (reasons.empty() ? "" : ", ") + std::string("R: ") + right.reason;
     if (reasons.empty()) return std::nullopt;
     return unreadable_note(reasons);
+}
+
+std::optional<std::string> unreadable_sides_note(const std::string& left,
+                                                 const std::string& right) {
+    return unreadable_sides_note(read_head(left, 1), read_head(right, 1));
 }
 
 }  // namespace
@@ -61,9 +68,12 @@ std::string not_comparable_note(const std::string& left, const std::string& righ
     return unreadable_note("a file changed while it was compared");
 }
 
-std::string differing_note(const std::string& left, uint64_t left_size, const std::string& right,
-                           uint64_t right_size) {
-    if (std::optional<std::string> note = unreadable_sides_note(left, right)) return *note;
+std::optional<std::string> untext_note(const std::string& left, uint64_t left_size,
+                                       const std::string& right, uint64_t right_size) {
+    const SideHead l = read_head(left, kTextTestSize);
+    const SideHead r = read_head(right, kTextTestSize);
+    if (std::optional<std::string> note = unreadable_sides_note(l, r)) return note;
+    if (is_text_head(*l.bytes) && is_text_head(*r.bytes)) return std::nullopt;
     return not_text_note(left_size, right_size);
 }
 

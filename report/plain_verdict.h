@@ -45,11 +45,12 @@ std::string kinds_note(PathKind left, PathKind right);
 // read now) that a file changed while it was compared.
 std::string not_comparable_note(const std::string& left, const std::string& right);
 
-// The note of two files known to differ (of the sizes given) that are not
-// both text: not_text_note, unless either side cannot be read, which is then
-// what the note says.
-std::string differing_note(const std::string& left, uint64_t left_size, const std::string& right,
-                           uint64_t right_size);
+// Two files known to differ (of the sizes given), tested for text on their
+// first bytes (is_text_head): nothing when both are text, else why they are
+// not compared line by line: a side that cannot be read (as for
+// not_comparable_note), else not_text_note.
+std::optional<std::string> untext_note(const std::string& left, uint64_t left_size,
+                                       const std::string& right, uint64_t right_size);
 
 // Two files that are not compared as text (either is not text, or no
 // decoder accepts it): their bytes decide, each side as `digests` says the

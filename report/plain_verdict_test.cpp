@@ -73,9 +73,11 @@ TEST(PlainVerdict, ASideThatCannotBeReadIsTheNoteWhateverTheSizes) {
     EXPECT_EQ(verdict.text, kComparisonFailed);
     EXPECT_EQ(verdict.note, "読み取れません: R: " + reason);
     // The folder walk knows the sizes already; an unreadable side still wins.
-    EXPECT_EQ(differing_note(kUnreadable, 0, png, 2000), "読み取れません: L: " + reason);
-    EXPECT_EQ(differing_note(png, 2000, dir.write("b.png", kPng), kPng.size()),
+    EXPECT_EQ(untext_note(kUnreadable, 0, png, 2000), "読み取れません: L: " + reason);
+    EXPECT_EQ(untext_note(png, 2000, dir.write("b.png", kPng), kPng.size()),
               "テキストではないファイル：内容が異なります (L: 2,000 bytes, R: 16 bytes)");
+    EXPECT_EQ(untext_note(dir.write("a.txt", "a\n"), 2, dir.write("b.txt", "b\n"), 2),
+              std::nullopt);
     EXPECT_EQ(not_comparable_note(kUnreadable, kUnreadable),
               "読み取れません: L: " + reason + ", R: " + reason);
     EXPECT_EQ(not_comparable_note(png, dir.file("gone")), "存在しません");
