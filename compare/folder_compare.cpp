@@ -1,21 +1,16 @@
 // Two folders compared one level deep over the platform's folder access:
 // ignored and excluded names dropped, names matched, kinds sorted, and
-// common files compared by size, then by their bytes.
+// common files compared by size, then by their bytes (file_bytes.h).
 #include "compare/folder_compare.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
-#include <memory>
 
 #include "platform/path_display.h"
-#include "platform/sha256.h"
 #include "text/glob_match.h"
 
 namespace vantrel {
 namespace {
-
-constexpr size_t kChunk = 128 * 1024;
 
 bool is_ignored(std::string_view name) {
     return std::find(std::begin(kIgnoredNames), std::end(kIgnoredNames), name) !=
@@ -122,85 +117,8 @@ std::optional<FolderListing> list_folder_pair(const std::string& left, const std
 
 FileVerdict compare_listed_file(const FolderListing& listing, const CommonFile& file,
                                 FileDigests* digests) {
-    if (file.left.size != file.right.size) return FileVerdict::kDiffer;
-    // One file reached from both sides (links, or a folder compared with
-    // itself) is equal to itself.
-    if (file.left.id == file.right.id) {
-        if (digests != nullptr) {
-            const FileSnapshot& s = file.left;
-            if (std::optional<FileRead> read =
-                    read_file_digest(join_path(listing.left, file.name),
-                                     {PathKind::kFile, s.id, 0, s.size, s.modified_ns})) {
-                digests->keep_left(*read);
-                digests->keep_right(*read);
-            }
-        }
-        return FileVerdict::kEqual;
-    }
-
-    ListedFileReader a(join_path(listing.left, file.name), file.left);
-    ListedFileReader b(join_path(listing.right, file.name), file.right);
-    if (!a.is_open() || !b.is_open()) return FileVerdict::kNotComparable;
-    // Whether each side is still as listed, as its open handle says: a file
-    // written to while it was read may show bytes of two states at once, so
-    // no verdict is drawn from it.
-    auto changed_meanwhile = [&] {
-        const bool left = a.facts() != std::optional(file.left);
-        const bool right = b.facts() != std::optional(file.right);
-        if (digests != nullptr) {
-            digests->left_changed = left;
-            digests->right_changed = right;
-        }
-        return left || right;
-    };
-    // Sized to the file and left uninitialised: most files are small, and
-    // clearing a full chunk per pair would cost more than reading them.
-    const size_t chunk = static_cast<size_t>(std::min<uint64_t>(file.left.size, kChunk)) + 1;
-    auto buffer = std::make_unique_for_overwrite<char[]>(2 * chunk);
-    char* da = buffer.get();
-    char* db = da + chunk;
-    // The bytes are hashed once they are known equal on both sides, so one
-    // hash gives both digests.
-    std::optional<Sha256> hash;
-    if (digests != nullptr) hash.emplace();
-    for (uint64_t rest = file.left.size; rest > 0;) {
-        const size_t want = static_cast<size_t>(std::min<uint64_t>(rest, kChunk));
-        // A short read means the file shrank since it was listed (its
-        // handle says so); a failed one, that it could not be read.
-        if (a.read(da, want) != static_cast<int64_t>(want) ||
-            b.read(db, want) != static_cast<int64_t>(want)) {
-            changed_meanwhile();
-            return FileVerdict::kNotComparable;
-        }
-        if (std::memcmp(da, db, want) != 0) {
-            if (changed_meanwhile()) return FileVerdict::kNotComparable;
-            // When the buffers hold the files' ends, each side's digest
-            // follows from them (a file that grew meanwhile gets none):
-            // small files, most of a tree, are then read once.
-            if (hash && rest == want && a.read(da + want, 1) == 0 && b.read(db + want, 1) == 0 &&
-                !changed_meanwhile()) {
-                Sha256 right;
-                right.copy_from(*hash);
-                hash->update(da, want);
-                right.update(db, want);
-                digests->left = hash->finish_hex();
-                digests->right = right.finish_hex();
-            }
-            return FileVerdict::kDiffer;
-        }
-        if (hash) hash->update(da, want);
-        rest -= want;
-    }
-    // Anything past the listed size means the file grew meanwhile.
-    if (a.read(da, 1) != 0 || b.read(db, 1) != 0) {
-        changed_meanwhile();
-        return FileVerdict::kNotComparable;
-    }
-    if (changed_meanwhile()) return FileVerdict::kNotComparable;
-    if (digests != nullptr) {
-        digests->left = digests->right = hash->finish_hex();
-    }
-    return FileVerdict::kEqual;
+    return compare_file_bytes(join_path(listing.left, file.name), file.left,
+                              join_path(listing.right, file.name), file.right, digests);
 }
 
 }  // namespace vantrel

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compare/file_bytes.h"
 #include "compare/file_digest.h"
 #include "platform/error.h"
 #include "platform/file_io.h"
@@ -82,18 +83,8 @@ std::optional<FolderListing> list_folder_pair(
     const std::vector<ExcludedName>& excluded = {},
     const std::vector<std::string>& excluded_patterns = {});
 
-enum class FileVerdict { kEqual, kDiffer, kNotComparable };
-
-// Compares the common file `file` of `listing`. Different sizes: differing,
-// unread; one and the same file on both sides: equal, unread; otherwise the bytes decide, read in
-// chunks, whatever the files' modification times say (equal times prove nothing: coarse clocks,
-// copies that keep times, restored times). Not comparable when either file cannot be opened or
-// read, or is no longer what the listing saw: when opened, or, as its open
-// handle says, once read (then the side is flagged as changed in `digests`).
-// With `digests`, the files read to their end get their digests there,
-// computed as they are read (a file reached from both sides is then read
-// once, for both); a side whose reading stopped early, or that was not read,
-// keeps "".
+// Compares the common file `file` of `listing` by compare_file_bytes (with
+// what the listing saw of each side); with `digests`, as there.
 FileVerdict compare_listed_file(const FolderListing& listing, const CommonFile& file,
                                 FileDigests* digests = nullptr);
 

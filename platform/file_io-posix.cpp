@@ -61,15 +61,22 @@ std::optional<std::string> read_file(const std::string& path, Error* error) {
     return data;
 }
 
-std::optional<std::string> read_file_prefix(const std::string& path, size_t size) {
+std::optional<std::string> read_file_prefix(const std::string& path, size_t size, Error* error) {
     struct stat st {};
     int err = 0;
     int fd = open_regular(path, &st, &err);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) {
+        set_error(error, err);
+        return std::nullopt;
+    }
     std::string data;
     bool ok = read_rest(fd, &data, size, size);
+    err = errno;
     ::close(fd);
-    if (!ok) return std::nullopt;
+    if (!ok) {
+        set_error(error, err);
+        return std::nullopt;
+    }
     return data;
 }
 

@@ -75,15 +75,22 @@ std::optional<std::string> read_file(const std::string& path, Error* error) {
     return data;
 }
 
-std::optional<std::string> read_file_prefix(const std::string& path, size_t size) {
+std::optional<std::string> read_file_prefix(const std::string& path, size_t size, Error* error) {
     uint64_t whole = 0;
     DWORD code = 0;
     HANDLE handle = open_regular(path, &whole, &code);
-    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    if (handle == INVALID_HANDLE_VALUE) {
+        set_system_error(error, code);
+        return std::nullopt;
+    }
     std::string data;
     bool ok = read_rest(handle, &data, size, size);
+    code = GetLastError();
     CloseHandle(handle);
-    if (!ok) return std::nullopt;
+    if (!ok) {
+        set_system_error(error, code);
+        return std::nullopt;
+    }
     return data;
 }
 

@@ -28,8 +28,10 @@ enum class PathKind { kMissing, kFile, kFolder, kOther };
 // unread (never waited on).
 std::optional<std::string> read_file(const std::string& path, Error* error = nullptr);
 
-// Reads up to `size` bytes from the start of the file.
-std::optional<std::string> read_file_prefix(const std::string& path, size_t size);
+// Reads up to `size` bytes from the start of the file, refusing what
+// read_file refuses.
+std::optional<std::string> read_file_prefix(const std::string& path, size_t size,
+                                            Error* error = nullptr);
 
 // Flushes the file's data to its storage.
 bool sync_file(const std::string& path);

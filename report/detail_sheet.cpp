@@ -10,6 +10,7 @@
 #include "platform/path_display.h"
 #include "report/carried_review.h"
 #include "report/folded_runs.h"
+#include "report/summary_rows.h"
 #include "text/changed_chars.h"
 #include "text/line_rules.h"
 #include "xlsx/cell_text.h"
@@ -61,17 +62,6 @@ struct DetailStyles {
         carried.fill = kCarriedFill;
     }
 };
-
-// 1048573 as "1,048,573".
-std::string with_thousands(uint64_t n) {
-    const std::string digits = std::to_string(n);
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
-        out.push_back(digits[i]);
-    }
-    return out;
-}
 
 // Room for a line as shown, reused from row to row.
 struct LineScratch {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/path_display.h"
+#include "report/plain_verdict.h"
 #include "report/summary_rows.h"
 #include "text/utf8.h"
 
@@ -27,8 +28,8 @@ bool name_less(std::string_view a, std::string_view b) {
     return i == a.size() && j < b.size();
 }
 
-// Every entry of one level with its kind, in name order. Only files that
-// differ are tested for text.
+// Every entry of one level with its kind (and, for one not compared, why),
+// in name order. Only files that differ are tested for text.
 std::vector<LevelEntry> sorted_entries(const FolderListing& listing) {
     std::vector<LevelEntry> entries;
     for (const std::string& name : listing.left_only) {
@@ -39,27 +40,33 @@ std::vector<LevelEntry> sorted_entries(const FolderListing& listing) {
     }
     for (const CommonFile& file : listing.common_files) {
         EntryKind kind = EntryKind::kNotCompared;
+        std::string note;
         FileDigests digests{"", "", file.left, file.right};
+        const std::string left = join_path(listing.left, file.name);
+        const std::string right = join_path(listing.right, file.name);
         switch (compare_listed_file(listing, file, &digests)) {
             case FileVerdict::kEqual:
                 kind = EntryKind::kSame;
                 break;
             case FileVerdict::kDiffer:
-                if (is_text_file(join_path(listing.left, file.name)) &&
-                    is_text_file(join_path(listing.right, file.name))) {
+                if (std::optional<std::string> why =
+                        untext_note(left, file.left.size, right, file.right.size)) {
+                    note = std::move(*why);
+                } else {
                     kind = EntryKind::kDifferingText;
                 }
                 break;
             case FileVerdict::kNotComparable:
+                note = not_comparable_note(left, right);
                 break;
         }
-        entries.push_back({file.name, kind, std::move(digests)});
+        entries.push_back({file.name, kind, std::move(digests), std::move(note)});
     }
     for (const std::string& name : listing.common_folders) {
         entries.push_back({name, EntryKind::kFolder, {}});
     }
     for (const MismatchedName& m : listing.mismatched) {
-        entries.push_back({m.name, EntryKind::kNotCompared, {}});
+        entries.push_back({m.name, EntryKind::kNotCompared, {}, kinds_note(m.left, m.right)});
     }
     std::sort(entries.begin(), entries.end(),
               [](const LevelEntry& a, const LevelEntry& b) { return name_less(a.name, b.name); });

@@ -34,6 +34,9 @@ struct LevelEntry {
     std::string name;
     EntryKind kind;
     FileDigests digests;  // of the common files read to their end
+    // Why an entry kNotCompared was not compared (plain_verdict.h), decided
+    // with its kind.
+    std::string note = {};
 };
 
 struct FolderLevel {

@@ -14,6 +14,7 @@
 #include "compare/folder_compare.h"
 #include "platform/path_display.h"
 #include "report/folder_levels.h"
+#include "report/plain_verdict.h"
 #include "report/summary_rows.h"
 #include "report/summary_table.h"
 #include "report/text_pair_ahead.h"
@@ -57,7 +58,9 @@ class FolderWalk {
         if (!level.listing) {
             dlog("e, Could not list the folder " + escape_invalid_utf8(level.error.path) + ": " +
                  level.error.text);
-            table_.add_plain_row("-", dir1, dir2, PathsShown::kFullPaths, "比較失敗");
+            const std::string_view side = level.error.path == dir2 ? "R: " : "L: ";
+            table_.add_plain_row("-", dir1, dir2, PathsShown::kFullPaths, kComparisonFailed, {},
+                                 unreadable_note(std::string(side) + level.error.text));
             return;
         }
         if (level.revisited) {
@@ -70,7 +73,7 @@ class FolderWalk {
             dlog(mismatch_warning(join_path(dir1, m.name), join_path(dir2, m.name), m));
         }
         for (size_t i = 0; i < level.entries.size(); ++i) {
-            const auto& [name, kind, digests] = level.entries[i];
+            const auto& [name, kind, digests, note] = level.entries[i];
             std::string left_path = join_path(dir1, name);
             if (stopped(left_path)) break;
             std::string right_path = join_path(dir2, name);
@@ -86,12 +89,17 @@ class FolderWalk {
                     add_text_pair(level, i, left_path, right_path);
                     break;
                 case EntryKind::kSame:
-                    table_.add_plain_row("-", left_path, right_path, PathsShown::kFullPaths, "なし",
-                                         digests);
+                    table_.add_plain_row("-", left_path, right_path, PathsShown::kFullPaths,
+                                         kNoDifference, digests);
                     break;
                 case EntryKind::kNotCompared:
+                    // The names of different kinds were logged with the level.
+                    if (digests.left_seen) {
+                        dlog("w, " + escape_invalid_utf8(left_path) + ", " +
+                             escape_invalid_utf8(right_path) + ": " + note);
+                    }
                     table_.add_plain_row("-", left_path, right_path, PathsShown::kFullPaths,
-                                         "比較失敗", digests);
+                                         kComparisonFailed, digests, note);
                     break;
                 case EntryKind::kFolder:
                     walk(left_path, right_path);

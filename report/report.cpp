@@ -19,6 +19,7 @@
 #include "report/carried_review.h"
 #include "report/detail_sheet.h"
 #include "report/folder_walk.h"
+#include "report/plain_verdict.h"
 #include "report/record_sheet.h"
 #include "report/summary_rows.h"
 #include "report/summary_table.h"
@@ -124,9 +125,10 @@ void write_notes(Sheet& ws, uint32_t last) {
 
 // Under the notes of a folder comparison: which names were never compared
 // (the fixed list and the excluded patterns), and how many entries of this
-// report that left out.
-void write_ignored_note(Sheet& ws, uint32_t last, size_t ignored_entries,
-                        const std::vector<std::string>& excluded_patterns) {
+// report that left out; `then` follows in the same cell. A list of patterns
+// too long for the cell is cut, saying how many it left out.
+std::string ignored_note(size_t ignored_entries, const std::vector<std::string>& excluded_patterns,
+                         std::string_view then) {
     std::string names;
     for (std::string_view name : kIgnoredNames) {
         names += (names.empty() ? "" : ", ") + std::string(name);
@@ -137,8 +139,24 @@ void write_ignored_note(Sheet& ws, uint32_t last, size_t ignored_entries,
         "（フォルダの中も見ていません）：" +
         names;
     const std::string closing =
-        "　（この報告で除外したもの：" + std::to_string(ignored_entries) + " 件）";
-    ws.text(last + 11, 2, list_in_cell(opening, excluded_patterns, ", ", closing));
+        "　（この報告で除外したもの：" + std::to_string(ignored_entries) + " 件）" + std::string(then);
+    return list_in_cell(opening, excluded_patterns, ", ", closing);
+}
+
+// The row after the notes says what the report did not compare: in a folder
+// comparison, the names left out (`ignored_entries`); then, when there are
+// any, the pairs whose rows say "比較失敗", which no detail sheet shows and
+// no OK/NG check covers, so that no one signs without seeing them.
+void write_uncompared_note(Sheet& ws, uint32_t last, std::optional<size_t> ignored_entries,
+                           const std::vector<std::string>& excluded_patterns,
+                           uint64_t failed_rows) {
+    std::string failed;
+    if (failed_rows > 0) {
+        failed = "　・内容を比較していないファイルの差分：" + std::to_string(failed_rows) + " 件";
+    }
+    const std::string text =
+        ignored_entries ? ignored_note(*ignored_entries, excluded_patterns, failed) : failed;
+    if (!text.empty()) ws.text(last + 11, 2, text);
 }
 
 // The reviewers' verdicts in J and K of the table rows, "NG" in red and "OK"
@@ -270,13 +288,14 @@ ReportOutcome build_and_save(const std::string& report_path, const std::string& 
         if (is_text_file(left_path) && is_text_file(right_path)) {
             table.add_text_pair(left_path, right_path, PathsShown::kBaseNames);
         } else {
-            table.add_plain_row("-", left_path, right_path, PathsShown::kBaseNames, "比較失敗");
+            table.add_untext_pair(left_path, right_path, PathsShown::kBaseNames);
         }
     } else if (left == PathKind::kFolder && right == PathKind::kFolder) {
         ignored_entries = compare_dirs(left_path, right_path, table).ignored_entries;
     } else {
         log_uncomparable(left_path, left, right_path, right);
-        table.add_plain_row("-", left_path, right_path, PathsShown::kBaseNames, "比較失敗");
+        table.add_plain_row("-", left_path, right_path, PathsShown::kBaseNames, kComparisonFailed,
+                            {}, kinds_note(left, right));
     }
     uint32_t idx = table.idx();
     uint32_t table_end = idx;
@@ -290,9 +309,8 @@ ReportOutcome build_and_save(const std::string& report_path, const std::string& 
     ws.frame(kTableHeaderRow, summary_col::C, last, summary_col::K, thin(kDarkGrey));
     highlight_verdicts(ws, last);
     write_notes(ws, last);
-    if (ignored_entries) {
-        write_ignored_note(ws, last, *ignored_entries, options.excluded_patterns);
-    }
+    write_uncompared_note(ws, last, ignored_entries, options.excluded_patterns,
+                          table.failed_rows());
     if (earlier != nullptr) write_carried(ws, last, *earlier, table);
     write_record(book, record, options, run_time);
     auto end = std::chrono::steady_clock::now();

@@ -1,4 +1,5 @@
-// The small helpers of the report: the text test, the title filter, elapsed time.
+// The small helpers of the report: the text test, the title filter, counts
+// and elapsed time.
 #include "report/summary_rows.h"
 
 #include <cmath>
@@ -28,6 +29,16 @@ std::string replace_title_characters(std::string_view text) {
         } else {
             out += kReplaced.find(text[i]) != std::string_view::npos ? '_' : text[i];
         }
+    }
+    return out;
+}
+
+std::string with_thousands(uint64_t n) {
+    const std::string digits = std::to_string(n);
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
+        out.push_back(digits[i]);
     }
     return out;
 }

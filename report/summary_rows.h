@@ -1,6 +1,6 @@
 // Small pieces of the report shared by the summary sheet, the folder walk and
 // the detail sheets: the table's place and columns, the text test, the character filter
-// of sheet titles and the elapsed-time text.
+// of sheet titles, counts with thousands separators and the elapsed-time text.
 #ifndef VANTREL_REPORT_SUMMARY_ROWS_H_
 #define VANTREL_REPORT_SUMMARY_ROWS_H_
 
@@ -30,6 +30,9 @@ bool is_text_file(const std::string& path, size_t blocksize = kTextTestSize);
 
 // `text` with * : \ / ? [ ] " - ( ) space and U+FF65 each replaced by "_".
 std::string replace_title_characters(std::string_view text);
+
+// 1048573 as "1,048,573".
+std::string with_thousands(uint64_t n);
 
 // Seconds as "H:MM:SS.ss", e.g. 3725.5 -> "1:02:05.50".
 std::string format_time(double seconds);

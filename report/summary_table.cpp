@@ -9,6 +9,7 @@
 #include "base/report_progress.h"
 #include "platform/path_display.h"
 #include "report/detail_sheet.h"
+#include "report/plain_verdict.h"
 #include "report/summary_rows.h"
 #include "text/utf8.h"
 
@@ -103,7 +104,8 @@ void SummaryTable::add_linked_row(const Sheet& ws, const DetailSheetOutcome& fil
 
 void SummaryTable::add_plain_row(std::string_view title, std::optional<std::string_view> left_path,
                                  std::optional<std::string_view> right_path, PathsShown shown,
-                                 std::string_view text, const FileDigests& known) {
+                                 std::string_view text, const FileDigests& known,
+                                 std::string_view note) {
     using namespace summary_col;
     const uint32_t idx = idx_++;
     progress_entry_done();
@@ -120,8 +122,20 @@ void SummaryTable::add_plain_row(std::string_view title, std::optional<std::stri
     summary_.number(idx, H, 0);
     summary_.text(idx, J, "-");
     summary_.text(idx, K, "-");
-    const std::string note = changed_note(left_path, right_path, known);
-    if (!note.empty()) summary_.text(idx, L, note);
+    const std::string noted = joined_notes(std::string(note), changed_note(left_path, right_path, known));
+    if (!noted.empty()) summary_.text(idx, L, noted);
+    if (text == kComparisonFailed) ++failed_rows_;
+}
+
+void SummaryTable::add_untext_pair(const std::string& left_path, const std::string& right_path,
+                                   PathsShown shown, const FileDigests& known) {
+    FileDigests digests = known;
+    const PlainVerdict verdict = judge_by_bytes(left_path, right_path, &digests);
+    if (!verdict.note.empty()) {
+        dlog("w, " + escape_invalid_utf8(left_path) + ", " + escape_invalid_utf8(right_path) +
+             ": " + verdict.note);
+    }
+    add_plain_row("-", left_path, right_path, shown, verdict.text, digests, verdict.note);
 }
 
 void SummaryTable::add_text_pair(const std::string& left_path, const std::string& right_path,
@@ -137,7 +151,7 @@ void SummaryTable::add_compared_text_pair(const std::string& left_path,
                                           std::optional<TextComparison> comparison,
                                           const FileDigests& digests) {
     if (!comparison) {
-        add_plain_row("-", left_path, right_path, shown, "比較失敗", digests);
+        add_untext_pair(left_path, right_path, shown, digests);
         return;
     }
     Sheet& ws = book_.add_sheet(next_sheet_title("sh"), SheetMode::kStreamed);

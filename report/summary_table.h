@@ -43,6 +43,9 @@ class SummaryTable {
     // took reviewers' marks from the earlier review.
     uint64_t differing_rows() const { return differing_rows_; }
     uint64_t carried_rows() const { return carried_rows_; }
+    // Rows "比較失敗" so far: pairs whose contents no detail sheet shows and
+    // that are not known to be equal.
+    uint64_t failed_rows() const { return failed_rows_; }
 
     // The next detail sheet's title: replace_title_characters(text) and the raised count of sheets
     // made, three digits at least.
@@ -57,16 +60,25 @@ class SummaryTable {
                         std::string_view left_path, std::string_view right_path, PathsShown shown,
                         const FileDigests& known = {});
 
-    // A plain row: `title` in C, `text` in G. A side that does not exist
-    // (an entry found on the other side only) is nothing: its cell shows
-    // "存在しない". `known` as for add_linked_row.
+    // A plain row: `title` in C, `text` in G, `note` (why the pair was not
+    // compared) beside it in L. A side that does not exist (an entry found on
+    // the other side only) is nothing: its cell shows "存在しない". `known`
+    // as for add_linked_row.
     void add_plain_row(std::string_view title, std::optional<std::string_view> left_path,
                        std::optional<std::string_view> right_path, PathsShown shown,
-                       std::string_view text, const FileDigests& known = {});
+                       std::string_view text, const FileDigests& known = {},
+                       std::string_view note = {});
 
-    // Two text files: a new detail sheet and its linked row, or the plain
-    // row "比較失敗" when either file cannot be read or decoded (then no
-    // sheet is made and no sheet number used). `listed` holds what the folder
+    // Two files that are not compared as text: the plain row of their
+    // judge_by_bytes verdict ("なし" when their bytes are equal, else
+    // "比較失敗" with its note, which the log repeats). `known` holds what
+    // is known of them already, as for add_text_pair.
+    void add_untext_pair(const std::string& left_path, const std::string& right_path,
+                         PathsShown shown, const FileDigests& known = {});
+
+    // Two text files: a new detail sheet and its linked row, or, when either
+    // file cannot be read or decoded, add_untext_pair's row (then no sheet is
+    // made and no sheet number used). `listed` holds what the folder
     // listing saw of the two files, for the record.
     void add_text_pair(const std::string& left_path, const std::string& right_path,
                        PathsShown shown, const FileDigests& listed = {});
@@ -86,6 +98,7 @@ class SummaryTable {
     int sheets_made_ = 0;
     uint64_t differing_rows_ = 0;
     uint64_t carried_rows_ = 0;
+    uint64_t failed_rows_ = 0;
 };
 
 }  // namespace vantrel

@@ -23,6 +23,8 @@ DECODING_FAILURES = ["e, Failed to open with encoding: utf-8",
                      "e, Failed to open with encoding: cp932",
                      "e, Failed to open with encoding: euc-jp",
                      "e, Could not open the file with any of the common encodings."]
+NOT_TEXT = "テキストではないファイル：内容が異なります (L: %s bytes, R: %s bytes)"
+UNCOMPARED = "　・内容を比較していないファイルの差分：%d 件"
 NOBODY = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
 
 
@@ -155,12 +157,54 @@ class FolderTest(rc.ReportChecks, unittest.TestCase):
                           left_out + os.path.join(self.left, "CVS"),
                           left_out + os.path.join(self.right, "__pycache__"),
                           "w, Cannot compare a file with a folder: %s, %s" % self.paths("n"),
+                          "w, %s, %s: " % self.paths("g.bin") + NOT_TEXT % (4, 4),
                           left_out + "%s, %s" % self.paths("h/.hg")]
-                         + DECODING_FAILURES + ["-, %s に保存しました" % out])
-        self.assertEqual(book["vantrel"]["B%d" % (21 + 16 + 11)].value,
+                         + DECODING_FAILURES
+                         + ["w, %s, %s: " % self.paths("l.txt") + NOT_TEXT % (3, 3),
+                            "-, %s に保存しました" % out])
+        # Beside each row that failed, why; under the notes, how many failed.
+        ws = book["vantrel"]
+        self.assertEqual([ws["L%d" % r].value for r in range(22, 22 + 16)],
+                         [None] * 7 + [NOT_TEXT % (4, 4)] + [None] * 3 + [NOT_TEXT % (3, 3), None,
+                          "ファイルとフォルダは比較できません", None, None])
+        self.assertEqual(ws["B%d" % (21 + 16 + 11)].value,
                          "　・フォルダの比較では、次の名前のファイル・フォルダは比較していません"
                          "（フォルダの中も見ていません）：RCS, CVS, tags, .git, .hg, .bzr, _darcs, "
-                         "__pycache__　（この報告で除外したもの：6 件）")
+                         "__pycache__　（この報告で除外したもの：6 件）" + UNCOMPARED % 3)
+
+    def test_files_that_are_not_text(self):
+        # Copies read "なし"; differing pairs that are not both text fail,
+        # with the reason beside the row and in the log, and the closing
+        # notes count them.
+        png = b"\x89PNG\r\n\x1a\n\0\0\0\rIHDR" + bytes(range(256)) * 8
+        self.both({"copy.png": png})
+        self.tree("L", {"mixed.dat": b"a\n", "pic.png": png[:2000], "text.txt": b"a\n"})
+        self.tree("R", {"mixed.dat": png, "pic.png": png[:2000] + b"\0", "text.txt": b"b\n"})
+        out = self.report()
+        book = wr.load(out)
+        self.assertEqual(book.sheetnames, ["vantrel", "sh001", "files"])
+        ws = book["vantrel"]
+        self.check_rows(ws, [
+            ("plain", self.row("copy.png", "なし")),
+            ("plain", self.row("mixed.dat", "比較失敗")),
+            ("plain", self.row("pic.png", "比較失敗")),
+            ("sheet", "sh001", "text.txt"),
+        ])
+        self.assertEqual([ws["L%d" % r].value for r in range(22, 26)],
+                         [None, NOT_TEXT % (2, "2,064"), NOT_TEXT % ("2,000", "2,001"), None])
+        self.assertEqual(ws["B36"].value,
+                         "　・フォルダの比較では、次の名前のファイル・フォルダは比較していません"
+                         "（フォルダの中も見ていません）：RCS, CVS, tags, .git, .hg, .bzr, _darcs, "
+                         "__pycache__　（この報告で除外したもの：0 件）" + UNCOMPARED % 2)
+        self.assertEqual([m for m in wr.messages(self.tmp) if m[:3] in ("e, ", "w, ")], [
+            "w, %s, %s: " % self.paths("mixed.dat") + NOT_TEXT % (2, "2,064"),
+            "w, %s, %s: " % self.paths("pic.png") + NOT_TEXT % ("2,000", "2,001"),
+        ])
+        # Without such pairs the row after the notes names the left-out names alone.
+        os.remove(os.path.join(self.right, "mixed.dat"))
+        os.remove(os.path.join(self.right, "pic.png"))
+        ws = wr.load(self.report())["vantrel"]
+        self.assertTrue(ws["B36"].value.endswith("（この報告で除外したもの：0 件）"))
 
     def test_what_the_lines_do_not_show(self):
         # Pairs whose bytes differ where their lines cannot show it: the note
@@ -275,16 +319,17 @@ class FolderTest(rc.ReportChecks, unittest.TestCase):
         book = wr.load(os.path.join(self.left, out))
         self.assertEqual(book.sheetnames, ["vantrel", "sh001", "sh002", "files"])
         ws = book["vantrel"]
-        rows = [[ws["%s%d" % (c, r)].value for c in "CFG"] for r in range(22, 22 + 7)]
+        rows = [[ws["%s%d" % (c, r)].value for c in "CFGL"] for r in range(22, 22 + 7)]
         self.assertEqual(rows, [
-            ["-", "copy.txt", "なし"],
-            ["-", "dangling", "比較失敗"],
-            ["sh001", "echo.txt", '=IF(H24 <> 0, "あり", "なし")'],
-            ["-", "fifo", "比較失敗"],
-            ["sh002", "kept.txt", '=IF(H26 <> 0, "あり", "なし")'],
-            ["-", "mixed", "比較失敗"],
-            [None, None, None],
+            ["-", "copy.txt", "なし", None],
+            ["-", "dangling", "比較失敗", "存在しません"],
+            ["sh001", "echo.txt", '=IF(H24 <> 0, "あり", "なし")', None],
+            ["-", "fifo", "比較失敗", "ファイルでもフォルダでもないものは比較できません"],
+            ["sh002", "kept.txt", '=IF(H26 <> 0, "あり", "なし")', None],
+            ["-", "mixed", "比較失敗", "ファイルとフォルダは比較できません"],
+            [None, None, None, None],
         ])
+        self.assertTrue(ws["B%d" % (27 + 11)].value.endswith(UNCOMPARED % 3))
         l, r = self.left + "/", self.right + "/"
         self.assertEqual([m for m in wr.messages(self.tmp) if m.startswith("w, ")], [
             "w, Not a file or folder: %sdangling" % r,
@@ -432,8 +477,14 @@ class FolderTest(rc.ReportChecks, unittest.TestCase):
             ("plain", self.row("u.txt", "比較失敗")),
             ("plain", self.row("z.txt", "なし")),
         ])
+        denied = "読み取れません: %s: Permission denied"
+        ws = wr.load(out)["vantrel"]
+        self.assertEqual([ws["L%d" % r].value for r in range(22, 26)],
+                         [None, denied % "L", denied % "L", None])
+        self.assertTrue(ws["B%d" % (25 + 11)].value.endswith(UNCOMPARED % 2))
         self.assertEqual([m for m in wr.messages(self.tmp) if m[:3] in ("e, ", "w, ")],
-                         ["e, Could not list the folder %s: Permission denied" % locked[0]])
+                         ["e, Could not list the folder %s: Permission denied" % locked[0],
+                          "w, %s, %s: " % self.paths("u.txt") + denied % "L"])
 
         # The top folder itself: one row for the pair, nothing one-sided.
         os.chmod(self.right, 0o311)
@@ -441,6 +492,7 @@ class FolderTest(rc.ReportChecks, unittest.TestCase):
         self.check_rows(wr.load(out)["vantrel"], [
             ("plain", ["-", self.left, self.right, "L", "比較失敗", 0, None, "-", "-"]),
         ])
+        self.assertEqual(wr.load(out)["vantrel"]["L22"].value, denied % "R")
         self.assertEqual(wr.messages(self.tmp)[-2],
                          "e, Could not list the folder %s: Permission denied" % self.right)
 

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "tests/test_support.h"
@@ -31,6 +33,11 @@ bool set_modified_time(const std::string& path, int64_t ns) {
 }
 
 bool make_fifo(const std::string& path) { return ::mkfifo(path.c_str(), 0600) == 0; }
+
+std::optional<UnreadableFile> unreadable_file() {
+    // This process's memory read from offset 0, which is never mapped.
+    return UnreadableFile{"/proc/self/mem", std::strerror(EIO)};
+}
 
 bool set_mode(const std::string& path, unsigned mode) {
     return ::chmod(path.c_str(), static_cast<mode_t>(mode)) == 0;

@@ -41,6 +41,8 @@ bool set_modified_time(const std::string& path, int64_t ns) {
 
 bool make_fifo(const std::string&) { return false; }
 
+std::optional<UnreadableFile> unreadable_file() { return std::nullopt; }
+
 bool set_mode(const std::string& path, unsigned mode) {
     std::wstring wide = widen(path);
     DWORD attributes = GetFileAttributesW(wide.c_str());

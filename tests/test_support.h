@@ -23,6 +23,14 @@ bool set_modified_time(const std::string& path, int64_t ns);
 // Makes a FIFO (a named pipe) at `path`; false where the platform has none.
 bool make_fifo(const std::string& path);
 
+// A regular file that no one, the superuser included, can read, with the
+// system's reason; nothing where the platform has none.
+struct UnreadableFile {
+    std::string path;
+    std::string reason;
+};
+std::optional<UnreadableFile> unreadable_file();
+
 // Sets the file's permission bits.
 bool set_mode(const std::string& path, unsigned mode);
 

@@ -2,6 +2,7 @@
 log, and the workbook as openpyxl and LibreOffice read it."""
 
 import glob
+import hashlib
 import os
 import pty
 import re
@@ -18,6 +19,8 @@ LEFT = ("共通の行１\n左だけ A\n左だけ B\n左だけ C\n共通の行２
         "_x0041_ のまま\n共通の行３\n削除される行\n")
 RIGHT = ("共通の行１\r\n右の一行\r\n共通の行２\r\ntab  here\r\n=SUM(1,2)\r\n_x0041_ のまま\r\n"
          "共通の行３\r\n追加の行")
+# The row after the notes when rows say "比較失敗".
+UNCOMPARED_NOTE = "\u3000・内容を比較していないファイルの差分：%d 件"
 
 
 class TwoPathTest(rc.ReportChecks, wr.ReportTestCase):
@@ -271,29 +274,35 @@ class TwoPathTest(rc.ReportChecks, wr.ReportTestCase):
         failed = lambda l, r: ["-", l, r, l, "比較失敗", 0, None, "-", "-"]
         row_says = " (its row says 比較失敗)"
         missing_says = lambda path: path + ": No such file or folder" + row_says
+        not_text = "テキストではないファイル：内容が異なります (L: 5 bytes, R: %s bytes)"
         # Paths missing or not of the other's kind: also a warning on
-        # standard error and in the log.
+        # standard error and in the log. Column L says why the row failed;
+        # the log says so where nothing else did.
         cases = [
-            (text, binary, failed("a.txt", "b.bin"), [], []),
-            (text, undecodable, failed("a.txt", "c.txt"),
+            (text, binary, failed("a.txt", "b.bin"), not_text % 8,
+             ["w, %s, %s: %s" % (text, binary, not_text % 8)], []),
+            (text, undecodable, failed("a.txt", "c.txt"), not_text % 3,
              ["e, Failed to open with encoding: utf-8",
               "e, Failed to open with encoding: shift_jis",
               "e, Failed to open with encoding: cp932",
               "e, Failed to open with encoding: euc-jp",
-              "e, Could not open the file with any of the common encodings."], []),
-            (text, missing, failed("a.txt", "missing.txt"),
+              "e, Could not open the file with any of the common encodings.",
+              "w, %s, %s: %s" % (text, undecodable, not_text % 3)], []),
+            (text, missing, failed("a.txt", "missing.txt"), "存在しません",
              ["e, No such file or folder: " + missing], [missing_says(missing)]),
-            (missing, missing + "2", failed("missing.txt", "missing.txt2"),
+            (missing, missing + "2", failed("missing.txt", "missing.txt2"), "存在しません",
              ["e, No such file or folder: " + missing,
               "e, No such file or folder: " + missing + "2"],
              [missing_says(missing), missing_says(missing + "2")]),
             (text, folder, ["-", "a.txt", None, None, "比較失敗", 0, None, "-", "-"],
+             "ファイルとフォルダは比較できません",
              ["e, Cannot compare a file with a folder: %s, %s" % (text, folder)],
              [folder + ": a folder, the other path is a file" + row_says]),
-            (fifo, text, failed("fifo", "a.txt"), ["e, Not a file or folder: " + fifo],
+            (fifo, text, failed("fifo", "a.txt"), "ファイルでもフォルダでもないものは比較できません",
+             ["e, Not a file or folder: " + fifo],
              [fifo + ": neither a file nor a folder" + row_says]),
         ]
-        for n, (left, right, row, errors, warnings) in enumerate(cases):
+        for n, (left, right, row, note, errors, warnings) in enumerate(cases):
             with self.subTest(left=left, right=right):
                 seen = len(wr.messages(self.tmp))
                 out = self.report(left, right, "plain%d.xlsx" % n, warnings)
@@ -302,8 +311,49 @@ class TwoPathTest(rc.ReportChecks, wr.ReportTestCase):
                 ws = book["vantrel"]
                 self.check_summary_frame(ws, left, right, 22)
                 self.check_plain_row(ws, 22, row)
+                self.assertEqual(ws["L22"].value, note)
+                self.assertEqual(ws["B33"].value, UNCOMPARED_NOTE % 1)
                 self.assertEqual([m for m in wr.messages(self.tmp)[seen:] if m[:3] != "-, "],
                                  errors + ["w, " + w for w in warnings])
+
+    def test_files_that_are_not_text(self):
+        # Copies read "なし" however they are given, as in a folder: their
+        # bytes decide. Differing ones fail, and say why beside the row.
+        png = b"\x89PNG\r\n\x1a\n\0\0\0\rIHDR" + bytes(range(256)) * 8
+        undecodable = b"\x85\x40 is in no accepted encoding\n"
+        differ = "テキストではないファイル：内容が異なります (L: %s bytes, R: %s bytes)"
+        cases = [
+            ("png_copies", png, png, "なし", None),
+            ("undecodable_copies", undecodable, undecodable, "なし", None),
+            ("nul_copies", b"\0", b"\0", "なし", None),
+            ("pngs_differ", png[:2000], png[:2000] + b"\0", "比較失敗", differ % ("2,000", "2,001")),
+            ("same_size_pngs_differ", png, png[:-1] + b"!", "比較失敗",
+             differ % ("2,064", "2,064")),
+            ("undecodable_and_text", undecodable, b"text\n", "比較失敗", differ % ("30", "5")),
+        ]
+        for name, left_bytes, right_bytes, verdict, note in cases:
+            with self.subTest(name):
+                left = self.write("%s/L/picture.png" % name, left_bytes)
+                right = self.write("%s/R/picture.png" % name, right_bytes)
+                seen = len(wr.messages(self.tmp))
+                out = self.report(left, right, "%s.xlsx" % name)
+                book = wr.load(out)
+                self.assertEqual(book.sheetnames, ["vantrel", "files"])
+                ws = book["vantrel"]
+                self.check_summary_frame(ws, left, right, 22)
+                self.check_plain_row(ws, 22, ["-", "picture.png", "picture.png", "picture.png",
+                                              verdict, 0, None, "-", "-"])
+                self.assertEqual(ws["L22"].value, note)
+                self.assertEqual(ws["B33"].value, UNCOMPARED_NOTE % 1 if note else None)
+                said = [m for m in wr.messages(self.tmp)[seen:] if m[:3] == "w, "]
+                self.assertEqual(said, ["w, %s, %s: %s" % (left, right, note)] if note else [])
+                # The record holds what was compared.
+                record = book["files"]
+                self.assertEqual((record["E7"].value, record["J7"].value),
+                                 ("left_sha256", "right_sha256"))
+                self.assertEqual((record["E8"].value, record["J8"].value),
+                                 (hashlib.sha256(left_bytes).hexdigest(),
+                                  hashlib.sha256(right_bytes).hexdigest()))
 
     def test_a_name_cannot_forge_a_log_line_or_command_the_terminal(self):
         # A missing right path whose name holds a line break, a log line's
