@@ -23,7 +23,9 @@ RecordedSide read_side(const SheetCells& cells, uint32_t row, uint16_t col) {
     RecordedSide side;
     side.path = cells.at(row, col);
     const std::string size(cells.at(row, col + 1));
-    if (!size.empty()) side.size = static_cast<uint64_t>(std::strtod(size.c_str(), nullptr));
+    // A size that no file can have (negative, not a number, past 2^64) is none.
+    const double bytes = size.empty() ? -1 : std::strtod(size.c_str(), nullptr);
+    if (bytes >= 0 && bytes < 0x1p64) side.size = static_cast<uint64_t>(bytes);
     side.sha256 = cells.at(row, col + 3);
     side.note = cells.at(row, col + 4);
     return side;

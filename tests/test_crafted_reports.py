@@ -6,6 +6,7 @@ memory and time, each a clear refusal; and the texts that the writer escapes
 import os
 import re
 import resource
+import struct
 import shutil
 import subprocess
 import tempfile
@@ -62,6 +63,30 @@ def recompressed(source, target, changes=None, dropped=(), extra=()):
                 else:
                     for piece in content:
                         out.write(piece)
+
+
+def with_entry_sharing_data(path, name, alias):
+    """The zip at `path` with one more directory entry, `alias` (of the same
+    length as `name`), for the very data of entry `name`: two parts, one
+    stream of bytes, as zip bombs make them."""
+    with open(path, "rb") as f:
+        data = f.read()
+    end = data.rindex(b"PK\x05\x06")
+    count, size, offset = struct.unpack("<HII", data[end + 10:end + 20])
+    directory = data[offset:offset + size]
+    at = 0
+    while at < len(directory):
+        name_length, extra_length, comment_length = struct.unpack(
+            "<HHH", directory[at + 28:at + 34])
+        record_end = at + 46 + name_length + extra_length + comment_length
+        if directory[at + 46:at + 46 + name_length] == name.encode():
+            record = directory[at:record_end].replace(name.encode(), alias.encode(), 1)
+            break
+        at = record_end
+    tail = struct.pack("<HHII", count + 1, count + 1, size + len(record), offset)
+    data = (data[:offset + size] + record + data[end:end + 8] + tail + data[end + 20:])
+    with open(path, "wb") as f:
+        f.write(data)
 
 
 class CraftedReportTest(unittest.TestCase):
@@ -142,6 +167,19 @@ class CraftedReportTest(unittest.TestCase):
                               .encode(), carried.stderr)
                 self.assertIn(damage.encode(), carried.stderr)
                 self.assertFalse(os.path.exists(os.path.join(self.dir, "new.xlsx")))
+
+    def test_entries_that_share_their_data_are_damaged(self):
+        path = self.craft("shared.xlsx")
+        with_entry_sharing_data(path, RECORD_PART, "xl/worksheets/sheet9.xml")
+        with zipfile.ZipFile(path) as z:
+            entries = {info.filename: info.header_offset for info in z.infolist()}
+        self.assertEqual(entries["xl/worksheets/sheet9.xml"], entries[RECORD_PART])
+        verified = self.verify(path)
+        self.assertEqual(verified.returncode, 2, verified.stderr)
+        self.assertIn(b"it is damaged: its entries overlap", verified.stderr)
+        carried = self.carry(path)
+        self.assertEqual(carried.returncode, 1, carried.stderr)
+        self.assertIn(b"it is damaged: its entries overlap", carried.stderr)
 
     def test_a_record_row_far_down_is_one_entry_and_empty_rows_none(self):
         far = os.path.join(self.dir, "gone.txt")
