@@ -20,9 +20,13 @@
 
 namespace {
 
+// The file that each input is written to, removed when the fuzzer ends.
 const std::string& scratch_path() {
-    static const std::string path = "/dev/shm/workbook_reader_fuzzer." + std::to_string(getpid());
-    return path;
+    static const struct Scratch {
+        std::string path = "/dev/shm/workbook_reader_fuzzer." + std::to_string(getpid());
+        ~Scratch() { unlink(path.c_str()); }
+    } scratch;
+    return scratch.path;
 }
 
 bool write_raw(std::string_view data) {
