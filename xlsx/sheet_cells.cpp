@@ -409,6 +409,7 @@ std::vector<std::string> SavedWorkbook::sheet_titles() const {
 
 std::optional<SheetCells> SavedWorkbook::sheet(std::string_view title) {
     if (!open_) return std::nullopt;
+    damage_.clear();
     const SheetPart* found = nullptr;
     for (const SheetPart& sheet : sheets_) {
         if (sheet.title == title) {
@@ -494,7 +495,6 @@ std::optional<SheetCells> SavedWorkbook::sheet(std::string_view title) {
         stored += piece;
         if (stored.size() > kMaxStoredCellBytes) sheet.damage = too_long(part);
     };
-    damage_.clear();
     const PartRead read = parse_part(static_cast<unzFile>(zip_), part, sheet);
     damage_ = sheet.damage;
     if (read != PartRead::kOk) return std::nullopt;
