@@ -2,6 +2,7 @@
 // sheet to its entry, and each sheet's differing rows are kept by their texts.
 #include "report/carried_review.h"
 
+#include <span>
 #include <utility>
 
 #include "base/constants.h"
@@ -9,21 +10,19 @@
 #include "report/compared_record.h"
 #include "report/detail_sheet.h"
 #include "report/record_sheet.h"
-#include "report/summary_rows.h"
+#include "report/report_layout.h"
 #include "xlsx/sheet_cells.h"
 
 namespace vantrel {
 namespace {
 
-// The two sides as one key. Neither a cell's text as read back nor a text
-// made ready for a cell holds a NUL, so the NUL after the left side ends it.
+// The two sides as one key: the left side's length ends it, since a text
+// read back may hold any character ("_x0000_" is a NUL).
 std::string row_key(std::optional<std::string_view> left, std::optional<std::string_view> right) {
     std::string key;
-    key.reserve((left ? left->size() : 0) + (right ? right->size() : 0) + 3);
-    key += left ? '1' : '0';
-    if (left) key += *left;
-    key += '\0';
-    key += right ? '1' : '0';
+    key.reserve((left ? left->size() : 0) + (right ? right->size() : 0) + 24);
+    if (left) key.append(std::to_string(left->size())).append(":").append(*left);
+    key += right ? '+' : '-';
     if (right) key += *right;
     return key;
 }
@@ -32,8 +31,8 @@ std::string row_key(std::optional<std::string_view> left, std::optional<std::str
 SheetReview review_of(const SheetCells& cells) {
     namespace col = detail_col;
     SheetReview review;
-    for (uint32_t row = kFirstDetailRow; row <= cells.last_row(); ++row) {
-        if (cells.at(row, col::D) != "x") continue;
+    for (uint32_t row : cells.rows()) {
+        if (row < kFirstDetailRow || cells.at(row, col::D) != kDifferenceMark) continue;
         auto side = [&](uint16_t number_col) -> std::optional<std::string_view> {
             if (cells.at(row, number_col).empty()) return std::nullopt;
             return cells.at(row, number_col + 1);
@@ -41,7 +40,7 @@ SheetReview review_of(const SheetCells& cells) {
         ReviewerCells marks;
         const uint16_t columns[] = {col::B, col::C, col::E, col::F};
         for (size_t i = 0; i < marks.size(); ++i) {
-            marks[i] = {cells.at(row, columns[i]), cells.is_number(row, columns[i])};
+            marks[i] = {std::string(cells.at(row, columns[i])), cells.is_number(row, columns[i])};
         }
         review.add(side(col::H), side(col::J), std::move(marks));
     }
@@ -72,14 +71,17 @@ std::optional<CarriedReview> CarriedReview::read(const std::string& path, std::s
         return std::nullopt;
     }
     SavedWorkbook book(path);
-    if (!book.is_open()) {
-        *why = "it is not a workbook that can be read";
+    auto damaged = [&](const std::string& otherwise) {
+        *why = book.damage().empty() ? otherwise : "it is damaged: " + book.damage();
         return std::nullopt;
-    }
-    const std::string title = std::string(toolname) + " の 比較・差分結果報告書";
+    };
+    if (!book.is_open()) return damaged("it is not a workbook that can be read");
+    // The summary sheet's title and the table's first header cell.
+    constexpr auto kSheetNameHeader = kTableHeader[0];
     std::optional<SheetCells> summary = book.sheet(toolname);
-    if (!summary || summary->at(1, 1) != title ||
-        summary->at(kTableHeaderRow, summary_col::C) != "シート名") {
+    if (!summary && !book.damage().empty()) return damaged("");
+    if (!summary || summary->at(1, 1) != report_title() ||
+        summary->at(kTableHeaderRow, kSheetNameHeader.first) != kSheetNameHeader.second) {
         *why = "it is not a report of " + std::string(toolname);
         return std::nullopt;
     }
@@ -92,16 +94,15 @@ std::optional<CarriedReview> CarriedReview::read(const std::string& path, std::s
     std::optional<ReportRecord> record =
         record_cells ? read_record_sheet(*record_cells) : std::nullopt;
     if (!record) {
-        *why = "it is damaged: its sheet \"" + std::string(kRecordSheetTitle) +
-               "\" is no record of compared files";
-        return std::nullopt;
+        return damaged("it is damaged: its sheet \"" + std::string(kRecordSheetTitle) +
+                       "\" is no record of compared files");
     }
 
     // Each detail sheet names its left file in I1 as the summary row shows
     // it, which is the record's entry: that, not the order of rows or the
     // sheets' titles, which a reviewer may sort or rename, ties a sheet to
     // its entry. Two files are one entry, whatever I1 shows.
-    std::map<std::string, const RecordedEntry*> by_shown;
+    std::map<std::string, const RecordedEntry*, std::less<>> by_shown;
     for (const RecordedEntry& entry : record->entries) by_shown.emplace(entry.entry, &entry);
     const bool two_files =
         record->entries.size() == 1 && record->entries[0].left.path == record->header.left_root;
@@ -110,15 +111,14 @@ std::optional<CarriedReview> CarriedReview::read(const std::string& path, std::s
     for (const std::string& sheet : book.sheet_titles()) {
         if (sheet == toolname || sheet == kRecordSheetTitle) continue;
         std::optional<SheetCells> cells = book.sheet(sheet);
-        if (!cells) {
-            *why = "it is damaged: its sheet \"" + sheet + "\" cannot be read";
-            return std::nullopt;
+        if (!cells) return damaged("it is damaged: its sheet \"" + sheet + "\" cannot be read");
+        // A sheet a reviewer added is no detail sheet: the reviewers' and
+        // the mark's columns name themselves in row 1.
+        bool detail = true;
+        for (const auto& [column, text] : std::span(kDetailHeader).first(3)) {
+            detail = detail && cells->at(1, column) == text;
         }
-        // A sheet a reviewer added is no detail sheet.
-        if (cells->at(1, detail_col::B) != check1 || cells->at(1, detail_col::C) != check2 ||
-            cells->at(1, detail_col::D) != "差分有無") {
-            continue;
-        }
+        if (!detail) continue;
         std::optional<std::string> relative;
         if (two_files) {
             relative = "";

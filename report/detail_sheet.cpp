@@ -77,11 +77,7 @@ void write_header(Sheet& sheet, std::string_view left_path, std::string_view rig
     for (auto [column, width] : kWidths) sheet.set_column_width(column, width);
 
     sheet.internal_link(1, col::A, "'" + std::string(toolname) + "'!A1", "#", s.link);
-    sheet.text(1, col::B, check1);
-    sheet.text(1, col::C, check2);
-    sheet.text(1, col::D, "差分有無");
-    sheet.text(1, col::E, "差分理由");
-    sheet.text(1, col::F, "備考");
+    for (auto [column, text] : kDetailHeader) sheet.text(1, column, text);
     sheet.blank(1, col::G, s.band);
     sheet.text(1, col::H, "L", s.band);
     sheet.text(1, col::I, display_full_path(left_path));
@@ -179,12 +175,12 @@ class SideWriter {
     LineScratch scratch_;
 };
 
-// What the cell of a line holds: TABs as two blanks, made ready for the
-// cell; false when the cell would cut it (a cut text cannot tell two lines
-// apart).
+// What the cell of a line holds when the report is read back: TABs as two
+// blanks, repaired as the cell is; false when the cell would cut it (a cut
+// text cannot tell two lines apart).
 bool cell_text_of(std::string_view line, LineScratch& scratch, std::string* out) {
     show_line(line, nullptr, &scratch.shown, &scratch.runs);
-    return prepare_text(scratch.shown, out) != WriteStatus::kTruncated;
+    return text_read_back(scratch.shown, out) != WriteStatus::kTruncated;
 }
 
 // Gives differing row `row` the reviewers' cells of an earlier row with the
@@ -310,7 +306,7 @@ DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view left_path,
             bool has_right = op.j1 + k < op.j2;
             sheet.number(row, col::A, static_cast<double>(counter), s.running);
             if (diff) {
-                sheet.text(row, col::D, "x");
+                sheet.text(row, col::D, kDifferenceMark);
                 ++outcome.differing_rows;
             }
             sheet.blank(row, col::G, s.band);

@@ -9,23 +9,16 @@
 #include <string_view>
 
 #include "compare/text_pair.h"
+#include "report/report_layout.h"
 #include "xlsx/workbook.h"
 
 namespace vantrel {
 
-// What a filled detail sheet tells its summary row.
-// The detail sheet's columns: A the running number; B, C, E and F the
-// reviewers' (check1, check2, reason, remarks); D "x" on a differing row; H
-// and I the left line's number and text, J and K the right's; M beside the
-// table. Rows 1 and 2 are the header, the comparison rows start at row 3.
-namespace detail_col {
-constexpr uint16_t A = 1, B = 2, C = 3, D = 4, E = 5, F = 6, G = 7, H = 8, I = 9, J = 10, K = 11,
-                   L = 12, M = 13;
-}  // namespace detail_col
-inline constexpr uint32_t kFirstDetailRow = 3;
+// The detail sheet's columns and header are in report/report_layout.h.
 
 class SheetReview;
 
+// What a filled detail sheet tells its summary row.
 struct DetailSheetOutcome {
     uint32_t last_row;  // the last comparison row; 2 when there is none
     // What the rows do not show (storage differences, a cut sheet), for the

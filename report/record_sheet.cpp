@@ -10,13 +10,6 @@
 namespace vantrel {
 namespace {
 
-constexpr uint32_t kHeaderRow = 7;
-constexpr std::string_view kLabels[] = {"left_root", "right_root", "version", "options",
-                                        "run_time"};
-constexpr std::string_view kColumns[] = {
-    "entry",      "left_path",  "left_size",      "left_modified", "left_sha256", "left_note",
-    "right_path", "right_size", "right_modified", "right_sha256",  "right_note"};
-
 void write_side(Sheet& ws, uint32_t row, uint16_t col, const RecordedSide& side) {
     ws.text(row, col, side.path);
     if (side.size) ws.number(row, col + 1, static_cast<double>(*side.size));
@@ -29,8 +22,10 @@ void write_side(Sheet& ws, uint32_t row, uint16_t col, const RecordedSide& side)
 RecordedSide read_side(const SheetCells& cells, uint32_t row, uint16_t col) {
     RecordedSide side;
     side.path = cells.at(row, col);
-    const std::string& size = cells.at(row, col + 1);
-    if (!size.empty()) side.size = static_cast<uint64_t>(std::strtod(size.c_str(), nullptr));
+    const std::string size(cells.at(row, col + 1));
+    // A size that no file can have (negative, not a number, past 2^64) is none.
+    const double bytes = size.empty() ? -1 : std::strtod(size.c_str(), nullptr);
+    if (bytes >= 0 && bytes < 0x1p64) side.size = static_cast<uint64_t>(bytes);
     side.sha256 = cells.at(row, col + 3);
     side.note = cells.at(row, col + 4);
     return side;
@@ -58,15 +53,16 @@ void write_record_sheet(Workbook& book, const RecordHeader& header,
     layout.landscape = true;
     layout.pages_wide = 1;
     layout.last_printed_col = 2;
-    layout.last_printed_row = static_cast<uint32_t>(std::size(kLabels));
+    layout.last_printed_row = static_cast<uint32_t>(std::size(kRecordLabels));
     layout.numbered_footer = true;
     ws.set_page_layout(layout);
-    for (uint32_t i = 0; i < std::size(kLabels); ++i) {
-        ws.text(i + 1, 1, kLabels[i]);
+    for (uint32_t i = 0; i < std::size(kRecordLabels); ++i) {
+        ws.text(i + 1, 1, kRecordLabels[i]);
         ws.text(i + 1, 2, values[i]);
     }
-    for (uint16_t i = 0; i < std::size(kColumns); ++i) ws.text(kHeaderRow, i + 1, kColumns[i]);
-    uint32_t row = kHeaderRow + 1;
+    for (uint16_t i = 0; i < std::size(kRecordColumns); ++i)
+        ws.text(kRecordHeaderRow, i + 1, kRecordColumns[i]);
+    uint32_t row = kRecordHeaderRow + 1;
     for (size_t i = 0; i < compared.size(); ++i) {
         const RecordedEntry entry = compared.entry(i);
         ws.text(row, 1, entry.entry);
@@ -77,18 +73,21 @@ void write_record_sheet(Workbook& book, const RecordHeader& header,
 }
 
 std::optional<ReportRecord> read_record_sheet(const SheetCells& cells) {
-    for (uint16_t i = 0; i < std::size(kColumns); ++i) {
-        if (cells.at(kHeaderRow, i + 1) != kColumns[i]) return std::nullopt;
+    for (uint16_t i = 0; i < std::size(kRecordColumns); ++i) {
+        if (cells.at(kRecordHeaderRow, i + 1) != kRecordColumns[i]) return std::nullopt;
     }
-    std::string values[std::size(kLabels)];
-    for (uint32_t i = 0; i < std::size(kLabels); ++i) {
-        if (cells.at(i + 1, 1) != kLabels[i]) return std::nullopt;
+    std::string values[std::size(kRecordLabels)];
+    for (uint32_t i = 0; i < std::size(kRecordLabels); ++i) {
+        if (cells.at(i + 1, 1) != kRecordLabels[i]) return std::nullopt;
         values[i] = cells.at(i + 1, 2);
     }
     ReportRecord record{{values[0], values[1], values[2], values[3], values[4]}, {}};
-    for (uint32_t row = kHeaderRow + 1; row <= cells.last_row(); ++row) {
+    // The rows that hold a cell are the entries: a row number, however
+    // large, costs nothing unless the row is there.
+    for (uint32_t row : cells.rows()) {
+        if (row <= kRecordHeaderRow) continue;
         record.entries.push_back(
-            {cells.at(row, 1), read_side(cells, row, 2), read_side(cells, row, 7)});
+            {std::string(cells.at(row, 1)), read_side(cells, row, 2), read_side(cells, row, 7)});
     }
     return record;
 }

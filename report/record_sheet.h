@@ -33,12 +33,13 @@
 #include <vector>
 
 #include "report/compared_record.h"
+#include "report/report_layout.h"
 #include "xlsx/sheet_cells.h"
 #include "xlsx/workbook.h"
 
 namespace vantrel {
 
-inline constexpr std::string_view kRecordSheetTitle = "files";
+// Its title, labels and column names are in report/report_layout.h.
 
 // What the record sheet holds above its entries.
 struct RecordHeader {

@@ -54,7 +54,7 @@ void write_fixed_part(Sheet& ws, const std::string& left_path, const std::string
     Style title;
     title.font_size = 22;
     title.bold = true;
-    ws.text(1, 1, std::string(toolname) + " の 比較・差分結果報告書", title);
+    ws.text(1, 1, report_title(), title);
 
     // The sign-off box J2:L4: a label row, then one open space two rows high.
     Style box;
@@ -95,11 +95,7 @@ void write_fixed_part(Sheet& ws, const std::string& left_path, const std::string
 }
 
 void write_table_header(Sheet& ws) {
-    using namespace summary_col;
-    const std::pair<uint16_t, std::string_view> header[] = {
-        {C, "シート名"}, {D, "L"},    {E, "R"},    {F, "ファイル名"}, {G, "差分"},
-        {H, "差分行数"}, {I, "備考"}, {J, check1}, {K, check2}};
-    for (auto [column, text] : header) ws.text(kTableHeaderRow, column, text);
+    for (auto [column, text] : kTableHeader) ws.text(kTableHeaderRow, column, text);
 }
 
 void write_notes(Sheet& ws, uint32_t last) {
@@ -367,16 +363,18 @@ ReportOutcome report_to(std::string_view given_report, std::string_view given_le
     struct DoneOnExit {
         ~DoneOnExit() { progress_done(); }
     } done_on_exit;
-    std::optional<CarriedReview> earlier;
-    if (!carry_from.empty()) {
-        std::string why;
-        earlier = CarriedReview::read(carry_from, &why);
-        if (!earlier) {
-            return refused("cannot carry the reviewers' marks of " +
-                           escape_invalid_utf8(carry_from) + ": " + why);
-        }
-    }
     try {
+        // An earlier report is read within bounds, but what it holds may
+        // still be more than this run's memory: that too is out of memory.
+        std::optional<CarriedReview> earlier;
+        if (!carry_from.empty()) {
+            std::string why;
+            earlier = CarriedReview::read(carry_from, &why);
+            if (!earlier) {
+                return refused("cannot carry the reviewers' marks of " +
+                               escape_invalid_utf8(carry_from) + ": " + why);
+            }
+        }
         return build_and_save(report_path, left_path, right_path, options,
                               earlier ? &*earlier : nullptr);
     } catch (const std::bad_alloc&) {

@@ -1,6 +1,7 @@
 // Small pieces of the report shared by the summary sheet, the folder walk and
-// the detail sheets: the table's place and columns, the text test, the character filter
-// of sheet titles, counts with thousands separators and the elapsed-time text.
+// the detail sheets: the text test, the character filter of sheet titles,
+// counts with thousands separators and the elapsed-time text (the table's
+// place and columns are in report/report_layout.h).
 #ifndef VANTREL_REPORT_SUMMARY_ROWS_H_
 #define VANTREL_REPORT_SUMMARY_ROWS_H_
 
@@ -9,19 +10,9 @@
 #include <string_view>
 
 #include "compare/text_pair.h"
+#include "report/report_layout.h"
 
 namespace vantrel {
-
-// The summary table's header row; its rows follow, one per entry in the
-// record's order.
-inline constexpr uint32_t kTableHeaderRow = 21;
-
-// Columns of the summary table.
-namespace summary_col {
-constexpr uint16_t C = 3, D = 4, E = 5, F = 6, G = 7, H = 8, I = 9, J = 10, K = 11;
-// Beside the table: what a row's comparison does not show.
-constexpr uint16_t L = 12;
-}  // namespace summary_col
 
 // A file is text when its first `blocksize` bytes hold no NUL, or when a
 // UTF-16 byte-order mark opens it (is_text_head); a file that cannot be read

@@ -82,9 +82,10 @@ void SummaryTable::add_linked_row(const Sheet& ws, const DetailSheetOutcome& fil
     // Each formula is stored with its value as the sheet stands now, for the
     // readers that do not recalculate.
     const uint64_t differing = filled.differing_rows;
+    const std::string mark = "\"" + std::string(kDifferenceMark) + "\"";
     summary_.formula_text(idx, G, "=IF(H" + row + " <> 0, \"あり\", \"なし\")",
                           differing != 0 ? "あり" : "なし");
-    summary_.formula_number(idx, H, "=COUNTIF('" + t + "'!D:D, \"x\")",
+    summary_.formula_number(idx, H, "=COUNTIF('" + t + "'!D:D, " + mark + ")",
                             static_cast<double>(differing));
     // The reviewers' checks run over the sheet's comparison rows only: over
     // whole columns they cost two million cells each, and a report of a few
@@ -92,8 +93,8 @@ void SummaryTable::add_linked_row(const Sheet& ws, const DetailSheetOutcome& fil
     const std::string last = std::to_string(std::max<uint32_t>(filled.last_row, 3));
     auto range = [&](char column) { return "'" + t + "'!" + column + "3:" + column + last; };
     auto check = [&](char column) {
-        return "=IF(SUMPRODUCT((" + range('D') + "=\"x\")*(" + range(column) + "<>\"\"))=H" + row +
-               ", \"OK\", \"NG\")";
+        return "=IF(SUMPRODUCT((" + range('D') + "=" + mark + ")*(" + range(column) + "<>\"\"))=H" +
+               row + ", \"OK\", \"NG\")";
     };
     auto outcome = [&](uint64_t checked) { return checked == differing ? "OK" : "NG"; };
     summary_.formula_text(idx, J, check('B'), outcome(filled.rows_with_check1));

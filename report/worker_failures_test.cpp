@@ -49,7 +49,7 @@ std::vector<std::vector<std::string>> detail_cells(const std::string& path) {
         sheets.emplace_back();
         if (!cells) continue;
         for (uint32_t row = 1; row <= cells->last_row(); ++row) {
-            for (uint16_t col = 1; col <= 12; ++col) sheets.back().push_back(cells->at(row, col));
+            for (uint16_t col = 1; col <= 12; ++col) sheets.back().emplace_back(cells->at(row, col));
         }
     }
     return sheets;

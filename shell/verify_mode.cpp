@@ -82,10 +82,17 @@ int run_verify_mode(const CommandLine& args, std::ostream& out, std::ostream& er
     }
     SheetReadResult read = read_sheet_cells(report, kRecordSheetTitle);
     if (!read.cells) {
-        return no_record(err, report,
-                         read.failure == SheetReadFailure::kNoSuchSheet
-                             ? "it has no record sheet (\"" + std::string(kRecordSheetTitle) + "\")"
-                             : "it is not a workbook that can be read");
+        switch (read.failure) {
+            case SheetReadFailure::kNoSuchSheet:
+                return no_record(
+                    err, report,
+                    "it has no record sheet (\"" + std::string(kRecordSheetTitle) + "\")");
+            case SheetReadFailure::kDamaged:
+                return no_record(err, report, "it is damaged: " + printable_text(read.damage));
+            case SheetReadFailure::kNotAWorkbook:
+                break;
+        }
+        return no_record(err, report, "it is not a workbook that can be read");
     }
     std::optional<ReportRecord> record = read_record_sheet(*read.cells);
     if (!record)

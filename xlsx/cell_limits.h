@@ -10,6 +10,7 @@ namespace vantrel {
 
 // Rows and columns count from 1 (column A is 1).
 constexpr uint32_t kMaxRows = 1048576;
+constexpr uint16_t kMaxCols = 16384;     // column XFD
 constexpr size_t kMaxCellUnits = 32767;  // UTF-16 code units in one cell
 
 enum class WriteStatus {

@@ -1,5 +1,5 @@
 // Cell text for the workbook library: runs of plain ASCII whole, other
-// characters one by one.
+// characters one by one; and the escapes undone when it is read back.
 #include "xlsx/cell_text.h"
 
 #include <algorithm>
@@ -56,7 +56,87 @@ bool is_plain_byte(char ch) {
     return piece;
 }
 
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return c - 'A' + 10;
+}
+
+// The UTF-16 unit of the escape at text[i] (starts_escape(text, i) holds).
+char32_t escaped_unit(std::string_view text, size_t i) {
+    char32_t unit = 0;
+    for (size_t k = i + 2; k < i + 6; ++k)
+        unit = unit * 16 + static_cast<char32_t>(hex_value(text[k]));
+    return unit;
+}
+
+void append_utf8(char32_t c, std::string* out) {
+    if (c < 0x80) {
+        out->push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out->push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out->push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out->push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
 }  // namespace
+
+std::string decode_cell_text(std::string_view stored) {
+    std::string out;
+    out.reserve(stored.size());
+    size_t i = 0;
+    for (size_t at; (at = stored.find('_', i)) != std::string_view::npos;) {
+        out.append(stored.substr(i, at - i));
+        i = at;
+        if (!starts_escape(stored, at)) {
+            out.push_back('_');
+            ++i;
+            continue;
+        }
+        const char32_t unit = escaped_unit(stored, at);
+        if (unit < 0xD800 || unit > 0xDFFF) {
+            append_utf8(unit, &out);
+            i += 7;
+        } else if (unit <= 0xDBFF && starts_escape(stored, at + 7) &&
+                   escaped_unit(stored, at + 7) >= 0xDC00 &&
+                   escaped_unit(stored, at + 7) <= 0xDFFF) {
+            const char32_t low = escaped_unit(stored, at + 7);
+            append_utf8(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00), &out);
+            i += 14;
+        } else {
+            out.append(stored.substr(at, 7));
+            i += 7;
+        }
+    }
+    out.append(stored.substr(i));
+    return out;
+}
+
+WriteStatus text_read_back(std::string_view in, std::string* out) {
+    std::string prepared;
+    const WriteStatus status = prepare_text(in, &prepared);
+    *out = decode_cell_text(prepared);
+    return status;
+}
+
+size_t utf16_length(std::string_view text) {
+    size_t units = 0;
+    for (char ch : text) {
+        const unsigned char b = static_cast<unsigned char>(ch);
+        // A lead byte counts its character's units; continuation bytes none.
+        if ((b & 0xC0) != 0x80) units += utf16_units(b);
+    }
+    return units;
+}
 
 WriteStatus prepare_text(std::string_view in, std::string* out) {
     if (in.size() <= kMaxCellUnits && is_plain_ascii(in)) {

@@ -1,5 +1,6 @@
 // Tests of cell text as the library is given it: escapes, repairs and the cut
-// to what a cell holds, for plain runs and other characters alike.
+// to what a cell holds, for plain runs and other characters alike; and of
+// the stored text read back, its escapes undone.
 #include "xlsx/cell_text.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,43 @@ TEST(CellText, PreparedForTheLibrary) {
         EXPECT_EQ(prepare_text(c.in, &out), c.status) << c.name;
         EXPECT_EQ(out, c.out) << c.name;
     }
+}
+
+TEST(CellText, StoredTextReadBack) {
+    using namespace std::string_literals;
+    const struct {
+        const char* name;
+        std::string stored;
+        std::string text;
+    } cases[] = {
+        {"no escape", "plain_text_x00", "plain_text_x00"},
+        {"a control character as the library writes it", "a_x0007_b_x001B_", "a\ab\x1B"},
+        {"an escaped underscore keeps the escape-like text after it", "_x005F_x0041_", "_x0041_"},
+        {"hex digits of either case", "_x00e9__x00E9_", "éé"},
+        {"NUL", "x_x0000_y", "x\0y"s},
+        {"a character above U+FFFF as a surrogate pair", "_xD83D__xDE00_", "\xF0\x9F\x98\x80"},
+        {"a lone surrogate stays as written", "_xD83D_x", "_xD83D_x"},
+        {"a high surrogate before a character that is none", "_xD83D__x0041_", "_xD83D_A"},
+        {"not an escape: too short, not hex, no closing", "_x004_ _x004G_ _x0041",
+         "_x004_ _x004G_ _x0041"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(decode_cell_text(c.stored), c.text) << c.name;
+}
+
+TEST(CellText, WhatIsReadBackIsWhatWasWritten) {
+    using namespace std::string_literals;
+    const std::string inputs[] = {
+        "a_x0041_b", "_x005F_", "\0_x0000_\0"s, "設定_x00e9_値", "a\xEF\xBF\xBE", "ab\xFF_c",
+    };
+    const std::string expected[] = {
+        "a_x0041_b", "_x005F_", "\0_x0000_\0"s, "設定_x00e9_値", "a\xEF\xBF\xBE", "ab\\xFF_c",
+    };
+    for (size_t i = 0; i < std::size(inputs); ++i) {
+        std::string out;
+        EXPECT_EQ(text_read_back(inputs[i], &out), WriteStatus::kOk) << i;
+        EXPECT_EQ(out, expected[i]) << i;
+    }
+    EXPECT_EQ(utf16_length("aé設\xF0\x9F\x98\x80"), 5u);
 }
 
 }  // namespace

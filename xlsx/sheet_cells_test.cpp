@@ -1,17 +1,20 @@
 // Reading a sheet's cells back from workbooks written here part by part: the
 // sheet found by its title, shared strings (plain, rich, phonetic runs left
 // out), inline strings, numbers and formula strings, and files that are no
-// workbook.
+// workbook; crafted workbooks beyond the reader's bounds; and every text a
+// workbook of this program is given read back as it was.
 #include "xlsx/sheet_cells.h"
 
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/temp_dir.h"
+#include "xlsx/workbook.h"
 
 namespace vantrel {
 namespace {
@@ -130,6 +133,179 @@ TEST(SheetCellsTest, WhatIsNoSheetToRead) {
     SheetReadResult empty = read_sheet_cells(book, "files");
     ASSERT_TRUE(empty.cells.has_value());
     EXPECT_EQ(empty.cells->last_row(), 0u);
+}
+
+std::string repeated(std::string_view piece, size_t times) {
+    std::string out;
+    for (size_t k = 0; k < times; ++k) out += piece;
+    return out;
+}
+
+std::string inline_cell(const std::string& reference, const std::string& text) {
+    return "<c r=\"" + reference + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+}
+
+TEST(SheetCellsTest, CraftedWorkbooksBeyondTheBoundsAreDamaged) {
+    const std::string bel = "_x0007_";
+    Parts one_part = workbook_parts("", "");
+    one_part[1].second =
+        "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/other.xml\"/>"
+        "<Relationship Id=\"rId2\" Target=\"/xl/worksheets/other.xml\"/>"
+        "</Relationships>";
+    Parts twice = workbook_parts("<row r=\"1\">" + inline_cell("A1", "first") + "</row>", "");
+    twice.emplace_back("xl/worksheets/other.xml", "<worksheet><sheetData/></worksheet>");
+    const struct {
+        const char* name;
+        Parts parts;
+        const char* damage;  // what the reason says
+    } cases[] = {
+        {"a row numbered 2^32 - 1",
+         workbook_parts("<row r=\"4294967295\"><c t=\"inlineStr\"><is><t>x</t></is></c></row>", ""),
+         "places a cell outside a sheet's 1,048,576 rows and 16,384 columns"},
+        {"a row past the last", workbook_parts("<row r=\"1048577\"/>", ""), "outside a sheet's"},
+        {"a row that is no number", workbook_parts("<row r=\"1e3\"/>", ""), "outside a sheet's"},
+        {"a cell past the last column",
+         workbook_parts("<row r=\"1\">" + inline_cell("XFE1", "x") + "</row>", ""),
+         "outside a sheet's"},
+        {"a cell without a reference after the last column",
+         workbook_parts("<row r=\"1\"><c r=\"XFD1\"><v>1</v></c><c><v>2</v></c></row>", ""),
+         "outside a sheet's"},
+        {"a cell reference past the last row",
+         workbook_parts("<row>" + inline_cell("A1048577", "x") + "</row>", ""),
+         "outside a sheet's"},
+        {"an inline string one character too long",
+         workbook_parts("<row>" + inline_cell("A1", std::string(32768, 'a')) + "</row>", ""),
+         "a cell of its part xl/worksheets/other.xml holds more than 32,767 characters"},
+        {"escaped control characters one too many",
+         workbook_parts("<row>" + inline_cell("A1", repeated(bel, 32768)) + "</row>", ""),
+         "holds more than 32,767 characters"},
+        {"a shared string one character too long",
+         workbook_parts("", "<si><t>" + repeated("あ", 32768) + "</t></si>"),
+         "a cell of its part xl/sharedStrings.xml holds more than 32,767 characters"},
+        {"more shared strings than the sheets have room for cells",
+         workbook_parts("", repeated("<si/>", 100)),
+         "its shared strings outnumber the cells that its sheets have room for"},
+        {"an XML token of more than 1 MiB",
+         workbook_parts("<!--" + std::string(1200000, 'a') + "-->", ""),
+         "its part xl/worksheets/other.xml holds an XML token larger than 1 MiB"},
+        {"two sheets in one part", one_part,
+         "two of its sheets are the one part xl/worksheets/other.xml"},
+        {"two entries of one name", twice, "it holds two entries named xl/worksheets/other.xml"},
+    };
+    testing::TempDir dir;
+    for (const auto& c : cases) {
+        const std::string path = dir.file("crafted.xlsx");
+        write_zip(path, c.parts);
+        SheetReadResult read = read_sheet_cells(path, "files");
+        EXPECT_FALSE(read.cells.has_value()) << c.name;
+        EXPECT_EQ(read.failure, SheetReadFailure::kDamaged) << c.name;
+        EXPECT_NE(read.damage.find(c.damage), std::string::npos) << c.name << ": " << read.damage;
+    }
+}
+
+TEST(SheetCellsTest, TheBoundsThemselvesAreReadAndOnlyRowsThatAreThereCount) {
+    const std::string full(32767, 'a');
+    const std::string controls = repeated("_x0007_", 32767);
+    const std::string rows = "<row r=\"2\">" + inline_cell("A2", full) +
+                             inline_cell("B2", controls) +
+                             "</row><row r=\"5\"/><row r=\"9\" spans=\"1:2\"></row>"
+                             "<row r=\"1048576\">" +
+                             inline_cell("XFD1048576", "last") + "</row>";
+    testing::TempDir dir;
+    const std::string path = dir.file("book.xlsx");
+    write_zip(path, workbook_parts(rows, "<si><t>" + repeated("あ", 32767) + "</t></si>"));
+    SheetReadResult read = read_sheet_cells(path, "files");
+    ASSERT_TRUE(read.cells.has_value()) << read.damage;
+    EXPECT_EQ(read.cells->at(2, 1), full);
+    EXPECT_EQ(read.cells->at(2, 2), std::string(32767, '\a'));
+    EXPECT_EQ(read.cells->at(1048576, 16384), "last");
+    EXPECT_EQ(read.cells->rows(), (std::vector<uint32_t>{2, 1048576}));
+    EXPECT_EQ(read.cells->last_row(), 1048576u);
+}
+
+// Texts of characters that the writer escapes or keeps: controls, "_x"
+// escape-like texts, noncharacters, characters of two UTF-16 units.
+// Each text comes with where its first half of pieces ends.
+std::vector<std::pair<std::string, size_t>> random_texts(size_t count) {
+    using namespace std::string_literals;
+    const std::string pieces[] = {
+        "a",
+        "Z",
+        " ",
+        "_",
+        "x",
+        "0",
+        "F",
+        "_x0041_",
+        "_x005F_",
+        "_xD83D_",
+        "_x00",
+        "41_",
+        "\t",
+        "\n",
+        "\r",
+        "\a",
+        "\x1B",
+        "\x01",
+        "\x1F",
+        "\0"s,
+        "é",
+        "設",
+        "\xF0\x9F\x98\x80",
+        "\xEF\xBF\xBE",
+        "\xEF\xBF\xBF",
+        "&",
+        "<",
+        "]]>",
+    };
+    std::mt19937 random(20261216);
+    std::uniform_int_distribution<size_t> piece(0, std::size(pieces) - 1), length(1, 24);
+    std::vector<std::pair<std::string, size_t>> texts;
+    for (size_t i = 0; i < count; ++i) {
+        std::string text;
+        size_t half = 0;
+        const size_t n = length(random);
+        for (size_t k = 0; k < n; ++k) {
+            if (k == n / 2) half = text.size();
+            text += pieces[piece(random)];
+        }
+        texts.emplace_back(text, half);
+    }
+    return texts;
+}
+
+TEST(SheetCellsTest, EveryTextWrittenIsReadBackAsItWas) {
+    const std::vector<std::pair<std::string, size_t>> texts = random_texts(400);
+    testing::TempDir dir;
+    const std::string path = dir.file("round.xlsx");
+    {
+        Workbook book(path);
+        // Shared strings in the one, inline strings in the other; plain and
+        // marked (rich) texts in both.
+        Sheet& shared = book.add_sheet("shared", SheetMode::kBuffered);
+        Sheet& streamed = book.add_sheet("inline", SheetMode::kStreamed);
+        Style marked;
+        marked.bold = true;
+        for (uint32_t i = 0; i < texts.size(); ++i) {
+            const auto& [text, half] = texts[i];
+            const std::vector<TextRun> runs = {{half, false}, {text.size(), true}};
+            for (Sheet* sheet : {&shared, &streamed}) {
+                sheet->text(i + 1, 1, text);
+                sheet->marked_text(i + 1, 2, text, runs, {}, marked);
+            }
+        }
+        ASSERT_TRUE(book.save());
+    }
+    SavedWorkbook book(path);
+    ASSERT_TRUE(book.is_open()) << book.damage();
+    for (const char* title : {"shared", "inline"}) {
+        std::optional<SheetCells> cells = book.sheet(title);
+        ASSERT_TRUE(cells.has_value()) << title;
+        for (uint32_t i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(cells->at(i + 1, 1), texts[i].first) << title << " row " << i + 1;
+            EXPECT_EQ(cells->at(i + 1, 2), texts[i].first) << title << " marked, row " << i + 1;
+        }
+    }
 }
 
 }  // namespace
