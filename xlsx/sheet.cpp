@@ -118,6 +118,11 @@ bool Sheet::emit_runs(uint32_t row, uint16_t col, const CellView& cell) {
         at = end;
     }
     if (at != text.size() || pieces.size() < 2) return false;
+    // A run that ends inside a character cannot be marked: the cell is
+    // written plain rather than with a character split in two.
+    for (const Piece& piece : pieces) {
+        if (piece.end < text.size() && utf8_sequence_length(text, piece.end) == 0) return false;
+    }
 
     // Unmarked pieces keep the cell's own font: the first piece takes it from
     // the cell; later ones name it, or the default font when the cell has

@@ -451,6 +451,8 @@ TEST(Workbook, MarkedTextsKeepTheirTextInRuns) {
         {"one run only", "whole", {{5, true}}, {{"whole", false}}, WriteStatus::kOk},
         {"runs short of the text", "whole", {{2, true}}, {{"whole", false}}, WriteStatus::kOk},
         {"not UTF-8", "ab\xFF", {{2, false}, {3, true}}, {{"ab\\xFF", false}}, WriteStatus::kOk},
+        {"a run ending inside a character", "設定", {{1, true}, {6, false}}, {{"設定", false}},
+         WriteStatus::kOk},
         {"over the cut",
          over_cut + "b",
          {{kMaxCellUnits + 1, false}, {kMaxCellUnits + 2, true}},
