@@ -28,23 +28,6 @@ namespace {
 using vantrel::ByteSpan;
 using vantrel::Opcode;
 
-void append_utf8(char32_t c, std::string* out) {
-    if (c < 0x80) {
-        out->push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out->push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out->push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out->push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
 
 // The characters of each folding that more than one character has, by the
 // folded one.
@@ -71,12 +54,12 @@ std::string case_variant(std::string_view line, std::string_view choice) {
         const char32_t c = vantrel::next_code_point(line, at);
         auto found = case_classes().find(vantrel::fold_case(c));
         if (found == case_classes().end()) {
-            append_utf8(c, &out);
+            vantrel::append_utf8(c, &out);
             continue;
         }
         const unsigned pick =
             choice.empty() ? 0 : static_cast<unsigned char>(choice[n++ % choice.size()]);
-        append_utf8(found->second[pick % found->second.size()], &out);
+        vantrel::append_utf8(found->second[pick % found->second.size()], &out);
     }
     return out;
 }

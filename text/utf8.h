@@ -1,4 +1,4 @@
-// UTF-8 rules in one place: well-formedness, escaping, decoding one character,
+// UTF-8 rules in one place: well-formedness, escaping, decoding and encoding one character,
 // and the length of an ASCII run.
 #ifndef VANTREL_TEXT_UTF8_H_
 #define VANTREL_TEXT_UTF8_H_
@@ -29,6 +29,25 @@ bool is_valid_utf8(std::string_view text);
 // as "\xHH" (upper-case hex), so that names differing only in such bytes
 // still read differently.
 std::string escape_invalid_utf8(std::string_view text);
+
+// Appends code point `c` (at most U+10FFFF) to `out` as UTF-8.
+inline void append_utf8(char32_t c, std::string* out) {
+    if (c < 0x80) {
+        out->push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out->push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out->push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out->push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
 
 // The UTF-16 code units that the character starting with `lead` takes: 2 for
 // a four-byte sequence, else 1.
