@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "text/blank_free_matching.h"
+#include "text/set_aside_matching.h"
 #include "text/case_folding.h"
 #include "text/glob_match.h"
 #include "text/line_rules.h"
@@ -189,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (std::string_view line : l) lb.push_back(vantrel::is_blank_line(line, rules));
     for (std::string_view line : r) rb.push_back(vantrel::is_blank_line(line, rules));
     size_t i = 0, j = 0;
-    for (const vantrel::Opcode& op : vantrel::match_without_blank_lines(l, r, lb, rb)) {
+    for (const vantrel::Opcode& op : vantrel::match_with_lines_set_aside(l, r, lb, rb)) {
         CHECK(op.i1 == i && op.j1 == j && op.i1 <= op.i2 && op.j1 <= op.j2);
         CHECK(op.i1 < op.i2 || op.j1 < op.j2);
         if (op.tag == vantrel::OpTag::kEqual) {
@@ -211,7 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!rb[k]) r_ordinal[k] = static_cast<long>(r_kept.size()), r_kept.push_back(r[k]);
     }
     std::vector<Row> kept;
-    for (const Row& row : rows_of(vantrel::match_without_blank_lines(l, r, lb, rb))) {
+    for (const Row& row : rows_of(vantrel::match_with_lines_set_aside(l, r, lb, rb))) {
         const long left_at = row.left < 0 ? -1 : l_ordinal[row.left];
         const long right_at = row.right < 0 ? -1 : r_ordinal[row.right];
         if (left_at < 0 && right_at < 0) continue;
@@ -219,7 +219,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         kept.push_back({left_at, right_at, row.equal});
     }
     const std::vector<bool> l_none(l_kept.size()), r_none(r_kept.size());
-    CHECK(kept == rows_of(vantrel::match_without_blank_lines(l_kept, r_kept, l_none, r_none)));
+    CHECK(kept == rows_of(vantrel::match_with_lines_set_aside(l_kept, r_kept, l_none, r_none)));
 
     const std::string& pattern = parts[2];
     vantrel::glob_matches(pattern, left, rules.ignore_case);

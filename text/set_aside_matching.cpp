@@ -1,6 +1,6 @@
-// The lines that are not blank matched alone, their opcodes mapped back onto
-// all lines with the blank runs between them put back.
-#include "text/blank_free_matching.h"
+// The lines not set aside matched alone, their opcodes mapped back onto all
+// lines with the runs set aside between them put back.
+#include "text/set_aside_matching.h"
 
 #include <algorithm>
 
@@ -58,19 +58,19 @@ class OpcodeList {
 
 }  // namespace
 
-std::vector<Opcode> match_without_blank_lines(const std::vector<std::string_view>& left,
+std::vector<Opcode> match_with_lines_set_aside(const std::vector<std::string_view>& left,
                                               const std::vector<std::string_view>& right,
-                                              const std::vector<bool>& left_blank,
-                                              const std::vector<bool>& right_blank) {
-    // The lines that are not blank, and where each stands among all lines;
+                                              const std::vector<bool>& left_aside,
+                                              const std::vector<bool>& right_aside) {
+    // The lines not set aside, and where each stands among all lines;
     // one more entry each for the end.
     std::vector<std::string_view> left_kept, right_kept;
     std::vector<size_t> left_at, right_at;
     for (size_t i = 0; i < left.size(); ++i) {
-        if (!left_blank[i]) left_kept.push_back(left[i]), left_at.push_back(i);
+        if (!left_aside[i]) left_kept.push_back(left[i]), left_at.push_back(i);
     }
     for (size_t j = 0; j < right.size(); ++j) {
-        if (!right_blank[j]) right_kept.push_back(right[j]), right_at.push_back(j);
+        if (!right_aside[j]) right_kept.push_back(right[j]), right_at.push_back(j);
     }
     left_at.push_back(left.size());
     right_at.push_back(right.size());
