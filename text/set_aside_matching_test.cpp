@@ -1,4 +1,4 @@
-// Tests of matching with blank lines taken out and put back.
+// Tests of matching with the lines set aside taken out and put back.
 #include "text/set_aside_matching.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ std::vector<std::string> shown(const std::vector<Opcode>& ops) {
     return out;
 }
 
-TEST(BlankFreeMatching, BlankLinesNeverSteerTheMatch) {
+TEST(SetAsideMatching, LinesSetAsideNeverSteerTheMatch) {
     struct Case {
         std::vector<std::string> left, right;
         std::vector<std::string> blocks;
