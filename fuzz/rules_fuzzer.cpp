@@ -8,7 +8,9 @@
 // characters against another line are the same characters as the line's;
 // blank-free matching covers both lists in order, and blank lines, taken out
 // or put in, change no row that holds a line that is not blank and never
-// stand in a row with one; wildcard matching ends, and "*" + name matches.
+// stand in a row with one; lines that match an -I pattern, put in anywhere
+// (the pattern's bytes say where), change no count of differing rows, and
+// no differing row holds one; wildcard matching ends, and "*" + name matches.
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -20,6 +22,7 @@
 #include "text/set_aside_matching.h"
 #include "text/case_folding.h"
 #include "text/glob_match.h"
+#include "text/line_patterns.h"
 #include "text/line_rules.h"
 #include "text/utf8.h"
 
@@ -96,6 +99,21 @@ std::vector<Row> rows_of(const std::vector<Opcode>& ops) {
         }
     }
     return rows;
+}
+
+// The rows that differ (not equal, and not all of their lines set aside);
+// none of them holds a line set aside.
+size_t differing_rows(const std::vector<std::string_view>& l, const std::vector<std::string_view>& r,
+                      const std::vector<bool>& l_aside, const std::vector<bool>& r_aside) {
+    size_t count = 0;
+    for (const Row& row : rows_of(vantrel::match_with_lines_set_aside(l, r, l_aside, r_aside))) {
+        const bool left_aside = row.left < 0 || l_aside[row.left];
+        const bool right_aside = row.right < 0 || r_aside[row.right];
+        if (row.equal || (left_aside && right_aside)) continue;
+        CHECK((row.left < 0 || !l_aside[row.left]) && (row.right < 0 || !r_aside[row.right]));
+        ++count;
+    }
+    return count;
 }
 
 std::string valid_utf8(std::string_view bytes) {
@@ -220,6 +238,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::vector<bool> l_none(l_kept.size()), r_none(r_kept.size());
     CHECK(kept == rows_of(vantrel::match_with_lines_set_aside(l_kept, r_kept, l_none, r_none)));
+
+    // Lines that match the -I pattern, put in where the third part's bytes say
+    // (a byte's low bit the side, the rest the place): the differing rows
+    // stay as many, under -I alone and with -B.
+    static const std::shared_ptr<const vantrel::LinePatterns> generated =
+        vantrel::LinePatterns::compile({"^# Generated "}, nullptr);
+    vantrel::LineSearch search(*generated);
+    auto aside = [&](const std::vector<std::string_view>& lines) {
+        std::vector<bool> flags;
+        for (std::string_view line : lines) {
+            flags.push_back((rules.ignore_blank_lines && vantrel::is_blank_line(line, rules)) ||
+                            search.any_found(line));
+        }
+        return flags;
+    };
+    std::vector<std::string> inserted;  // the texts the views below point into
+    for (unsigned char b : parts[2].substr(0, 16)) inserted.push_back("# Generated " + std::to_string(b));
+    std::vector<std::string_view> l_more = l, r_more = r;
+    for (size_t k = 0; k < inserted.size(); ++k) {
+        const unsigned char b = static_cast<unsigned char>(parts[2][k]);
+        std::vector<std::string_view>& side = (b & 1) ? r_more : l_more;
+        side.insert(side.begin() + static_cast<long>((b >> 1) % (side.size() + 1)), inserted[k]);
+    }
+    CHECK(differing_rows(l, r, aside(l), aside(r)) ==
+          differing_rows(l_more, r_more, aside(l_more), aside(r_more)));
 
     const std::string& pattern = parts[2];
     vantrel::glob_matches(pattern, left, rules.ignore_case);
