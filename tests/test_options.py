@@ -184,6 +184,26 @@ class OptionsTest(rc.ReportChecks, unittest.TestCase):
                      if line.startswith("-, Comparison options: ")]
         self.assertTrue(stated.endswith(" --exclude=" + patterns[-1]))
 
+        # With -I patterns too, the later list (-x) is cut first; when the -I
+        # list alone is too long, it is cut and the -x list only counted.
+        few = ["^# Generated ", "\\$Id.*\\$"]
+        many = ["ipat%04d-設定-\U0001F600-xxxx" % i for i in range(1800)]
+        for ignored in (few, many):
+            words = [w for p in ignored for w in ("-I", p)]
+            book = self.report(words + ["-X", exclude], os.path.join(self.dir, "L"),
+                               os.path.join(self.dir, "R"), "long-I.xlsx")
+            d7, record = book["vantrel"]["D7"].value, book["files"]["B4"].value
+            arguments = ["--ignore-matching-lines=" + p for p in ignored]
+            if ignored is few:
+                check_cut(d7, "無視する行 (-I)：%s、除外する名前 (-x)：" % ", ".join(few),
+                          patterns, ", ")
+                check_cut(record, " ".join(arguments) + " ",
+                          ["--exclude=" + p for p in patterns], " ")
+            else:
+                check_cut(d7, "無視する行 (-I)：", many, ", ",
+                          "、除外する名前 (-x)：… and 5000 more")
+                check_cut(record, "", arguments, " ", " … and 5000 more")
+
     def test_lines_ignored_by_pattern(self):
         X, GEN = "x", "^# Generated "
         cases = [
