@@ -6,7 +6,7 @@
 // line (each character swapped for another of the same folding, which may
 // be of another UTF-8 length) has the line's key under -i, and its changed
 // characters against another line are the same characters as the line's;
-// blank-free matching covers both lists in order, and blank lines, taken out
+// the matching with lines set aside covers both lists in order, and blank lines, taken out
 // or put in, change no row that holds a line that is not blank and never
 // stand in a row with one; lines that match an -I pattern, put in anywhere
 // (the pattern's bytes say where), change no count of differing rows, and

@@ -80,10 +80,10 @@ std::vector<Opcode> match_with_lines_set_aside(const std::vector<std::string_vie
     for (const Opcode& op : match_lines(left_kept, right_kept)) {
         if (op.tag != OpTag::kEqual) {
             // Row k of the block pairs the k-th changed line of each side, as
-            // without blank lines. The blank lines before a side's k-th line
+            // without the lines set aside. Those before a side's k-th line
             // stand in rows of their own just before row k (before the block
-            // for k = 0), so no blank line faces a changed line; blank lines
-            // after a side's last changed line go with the next block.
+            // for k = 0), so none faces a changed line; those after a side's
+            // last changed line go with the next block.
             const size_t left_count = op.i2 - op.i1, right_count = op.j2 - op.j1;
             const size_t i_first = left_count > 0 ? left_at[op.i1] : i;
             const size_t j_first = right_count > 0 ? right_at[op.j1] : j;
@@ -107,7 +107,7 @@ std::vector<Opcode> match_with_lines_set_aside(const std::vector<std::string_vie
         }
         for (size_t k = 0; k < op.i2 - op.i1; ++k) {
             size_t li = left_at[op.i1 + k], rj = right_at[op.j1 + k];
-            ops.add_changed(i, li, j, rj);  // the blank lines before the pair
+            ops.add_changed(i, li, j, rj);  // the lines set aside before the pair
             ops.add(OpTag::kEqual, li, li + 1, rj, rj + 1);
             i = li + 1, j = rj + 1;
         }
