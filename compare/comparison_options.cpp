@@ -74,9 +74,7 @@ OptionsStatement state_options_as_arguments(const ComparisonOptions& options) {
         for (const std::string& pattern : patterns) words.push_back(std::string(option) + pattern);
         return words;
     };
-    auto list_opening = [&] {
-        return stated.opening.empty() && stated.items.empty() ? "" : " ";
-    };
+    auto list_opening = [&] { return stated.opening.empty() && stated.items.empty() ? "" : " "; };
     add_list(&stated, "", list_opening(),
              words_of("--ignore-matching-lines=", ignored_line_patterns(lines)));
     add_list(&stated, "", list_opening(), words_of("--exclude=", options.excluded_patterns));

@@ -3,8 +3,8 @@
 
 #include "base/dlog.h"
 #include "text/line_patterns.h"
-#include "text/set_aside_matching.h"
 #include "text/line_split.h"
+#include "text/set_aside_matching.h"
 #include "text/text_decoding.h"
 #include "text/utf8.h"
 

@@ -246,9 +246,9 @@ TEST(TextPair, RowsWithLinesSetAsideAgreeWithTheModel) {
         LineRules rules;
         std::vector<std::string> words;
         std::vector<std::string> input;  // before the cases
-    } models[] = {{"blank_rows", blank, {"0", "1", "2", "3", "4"}, {}},
-                  {"set_aside_rows", blank_and_ignored, {"0", "l1", "l2", "l3", "g1", "g2"},
-                   {"^g[0-9]"}}};
+    } models[] = {
+        {"blank_rows", blank, {"0", "1", "2", "3", "4"}, {}},
+        {"set_aside_rows", blank_and_ignored, {"0", "l1", "l2", "l3", "g1", "g2"}, {"^g[0-9]"}}};
     for (const auto& model : models) {
         SCOPED_TRACE(model.mode);
         std::mt19937 random(7);

@@ -19,18 +19,17 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "text/set_aside_matching.h"
 #include "text/case_folding.h"
 #include "text/glob_match.h"
 #include "text/line_patterns.h"
 #include "text/line_rules.h"
+#include "text/set_aside_matching.h"
 #include "text/utf8.h"
 
 namespace {
 
 using vantrel::ByteSpan;
 using vantrel::Opcode;
-
 
 // The characters of each folding that more than one character has, by the
 // folded one.
@@ -103,8 +102,9 @@ std::vector<Row> rows_of(const std::vector<Opcode>& ops) {
 
 // The rows that differ (not equal, and not all of their lines set aside);
 // none of them holds a line set aside.
-size_t differing_rows(const std::vector<std::string_view>& l, const std::vector<std::string_view>& r,
-                      const std::vector<bool>& l_aside, const std::vector<bool>& r_aside) {
+size_t differing_rows(const std::vector<std::string_view>& l,
+                      const std::vector<std::string_view>& r, const std::vector<bool>& l_aside,
+                      const std::vector<bool>& r_aside) {
     size_t count = 0;
     for (const Row& row : rows_of(vantrel::match_with_lines_set_aside(l, r, l_aside, r_aside))) {
         const bool left_aside = row.left < 0 || l_aside[row.left];
@@ -254,7 +254,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return flags;
     };
     std::vector<std::string> inserted;  // the texts the views below point into
-    for (unsigned char b : parts[2].substr(0, 16)) inserted.push_back("# Generated " + std::to_string(b));
+    for (unsigned char b : parts[2].substr(0, 16))
+        inserted.push_back("# Generated " + std::to_string(b));
     std::vector<std::string_view> l_more = l, r_more = r;
     for (size_t k = 0; k < inserted.size(); ++k) {
         const unsigned char b = static_cast<unsigned char>(parts[2][k]);

@@ -44,16 +44,14 @@ std::string statement_in_cell(const OptionsStatement& stated) {
     for (size_t i = 0; i < stated.items.size(); ++i) {
         first += (i > 0 ? stated.separator : "") + stated.items[i];
     }
-    const std::string whole = list_in_cell(first + stated.between, stated.later_items,
-                                           stated.separator);
+    const std::string whole =
+        list_in_cell(first + stated.between, stated.later_items, stated.separator);
     std::string prepared;
     if (prepare_text(whole, &prepared) == WriteStatus::kOk || stated.items.empty()) return whole;
     const std::string none_kept =
-        stated.later_items.empty()
-            ? ""
-            : "… and " + std::to_string(stated.later_items.size()) + " more";
-    return list_in_cell(stated.opening, stated.items, stated.separator,
-                        stated.between + none_kept);
+        stated.later_items.empty() ? ""
+                                   : "… and " + std::to_string(stated.later_items.size()) + " more";
+    return list_in_cell(stated.opening, stated.items, stated.separator, stated.between + none_kept);
 }
 
 // What the comparison ignored, right under the compared paths, so that no

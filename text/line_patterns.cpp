@@ -34,8 +34,8 @@ std::shared_ptr<const LinePatterns> LinePatterns::compile(const std::vector<std:
                                        PCRE2_UTF | PCRE2_UCP, &code, &offset, nullptr);
         if (re == nullptr) {
             if (problem != nullptr) {
-                *problem = named_line_pattern(text) + ": " + pcre2_message(code) +
-                           " at offset " + std::to_string(offset);
+                *problem = named_line_pattern(text) + ": " + pcre2_message(code) + " at offset " +
+                           std::to_string(offset);
             }
             return nullptr;
         }
@@ -86,9 +86,9 @@ LineSearch::~LineSearch() = default;
 
 bool LineSearch::any_found(std::string_view line) {
     for (size_t i = 0; i < patterns_.compiled_.size(); ++i) {
-        const int rc = pcre2_match(patterns_.compiled_[i].code,
-                                   reinterpret_cast<PCRE2_SPTR>(line.data()), line.size(), 0, 0,
-                                   state_->data[i], state_->context);
+        const int rc =
+            pcre2_match(patterns_.compiled_[i].code, reinterpret_cast<PCRE2_SPTR>(line.data()),
+                        line.size(), 0, 0, state_->data[i], state_->context);
         if (rc >= 0) return true;
         if (rc == PCRE2_ERROR_NOMATCH) continue;
         if (rc == PCRE2_ERROR_NOMEMORY) throw std::bad_alloc();

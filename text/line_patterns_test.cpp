@@ -31,9 +31,9 @@ TEST(LinePatterns, SearchesTheLineAsUnicodeText) {
         {"\\$Id.*\\$", "/* $Id: a.c 12 $ */", true},
         {"\\p{Han}{2}", "かな漢字", true},
         {"\\p{Han}", "かなカナ", false},
-        {"^\\w+$", "日本語テキスト", true},       // \w takes every script (UCP)
-        {"^.{3}$", "a設😀", true},               // a dot is a character, not a byte
-        {"\\s", "全角\u3000空白", true},          // IDEOGRAPHIC SPACE is white space
+        {"^\\w+$", "日本語テキスト", true},  // \w takes every script (UCP)
+        {"^.{3}$", "a設😀", true},            // a dot is a character, not a byte
+        {"\\s", "全角\u3000空白", true},     // IDEOGRAPHIC SPACE is white space
         {"(?i)ÄRGER", "ärger", true},
         {"", "", true},
     };
@@ -41,7 +41,8 @@ TEST(LinePatterns, SearchesTheLineAsUnicodeText) {
         std::string problem;
         auto patterns = LinePatterns::compile({c.pattern}, &problem);
         ASSERT_NE(patterns, nullptr) << problem;
-        EXPECT_EQ(LineSearch(*patterns).any_found(c.line), c.found) << c.pattern << " in " << c.line;
+        EXPECT_EQ(LineSearch(*patterns).any_found(c.line), c.found)
+            << c.pattern << " in " << c.line;
     }
     // Any of several.
     auto several = LinePatterns::compile({"^a", "b$"}, nullptr);

@@ -59,9 +59,9 @@ class OpcodeList {
 }  // namespace
 
 std::vector<Opcode> match_with_lines_set_aside(const std::vector<std::string_view>& left,
-                                              const std::vector<std::string_view>& right,
-                                              const std::vector<bool>& left_aside,
-                                              const std::vector<bool>& right_aside) {
+                                               const std::vector<std::string_view>& right,
+                                               const std::vector<bool>& left_aside,
+                                               const std::vector<bool>& right_aside) {
     // The lines not set aside, and where each stands among all lines;
     // one more entry each for the end.
     std::vector<std::string_view> left_kept, right_kept;

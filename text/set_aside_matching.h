@@ -24,9 +24,9 @@ namespace vantrel {
 // in each file. So a line set aside added or removed anywhere adds or
 // removes only rows that hold nothing but lines set aside.
 std::vector<Opcode> match_with_lines_set_aside(const std::vector<std::string_view>& left,
-                                              const std::vector<std::string_view>& right,
-                                              const std::vector<bool>& left_aside,
-                                              const std::vector<bool>& right_aside);
+                                               const std::vector<std::string_view>& right,
+                                               const std::vector<bool>& left_aside,
+                                               const std::vector<bool>& right_aside);
 
 }  // namespace vantrel
 

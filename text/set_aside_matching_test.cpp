@@ -58,7 +58,7 @@ TEST(SetAsideMatching, LinesSetAsideNeverSteerTheMatch) {
     };
     for (const Case& c : cases) {
         std::vector<Opcode> ops = match_with_lines_set_aside(lines_of(c.left), lines_of(c.right),
-                                                            blank(c.left), blank(c.right));
+                                                             blank(c.left), blank(c.right));
         EXPECT_EQ(shown(ops), c.blocks) << ::testing::PrintToString(c.left);
         // The blocks cover both lists, in order, without a gap.
         size_t i = 0, j = 0;

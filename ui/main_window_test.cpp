@@ -385,13 +385,12 @@ TEST(MainWindow, RunsInAFixedOrderAndAlwaysGivesTheControlsBack) {
             middle.push_back(step);
             if (step.starts_with("report ")) middle.push_back("title vantrel");
         }
-        EXPECT_EQ(f.toolkit.steps,
-                  concat({{"read entry1", "read entry2", "check space_change", "check all_space",
-                           "check blank_lines", "check case", "read ignored_lines", "read exclude",
-                           "read carry"},
-                          middle,
-                          {"pointer normal"},
-                          controls_steps("enable ")}));
+        EXPECT_EQ(f.toolkit.steps, concat({{"read entry1", "read entry2", "check space_change",
+                                            "check all_space", "check blank_lines", "check case",
+                                            "read ignored_lines", "read exclude", "read carry"},
+                                           middle,
+                                           {"pointer normal"},
+                                           controls_steps("enable ")}));
         for (Control control : window_controls) EXPECT_TRUE(f.toolkit.enabled[control]);
     }
 }

@@ -187,8 +187,7 @@ void TkToolkit::build(MainWindow& window) {
     // once; Return in any field or on Submit submits.
     call({"focus", ".entry1"});
     for (Control control : {Control::kLeftPath, Control::kRightPath, Control::kIgnoredLines,
-                            Control::kExcludedPatterns,
-                            Control::kCarryFrom, Control::kSubmit}) {
+                            Control::kExcludedPatterns, Control::kCarryFrom, Control::kSubmit}) {
         for (std::string_view key : {"<Return>", "<KP_Enter>"}) {
             call({"bind", widget(control), key, "::vantrel::on_button_click"});
         }

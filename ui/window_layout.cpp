@@ -39,13 +39,13 @@ void lay_out_options(Tcl_Interp* interp) {
         call(interp, {"grid", path, "-row", "0", "-column", std::to_string(column++), "-sticky",
                       "w", "-padx", "2"});
     }
-    call(interp, {"ttk::label", ".options.ignored_lines_label", "-text",
-                  "Ignore lines matching (-I):"});
+    call(interp,
+         {"ttk::label", ".options.ignored_lines_label", "-text", "Ignore lines matching (-I):"});
     call(interp, {"grid", ".options.ignored_lines_label", "-row", "1", "-column", "0",
                   "-columnspan", "2", "-sticky", "w"});
     call(interp, {"ttk::entry", ".options.ignored_lines"});
-    call(interp, {"grid", ".options.ignored_lines", "-row", "1", "-column", "2", "-columnspan",
-                  "3", "-sticky", "we", "-padx", "2", "-pady", "2"});
+    call(interp, {"grid", ".options.ignored_lines", "-row", "1", "-column", "2", "-columnspan", "3",
+                  "-sticky", "we", "-padx", "2", "-pady", "2"});
     call(interp, {"ttk::label", ".options.exclude_label", "-text", "Exclude names (-x):"});
     call(interp, {"grid", ".options.exclude_label", "-row", "2", "-column", "0", "-columnspan", "2",
                   "-sticky", "w"});
