@@ -38,5 +38,5 @@ done
 plain_s=$(median <"$WORK/plain.times")
 ignored_s=$(median <"$WORK/ignored.times")
 echo "without -I:            ${plain_s} s (median of $RUNS)"
-echo "with -I '^# Generated ': ${ignored_s} s (median of $RUNS)"
+echo "with one -I pattern:   ${ignored_s} s (median of $RUNS, -I '^# Generated ')"
 echo "ratio -I / without:    $(echo "$ignored_s $plain_s" | awk '{printf "%.2f", $1 / $2}')"
