@@ -9,6 +9,26 @@ void add(std::string* out, std::string_view separator, std::string_view text) {
     out->append(text);
 }
 
+// Adds a phrase to the statement: after the first list when it has one.
+void add(OptionsStatement* stated, std::string_view separator, std::string_view text) {
+    if (stated->items.empty()) return add(&stated->opening, separator, text);
+    stated->between.append(separator);
+    stated->between.append(text);
+}
+
+// Adds a list of items, after `opening_words`: the first list, or the later.
+void add_list(OptionsStatement* stated, std::string_view separator, std::string_view opening_words,
+              std::vector<std::string> items) {
+    if (items.empty()) return;
+    add(stated, separator, opening_words);
+    (stated->items.empty() ? stated->items : stated->later_items) = std::move(items);
+}
+
+const std::vector<std::string>& ignored_line_patterns(const LineRules& lines) {
+    static const std::vector<std::string> none;
+    return lines.ignored_lines ? lines.ignored_lines->texts() : none;
+}
+
 }  // namespace
 
 std::string OptionsStatement::joined() const {
@@ -17,21 +37,23 @@ std::string OptionsStatement::joined() const {
         if (i > 0) text += separator;
         text += items[i];
     }
+    text += between;
+    for (size_t i = 0; i < later_items.size(); ++i) {
+        if (i > 0) text += separator;
+        text += later_items[i];
+    }
     return text;
 }
 
 OptionsStatement state_options_in_words(const ComparisonOptions& options) {
-    OptionsStatement stated{"", {}, ", "};
-    std::string& words = stated.opening;
+    OptionsStatement stated{"", {}, ", ", "", {}};
     const LineRules& lines = options.lines;
-    if (lines.space == SpaceRule::kIgnoreChange) add(&words, "、", "空白の量の違いを無視 (-b)");
-    if (lines.space == SpaceRule::kIgnoreAll) add(&words, "、", "空白をすべて無視 (-w)");
-    if (lines.ignore_blank_lines) add(&words, "、", "空行だけの違いを無視 (-B)");
-    if (lines.ignore_case) add(&words, "、", "大文字・小文字の違いを無視 (-i)");
-    if (!options.excluded_patterns.empty()) {
-        add(&words, "、", "除外する名前 (-x)：");
-        stated.items = options.excluded_patterns;
-    }
+    if (lines.space == SpaceRule::kIgnoreChange) add(&stated, "、", "空白の量の違いを無視 (-b)");
+    if (lines.space == SpaceRule::kIgnoreAll) add(&stated, "、", "空白をすべて無視 (-w)");
+    if (lines.ignore_blank_lines) add(&stated, "、", "空行だけの違いを無視 (-B)");
+    if (lines.ignore_case) add(&stated, "、", "大文字・小文字の違いを無視 (-i)");
+    add_list(&stated, "、", "無視する行 (-I)：", ignored_line_patterns(lines));
+    add_list(&stated, "、", "除外する名前 (-x)：", options.excluded_patterns);
     return stated;
 }
 
@@ -40,18 +62,31 @@ std::string options_in_words(const ComparisonOptions& options) {
 }
 
 OptionsStatement state_options_as_arguments(const ComparisonOptions& options) {
-    OptionsStatement stated{"", {}, " "};
-    std::string& words = stated.opening;
+    OptionsStatement stated{"", {}, " ", "", {}};
     const LineRules& lines = options.lines;
-    if (lines.space == SpaceRule::kIgnoreChange) add(&words, " ", "--ignore-space-change");
-    if (lines.space == SpaceRule::kIgnoreAll) add(&words, " ", "--ignore-all-space");
-    if (lines.ignore_blank_lines) add(&words, " ", "--ignore-blank-lines");
-    if (lines.ignore_case) add(&words, " ", "--ignore-case");
-    if (!options.excluded_patterns.empty() && !words.empty()) words += " ";
-    for (const std::string& pattern : options.excluded_patterns) {
-        stated.items.push_back("--exclude=" + pattern);
-    }
+    if (lines.space == SpaceRule::kIgnoreChange) add(&stated, " ", "--ignore-space-change");
+    if (lines.space == SpaceRule::kIgnoreAll) add(&stated, " ", "--ignore-all-space");
+    if (lines.ignore_blank_lines) add(&stated, " ", "--ignore-blank-lines");
+    if (lines.ignore_case) add(&stated, " ", "--ignore-case");
+    // The words of a list follow the others after a blank (none at the start).
+    auto words_of = [](std::string_view option, const std::vector<std::string>& patterns) {
+        std::vector<std::string> words;
+        for (const std::string& pattern : patterns) words.push_back(std::string(option) + pattern);
+        return words;
+    };
+    auto list_opening = [&] { return stated.opening.empty() && stated.items.empty() ? "" : " "; };
+    add_list(&stated, "", list_opening(),
+             words_of("--ignore-matching-lines=", ignored_line_patterns(lines)));
+    add_list(&stated, "", list_opening(), words_of("--exclude=", options.excluded_patterns));
     return stated;
+}
+
+bool set_ignored_lines(const std::vector<std::string>& patterns, ComparisonOptions* options,
+                       std::string* problem) {
+    options->lines.ignored_lines = nullptr;
+    if (patterns.empty()) return true;
+    options->lines.ignored_lines = LinePatterns::compile(patterns, problem);
+    return options->lines.ignored_lines != nullptr;
 }
 
 std::string options_as_arguments(const ComparisonOptions& options) {

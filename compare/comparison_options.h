@@ -1,6 +1,6 @@
 // What a comparison is told to ignore: the line rules (white space, letter
-// case, blank lines) and the names left out of folder comparisons, and the
-// words in which a report states them.
+// case, blank lines, lines matching a pattern) and the names left out of
+// folder comparisons, and the words in which a report states them.
 #ifndef VANTREL_COMPARE_COMPARISON_OPTIONS_H_
 #define VANTREL_COMPARE_COMPARISON_OPTIONS_H_
 
@@ -26,14 +26,18 @@ struct ComparisonOptions {
     bool any() const { return lines != LineRules{} || !excluded_patterns.empty(); }
 };
 
-// A statement of the options as a list, so that it can be cut between two
-// excluded patterns: `opening` holds everything before the first pattern's
-// item (with what separates them), `items` one item per pattern, in order,
-// `separator` what goes between two items.
+// A statement of the options as lists, so that it can be cut between two
+// patterns: `opening` holds everything before the first list's first item
+// (with what separates them), `items` one item per pattern, in order,
+// `separator` what goes between two items. A second list may follow the
+// first (the excluded names after the ignored lines' patterns): `between`
+// holds what stands between the two, `later_items` its items.
 struct OptionsStatement {
     std::string opening;
     std::vector<std::string> items;
     std::string separator;
+    std::string between;
+    std::vector<std::string> later_items;
 
     // The statement whole.
     std::string joined() const;
@@ -41,13 +45,19 @@ struct OptionsStatement {
 
 // The options for a reviewer, one phrase each with its command-line letter,
 // e.g. "空白の量の違いを無視 (-b)、除外する名前 (-x)：*.o, build"; "" when
-// none is set. Its items are the patterns.
+// none is set. Its lists are the -I patterns and the -x patterns.
 OptionsStatement state_options_in_words(const ComparisonOptions& options);
 std::string options_in_words(const ComparisonOptions& options);
 
+// Compiles the -I `patterns` into `options->lines.ignored_lines` (none when
+// `patterns` is empty). False when one does not compile; then `problem` says
+// which and why, e.g. "-I 'a(b': missing closing parenthesis at offset 3".
+bool set_ignored_lines(const std::vector<std::string>& patterns, ComparisonOptions* options,
+                       std::string* problem);
+
 // The options as command-line words for the log, long forms, e.g.
-// "--ignore-space-change --exclude=*.o"; "" when none is set. Its items are
-// the "--exclude=" words.
+// "--ignore-space-change --exclude=*.o"; "" when none is set. Its lists are
+// the "--ignore-matching-lines=" words and the "--exclude=" words.
 OptionsStatement state_options_as_arguments(const ComparisonOptions& options);
 std::string options_as_arguments(const ComparisonOptions& options);
 

@@ -2,9 +2,11 @@
 #include "compare/text_pair.h"
 
 #include "base/dlog.h"
-#include "text/blank_free_matching.h"
+#include "text/line_patterns.h"
 #include "text/line_split.h"
+#include "text/set_aside_matching.h"
 #include "text/text_decoding.h"
+#include "text/utf8.h"
 
 namespace vantrel {
 namespace {
@@ -29,6 +31,29 @@ std::vector<std::string_view> line_keys(const std::vector<std::string_view>& lin
         begin = end;
     }
     return keys;
+}
+
+// Which of `lines` (of the file at `path`) the rules set aside: blank under
+// ignore_blank_lines, or holding an ignored lines' pattern. A pattern that
+// gives up on a line fails the comparison, naming the file and the line.
+std::vector<bool> set_aside(const std::vector<std::string_view>& lines, const LineRules& rules,
+                            const std::string& path) {
+    std::vector<bool> flags;
+    flags.reserve(lines.size());
+    std::optional<LineSearch> search;
+    if (rules.ignored_lines) search.emplace(*rules.ignored_lines);
+    for (std::string_view line : lines) {
+        bool aside = rules.ignore_blank_lines && is_blank_line(line, rules);
+        try {
+            if (!aside && search) aside = search->any_found(line);
+        } catch (const LinePatternFailure& failure) {
+            throw std::runtime_error(std::string(failure.what()) + " on line " +
+                                     std::to_string(flags.size() + 1) + " of " +
+                                     escape_invalid_utf8(path));
+        }
+        flags.push_back(aside);
+    }
+    return flags;
 }
 
 }  // namespace
@@ -83,7 +108,7 @@ std::optional<TextComparison> compare_text_files(const std::string& left_path,
         digests->keep_right(right_read);
     }
     if (!left || !right) return std::nullopt;
-    TextComparison comparison{std::move(*left), std::move(*right), {}, rules};
+    TextComparison comparison{std::move(*left), std::move(*right), {}, rules, {}, {}};
     const std::vector<std::string_view>& left_lines = comparison.left.lines;
     const std::vector<std::string_view>& right_lines = comparison.right.lines;
     if (rules == LineRules{}) {
@@ -98,29 +123,23 @@ std::optional<TextComparison> compare_text_files(const std::string& left_path,
     }
     const auto& lk = rules.keys_are_lines() ? left_lines : left_keys;
     const auto& rk = rules.keys_are_lines() ? right_lines : right_keys;
-    if (!rules.ignore_blank_lines) {
+    if (!rules.sets_lines_aside()) {
         comparison.opcodes = match_lines(lk, rk);
         return comparison;
     }
-    auto blank_flags = [&](const std::vector<std::string_view>& lines) {
-        std::vector<bool> flags;
-        flags.reserve(lines.size());
-        for (std::string_view line : lines) flags.push_back(is_blank_line(line, rules));
-        return flags;
-    };
+    comparison.left_aside = set_aside(left_lines, rules, left_path);
+    comparison.right_aside = set_aside(right_lines, rules, right_path);
     comparison.opcodes =
-        match_without_blank_lines(lk, rk, blank_flags(left_lines), blank_flags(right_lines));
+        match_with_lines_set_aside(lk, rk, comparison.left_aside, comparison.right_aside);
     return comparison;
 }
 
 bool is_difference_row(const TextComparison& comparison, const Opcode& op, size_t k) {
     if (op.tag == OpTag::kEqual) return false;
-    if (!comparison.rules.ignore_blank_lines) return true;
+    if (!comparison.rules.sets_lines_aside()) return true;
     const bool has_left = op.i1 + k < op.i2, has_right = op.j1 + k < op.j2;
-    if (has_left && !is_blank_line(comparison.left.lines[op.i1 + k], comparison.rules)) {
-        return true;
-    }
-    return has_right && !is_blank_line(comparison.right.lines[op.j1 + k], comparison.rules);
+    if (has_left && !comparison.left_aside[op.i1 + k]) return true;
+    return has_right && !comparison.right_aside[op.j1 + k];
 }
 
 }  // namespace vantrel

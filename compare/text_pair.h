@@ -60,12 +60,18 @@ struct TextComparison {
     // bytes); both sides' lines stand as they are in the files.
     std::vector<Opcode> opcodes;
     LineRules rules;
+    // Which lines of each side the rules set aside (rules.sets_lines_aside():
+    // blank lines under -B, lines that match an -I pattern); empty otherwise.
+    std::vector<bool> left_aside, right_aside;
 };
 
 // Reads both files (left first) and matches their lines, each compared by
-// its key under `rules` (text/line_rules.h); when the rules ignore blank
-// lines, blank lines take no part in the match (text/blank_free_matching.h).
-// Nothing when either cannot be read or decoded. The digests of the files
+// its key under `rules` (text/line_rules.h); the lines that the rules set
+// aside (blank lines under -B, lines in which an -I pattern is found, as read)
+// take no part in the match (text/set_aside_matching.h). Nothing when either
+// cannot be read or decoded; throws std::runtime_error, naming the pattern,
+// the line and the file, when a pattern gives up on a line (its limits,
+// text/line_patterns.h), so that the report fails. The digests of the files
 // read, with the facts of those reads, go to `digests` when given.
 std::optional<TextComparison> compare_text_files(const std::string& left_path,
                                                  const std::string& right_path,
@@ -73,8 +79,8 @@ std::optional<TextComparison> compare_text_files(const std::string& left_path,
                                                  FileDigests* digests = nullptr);
 
 // Whether row `k` of block `op` is a difference: a row of a block that is not
-// equal, unless the rules ignore blank lines and every line in the row is
-// blank (a blank line facing nothing or another blank line).
+// equal, unless every line in the row is set aside (a blank or ignored line
+// facing nothing or another such line).
 bool is_difference_row(const TextComparison& comparison, const Opcode& op, size_t k);
 
 }  // namespace vantrel

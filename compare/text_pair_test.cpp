@@ -146,7 +146,7 @@ TextComparison compared(const testing::TempDir& dir, const std::vector<std::stri
     return comparison ? std::move(*comparison) : TextComparison{};
 }
 
-TEST(TextPair, BlankLinesOnlyAddRowsOfBlankLines) {
+TEST(TextPair, LinesSetAsideOnlyAddRowsOfTheirOwn) {
     testing::TempDir dir;
     testing::ScopedEnv state("XDG_STATE_HOME", testing::process_log_folder().c_str());
     using Lines = std::vector<std::string>;
@@ -162,12 +162,19 @@ TEST(TextPair, BlankLinesOnlyAddRowsOfBlankLines) {
         {{"same"}, {"same"}},
     };
     // Blank lines under -B alone, and under -B with -b, where a line of white
-    // space is blank too.
-    LineRules blank_only, blank_and_space;
+    // space is blank too; lines that match an -I pattern, alone and with -B
+    // (the lines set aside: blank or matching).
+    LineRules blank_only, blank_and_space, ignored, ignored_and_blank;
     blank_only.ignore_blank_lines = blank_and_space.ignore_blank_lines = true;
     blank_and_space.space = SpaceRule::kIgnoreChange;
+    ignored.ignored_lines = LinePatterns::compile({"^# Generated ", "\\$Id.*\\$"}, nullptr);
+    ignored_and_blank = ignored;
+    ignored_and_blank.ignore_blank_lines = true;
     const std::pair<LineRules, std::vector<std::string>> rule_sets[] = {
-        {blank_only, {""}}, {blank_and_space, {"", " \t", "\u3000"}}};
+        {blank_only, {""}},
+        {blank_and_space, {"", " \t", "\u3000"}},
+        {ignored, {"# Generated 1", "# Generated 2", "$Id: 7 $"}},
+        {ignored_and_blank, {"", "# Generated 1"}}};
     std::mt19937 random(31);
     for (const auto& [rules, blanks] : rule_sets) {
         for (const auto& c : cases) {
@@ -226,46 +233,60 @@ TEST(TextPair, BlankLinesOnlyAddRowsOfBlankLines) {
     }
 }
 
-TEST(TextPair, RowsWithBlankLinesIgnoredAgreeWithTheModel) {
+TEST(TextPair, RowsWithLinesSetAsideAgreeWithTheModel) {
     testing::TempDir dir;
     testing::ScopedEnv state("XDG_STATE_HOME", testing::process_log_folder().c_str());
-    LineRules rules;
-    rules.ignore_blank_lines = true;
-    // Short random files of a few distinct lines, 0 standing for a blank one.
-    std::mt19937 random(7);
-    std::vector<std::vector<int>> files;
-    for (int n = 0; n < 400; ++n) {
-        std::vector<int> lines(random() % 9);
-        for (int& line : lines) line = static_cast<int>(random() % 5);
-        files.push_back(lines);
-    }
-    std::vector<std::string> input;
-    for (const std::vector<int>& lines : files) {
-        std::string words;
-        for (int line : lines) words += std::to_string(line) + " ";
-        input.push_back(words);
-    }
-    const test::OracleAnswer oracle = test::ask_line_oracle("blank_rows", input);
-    if (!oracle.ran && oracle.error.empty()) GTEST_SKIP() << "no python3 to compare with";
-    ASSERT_TRUE(oracle.ran) << oracle.error;
-    ASSERT_EQ(oracle.lines.size(), files.size() / 2);
-    auto lines_of = [](const std::vector<int>& numbers) {
-        std::vector<std::string> lines;
-        for (int n : numbers) lines.push_back(n == 0 ? "" : "line " + std::to_string(n));
-        return lines;
-    };
-    for (size_t n = 0; n < oracle.lines.size(); ++n) {
-        const std::vector<Row> rows =
-            rows_of(compared(dir, lines_of(files[2 * n]), lines_of(files[2 * n + 1]), rules));
-        std::string shown;
-        for (const Row& row : rows) {
-            if (!shown.empty()) shown += " ";
-            shown += (row.left < 0 ? "-" : std::to_string(row.left)) + "," +
-                     (row.right < 0 ? "-" : std::to_string(row.right)) + "," +
-                     (row.differs ? "x" : "-");
+    LineRules blank, blank_and_ignored;
+    blank.ignore_blank_lines = blank_and_ignored.ignore_blank_lines = true;
+    blank_and_ignored.ignored_lines = LinePatterns::compile({"^g[0-9]"}, nullptr);
+    // Short random files of a few distinct lines, 0 standing for a blank one;
+    // under -I, "g" lines match the pattern.
+    const struct {
+        const char* mode;
+        LineRules rules;
+        std::vector<std::string> words;
+        std::vector<std::string> input;  // before the cases
+    } models[] = {
+        {"blank_rows", blank, {"0", "1", "2", "3", "4"}, {}},
+        {"set_aside_rows", blank_and_ignored, {"0", "l1", "l2", "l3", "g1", "g2"}, {"^g[0-9]"}}};
+    for (const auto& model : models) {
+        SCOPED_TRACE(model.mode);
+        std::mt19937 random(7);
+        std::vector<std::vector<std::string>> files;
+        for (int n = 0; n < 400; ++n) {
+            std::vector<std::string> lines(random() % 9);
+            for (std::string& line : lines) line = model.words[random() % model.words.size()];
+            files.push_back(lines);
         }
-        EXPECT_EQ(shown, oracle.lines[n])
-            << "case " << n << ": " << input[2 * n] << "| " << input[2 * n + 1];
+        std::vector<std::string> input = model.input;
+        for (const std::vector<std::string>& lines : files) {
+            std::string words;
+            for (const std::string& line : lines) words += line + " ";
+            input.push_back(words);
+        }
+        const test::OracleAnswer oracle = test::ask_line_oracle(model.mode, input);
+        if (!oracle.ran && oracle.error.empty()) GTEST_SKIP() << "no python3 to compare with";
+        ASSERT_TRUE(oracle.ran) << oracle.error;
+        ASSERT_EQ(oracle.lines.size(), files.size() / 2);
+        auto lines_of = [](const std::vector<std::string>& words) {
+            std::vector<std::string> lines;
+            for (const std::string& word : words) lines.push_back(word == "0" ? "" : word);
+            return lines;
+        };
+        for (size_t n = 0; n < oracle.lines.size(); ++n) {
+            const std::vector<Row> rows = rows_of(
+                compared(dir, lines_of(files[2 * n]), lines_of(files[2 * n + 1]), model.rules));
+            std::string shown;
+            for (const Row& row : rows) {
+                if (!shown.empty()) shown += " ";
+                shown += (row.left < 0 ? "-" : std::to_string(row.left)) + "," +
+                         (row.right < 0 ? "-" : std::to_string(row.right)) + "," +
+                         (row.differs ? "x" : "-");
+            }
+            const size_t at = model.input.size() + 2 * n;
+            EXPECT_EQ(shown, oracle.lines[n])
+                << "case " << n << ": " << input[at] << "| " << input[at + 1];
+        }
     }
 }
 

@@ -22,6 +22,7 @@ for target in fuzz/*_fuzzer.cpp; do
     [ "$name" = workbook_reader_fuzzer ] && extra="$READER_SOURCES $READER_LIBS"
     # shellcheck disable=SC2086 # the extra words are separate arguments
     clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -I. \
-        "$target" $extra build-fuzz/text/libvantrel_text.a -o "build-fuzz/$name"
+        "$target" $extra build-fuzz/text/libvantrel_text.a $(pkg-config --libs libpcre2-8) \
+        -o "build-fuzz/$name"
     echo "built build-fuzz/$name"
 done

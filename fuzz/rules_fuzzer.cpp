@@ -6,9 +6,11 @@
 // line (each character swapped for another of the same folding, which may
 // be of another UTF-8 length) has the line's key under -i, and its changed
 // characters against another line are the same characters as the line's;
-// blank-free matching covers both lists in order, and blank lines, taken out
+// the matching with lines set aside covers both lists in order, and blank lines, taken out
 // or put in, change no row that holds a line that is not blank and never
-// stand in a row with one; wildcard matching ends, and "*" + name matches.
+// stand in a row with one; lines that match an -I pattern, put in anywhere
+// (the pattern's bytes say where), change no count of differing rows, and
+// no differing row holds one; wildcard matching ends, and "*" + name matches.
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -17,17 +19,17 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "text/blank_free_matching.h"
 #include "text/case_folding.h"
 #include "text/glob_match.h"
+#include "text/line_patterns.h"
 #include "text/line_rules.h"
+#include "text/set_aside_matching.h"
 #include "text/utf8.h"
 
 namespace {
 
 using vantrel::ByteSpan;
 using vantrel::Opcode;
-
 
 // The characters of each folding that more than one character has, by the
 // folded one.
@@ -96,6 +98,22 @@ std::vector<Row> rows_of(const std::vector<Opcode>& ops) {
         }
     }
     return rows;
+}
+
+// The rows that differ (not equal, and not all of their lines set aside);
+// none of them holds a line set aside.
+size_t differing_rows(const std::vector<std::string_view>& l,
+                      const std::vector<std::string_view>& r, const std::vector<bool>& l_aside,
+                      const std::vector<bool>& r_aside) {
+    size_t count = 0;
+    for (const Row& row : rows_of(vantrel::match_with_lines_set_aside(l, r, l_aside, r_aside))) {
+        const bool left_aside = row.left < 0 || l_aside[row.left];
+        const bool right_aside = row.right < 0 || r_aside[row.right];
+        if (row.equal || (left_aside && right_aside)) continue;
+        CHECK((row.left < 0 || !l_aside[row.left]) && (row.right < 0 || !r_aside[row.right]));
+        ++count;
+    }
+    return count;
 }
 
 std::string valid_utf8(std::string_view bytes) {
@@ -189,7 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (std::string_view line : l) lb.push_back(vantrel::is_blank_line(line, rules));
     for (std::string_view line : r) rb.push_back(vantrel::is_blank_line(line, rules));
     size_t i = 0, j = 0;
-    for (const vantrel::Opcode& op : vantrel::match_without_blank_lines(l, r, lb, rb)) {
+    for (const vantrel::Opcode& op : vantrel::match_with_lines_set_aside(l, r, lb, rb)) {
         CHECK(op.i1 == i && op.j1 == j && op.i1 <= op.i2 && op.j1 <= op.j2);
         CHECK(op.i1 < op.i2 || op.j1 < op.j2);
         if (op.tag == vantrel::OpTag::kEqual) {
@@ -211,7 +229,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!rb[k]) r_ordinal[k] = static_cast<long>(r_kept.size()), r_kept.push_back(r[k]);
     }
     std::vector<Row> kept;
-    for (const Row& row : rows_of(vantrel::match_without_blank_lines(l, r, lb, rb))) {
+    for (const Row& row : rows_of(vantrel::match_with_lines_set_aside(l, r, lb, rb))) {
         const long left_at = row.left < 0 ? -1 : l_ordinal[row.left];
         const long right_at = row.right < 0 ? -1 : r_ordinal[row.right];
         if (left_at < 0 && right_at < 0) continue;
@@ -219,7 +237,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         kept.push_back({left_at, right_at, row.equal});
     }
     const std::vector<bool> l_none(l_kept.size()), r_none(r_kept.size());
-    CHECK(kept == rows_of(vantrel::match_without_blank_lines(l_kept, r_kept, l_none, r_none)));
+    CHECK(kept == rows_of(vantrel::match_with_lines_set_aside(l_kept, r_kept, l_none, r_none)));
+
+    // Lines that match the -I pattern, put in where the third part's bytes say
+    // (a byte's low bit the side, the rest the place): the differing rows
+    // stay as many, under -I alone and with -B.
+    static const std::shared_ptr<const vantrel::LinePatterns> generated =
+        vantrel::LinePatterns::compile({"^# Generated "}, nullptr);
+    vantrel::LineSearch search(*generated);
+    auto aside = [&](const std::vector<std::string_view>& lines) {
+        std::vector<bool> flags;
+        for (std::string_view line : lines) {
+            flags.push_back((rules.ignore_blank_lines && vantrel::is_blank_line(line, rules)) ||
+                            search.any_found(line));
+        }
+        return flags;
+    };
+    std::vector<std::string> inserted;  // the texts the views below point into
+    for (unsigned char b : parts[2].substr(0, 16))
+        inserted.push_back("# Generated " + std::to_string(b));
+    std::vector<std::string_view> l_more = l, r_more = r;
+    for (size_t k = 0; k < inserted.size(); ++k) {
+        const unsigned char b = static_cast<unsigned char>(parts[2][k]);
+        std::vector<std::string_view>& side = (b & 1) ? r_more : l_more;
+        side.insert(side.begin() + static_cast<long>((b >> 1) % (side.size() + 1)), inserted[k]);
+    }
+    CHECK(differing_rows(l, r, aside(l), aside(r)) ==
+          differing_rows(l_more, r_more, aside(l_more), aside(r_more)));
 
     const std::string& pattern = parts[2];
     vantrel::glob_matches(pattern, left, rules.ignore_case);

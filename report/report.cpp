@@ -25,12 +25,34 @@
 #include "report/summary_table.h"
 #include "text/utf8.h"
 #include "xlsx/cell_list.h"
+#include "xlsx/cell_text.h"
 
 namespace vantrel {
 namespace {
 
 // Dark red: what a comparison ignored stands out from the black texts.
 constexpr uint32_t kOptionsColor = 0xC00000;
+
+// The statement in one cell (list_in_cell): the later list is cut first, then,
+// when even its count does not leave room, the first list, before the later
+// one's opening and count.
+std::string statement_in_cell(const OptionsStatement& stated) {
+    if (stated.later_items.empty() && stated.between.empty()) {
+        return list_in_cell(stated.opening, stated.items, stated.separator);
+    }
+    std::string first = stated.opening;
+    for (size_t i = 0; i < stated.items.size(); ++i) {
+        first += (i > 0 ? stated.separator : "") + stated.items[i];
+    }
+    const std::string whole =
+        list_in_cell(first + stated.between, stated.later_items, stated.separator);
+    std::string prepared;
+    if (prepare_text(whole, &prepared) == WriteStatus::kOk || stated.items.empty()) return whole;
+    const std::string none_kept =
+        stated.later_items.empty() ? ""
+                                   : "… and " + std::to_string(stated.later_items.size()) + " more";
+    return list_in_cell(stated.opening, stated.items, stated.separator, stated.between + none_kept);
+}
 
 // What the comparison ignored, right under the compared paths, so that no
 // one signs the report without seeing it; nothing for an exact comparison.
@@ -42,8 +64,7 @@ void write_options(Sheet& ws, const ComparisonOptions& options) {
     ws.text(7, 3, "比較の条件", stated);
     // A list of patterns too long for the cell is cut between two patterns
     // and says how many it left out.
-    const OptionsStatement words = state_options_in_words(options);
-    ws.text(7, 4, list_in_cell(words.opening, words.items, words.separator), stated);
+    ws.text(7, 4, statement_in_cell(state_options_in_words(options)), stated);
 }
 
 void write_fixed_part(Sheet& ws, const std::string& left_path, const std::string& right_path) {
@@ -189,8 +210,7 @@ void write_carried(Sheet& ws, uint32_t last, const CarriedReview& earlier,
 // The record sheet, after every detail sheet.
 void write_record(Workbook& book, const ComparedRecord& compared, const ComparisonOptions& options,
                   TimePoint run_time) {
-    const OptionsStatement stated = state_options_as_arguments(options);
-    const std::string arguments = list_in_cell(stated.opening, stated.items, stated.separator);
+    const std::string arguments = statement_in_cell(state_options_as_arguments(options));
     const auto seconds = std::chrono::floor<std::chrono::seconds>(run_time.time_since_epoch());
     const RecordHeader header{compared.left_root(), compared.right_root(),
                               std::string(toolname) + " " + std::string(version),

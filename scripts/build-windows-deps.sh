@@ -1,6 +1,6 @@
 #!/bin/sh
 # The Windows build's dependencies on Debian 12: installs the cross toolchain,
-# wine and the tools the Windows tests use, then builds expat, libxlsxwriter,
+# wine and the tools the Windows tests use, then builds expat, PCRE2, libxlsxwriter,
 # Tcl/Tk and GoogleTest for 64-bit Windows from Debian's source packages into
 # a cache outside the tree. The cache is keyed by the sources' versions, the
 # compiler's and a hash of this script, the libxlsxwriter patch and the
@@ -46,6 +46,7 @@ ensure_deb_src
 # The source of the library the Linux build links, where it is installed (a
 # security update's source may be missing from the mirror).
 V_EXPAT=$(dpkg-query -W -f='${source:Version}' libexpat1 2>/dev/null || src_version expat)
+V_PCRE2=$(dpkg-query -W -f='${source:Version}' libpcre2-8-0 2>/dev/null || src_version pcre2)
 V_LXW=$(cat "$LXW_PATCHES/VERSION")
 V_TCL=$(src_version tcl8.6)
 V_TK=$(src_version tk8.6)
@@ -55,7 +56,7 @@ V_GCC=$($HOST-gcc-posix -dumpversion)
 # patches, and the toolchain file.
 V_RECIPE=$(cat "$0" "$ROOT/scripts/xlsxwriter-recipe.sh" "$LXW_PATCHES"/*.patch \
     "$WIN/toolchain-mingw-w64.cmake" | sha256sum | cut -c1-12)
-KEY="lxw$V_LXW-expat$V_EXPAT-tcl$V_TCL-tk$V_TK-gtest$V_GTEST-gcc$V_GCC-$V_RECIPE"
+KEY="lxw$V_LXW-expat$V_EXPAT-pcre2$V_PCRE2-tcl$V_TCL-tk$V_TK-gtest$V_GTEST-gcc$V_GCC-$V_RECIPE"
 KEY=$(echo "$KEY" | tr -c 'A-Za-z0-9.+_\n-' '_')
 DEPS="$CACHE_ROOT/$KEY"
 PREFIX="$DEPS/prefix"
@@ -64,9 +65,10 @@ PREFIX="$DEPS/prefix"
 build_deps() {
     work="$DEPS/work"
     rm -rf "$DEPS" && mkdir -p "$work" && cd "$work"
-    log "fetching sources (libxlsxwriter $V_LXW, expat $V_EXPAT, tcl $V_TCL, tk $V_TK)"
+    log "fetching sources (libxlsxwriter $V_LXW, expat $V_EXPAT, pcre2 $V_PCRE2, tcl $V_TCL, tk $V_TK)"
     fetch_source libxlsxwriter "$V_LXW"
     fetch_source expat "$V_EXPAT"
+    fetch_source pcre2 "$V_PCRE2"
     fetch_source tcl8.6 "$V_TCL"
     fetch_source tk8.6 "$V_TK"
     # The licence texts of what the program links, for its notices, with the
@@ -79,6 +81,7 @@ build_deps() {
     }
     keep_licence libxlsxwriter "$(echo libxlsxwriter-*/ | tr -d /)" License.txt
     keep_licence expat "$(echo expat-*/ | tr -d /)" expat/COPYING
+    keep_licence pcre2 "$(echo pcre2-*/ | tr -d /)" LICENCE
     keep_licence tcl "$(echo tcl8.6-*/ | tr -d /)" license.terms compat/zlib/README
     keep_licence tk "$(echo tk8.6-*/ | tr -d /)" license.terms
     TC="-DCMAKE_TOOLCHAIN_FILE=$WIN/toolchain-mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release"
@@ -90,6 +93,17 @@ build_deps() {
         -DEXPAT_DTD=OFF >/dev/null
     cmake --build build-expat -j"$JOBS" >/dev/null
     cmake --install build-expat >/dev/null
+
+    # The 8-bit library only, static, with Unicode support and the JIT.
+    log "building PCRE2"
+    cmake -S "$(echo pcre2-*/ | tr -d /)" -B build-pcre2 $TC -DCMAKE_INSTALL_PREFIX="$PREFIX" \
+        -DBUILD_SHARED_LIBS=OFF -DBUILD_STATIC_LIBS=ON -DPCRE2_BUILD_PCRE2_8=ON \
+        -DPCRE2_BUILD_PCRE2_16=OFF -DPCRE2_BUILD_PCRE2_32=OFF -DPCRE2_SUPPORT_UNICODE=ON \
+        -DPCRE2_SUPPORT_JIT=ON -DPCRE2_BUILD_PCRE2GREP=OFF -DPCRE2_BUILD_TESTS=OFF \
+        -DPCRE2_SUPPORT_LIBBZ2=OFF -DPCRE2_SUPPORT_LIBZ=OFF -DPCRE2_SUPPORT_LIBEDIT=OFF \
+        -DPCRE2_SUPPORT_LIBREADLINE=OFF >/dev/null
+    cmake --build build-pcre2 -j"$JOBS" >/dev/null
+    cmake --install build-pcre2 >/dev/null
 
     log "building libxlsxwriter (patched: UTF-8 file names through the wide API, sheet parts written by the program)"
     LXW_UNZIP_CFLAGS="-O2 -I/usr/$HOST/include"

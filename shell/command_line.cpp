@@ -56,15 +56,18 @@ std::string modes_text() {
            name +
            " from a file manager does this.\n"
            "No arguments: a window with two path fields, Browse buttons and Submit;\n"
-           "under them, check boxes for -b, -w, -B and -i, a field for -x patterns\n"
-           "(separated by blanks) and one for an earlier report to carry marks from\n"
-           "(--carry), with its own Browse.\n"
-           "-b, -w, -B, -i, -x and -X work alike with one path and with two; the\n"
+           "under them, check boxes for -b, -w, -B and -i, a field for one -I pattern,\n"
+           "a field for -x patterns (separated by blanks) and one for an earlier report\n"
+           "to carry marks from (--carry), with its own Browse.\n"
+           "-b, -w, -B, -i, -I, -x and -X work alike with one path and with two; the\n"
            "summary sheet and the log state the ones used. Example (the pattern in\n"
            "double quotes, which a POSIX shell and cmd.exe both take away):\n"
            "  " +
            name +
            " -b -B -x \"*.o\" -x build old_tree new_tree\n"
+           "-I RE: a line in which RE is found is set aside like a blank line under -B:\n"
+           "the other lines are matched alone, and a row of such lines is no difference.\n"
+           "Examples: -I '^# Generated ' and -I '\\$Id.*\\$'.\n"
            "--carry OLD.xlsx (two paths): the new report takes the reviewers' marks\n"
            "(columns B, C, E and F of the detail sheets) of OLD's differing rows whose\n"
            "left and right texts are the same, for the same file; they show in blue\n"
@@ -81,6 +84,7 @@ struct OptionWords {
     bool ignore_all_space = false;
     bool ignore_blank_lines = false;
     bool ignore_case = false;
+    std::vector<std::string> ignored_lines;
     std::vector<std::string> excluded;
     std::vector<std::string> exclude_files;
 };
@@ -104,6 +108,12 @@ std::unique_ptr<CLI::App> make_parser(CommandLine& args, OptionWords& options) {
     app->add_flag("-i,--ignore-case", options.ignore_case,
                   "Ignore the difference between upper-case and lower-case letters (Unicode's "
                   "simple case folding, every script)");
+    app->add_option("-I,--ignore-matching-lines", options.ignored_lines,
+                    "Lines in which RE is found (a Perl-compatible regular expression, PCRE2, "
+                    "searched in the line as read) take no part in the match, as blank lines do "
+                    "under -B, and are never a difference; may be repeated")
+        ->type_name("RE")
+        ->allow_extra_args(false);
     app->add_option("-x,--exclude", options.excluded,
                     "Leave names that match PATTERN (a shell wildcard: * ? [...]) out of folder "
                     "comparisons; may be repeated")
@@ -229,6 +239,9 @@ ParseResult parse_words(const std::vector<std::string>& words, std::ostream& out
     if (options.ignore_all_space) lines.space = SpaceRule::kIgnoreAll;
     lines.ignore_blank_lines = options.ignore_blank_lines;
     lines.ignore_case = options.ignore_case;
+    if (std::string problem; !set_ignored_lines(options.ignored_lines, &args.options, &problem)) {
+        return usage_error(err, problem);
+    }
     args.options.excluded_patterns = options.excluded;
     for (const std::string& file : options.exclude_files) {
         Error error;

@@ -90,6 +90,10 @@ TEST(CommandLine, ComparisonOptions) {
         {{"-x", "*.o", "--exclude=build", "a", "b"}, "--exclude=*.o --exclude=build"},
         {{"-X", list, "-x", "*.o", "a", "b"},
          "--exclude=*.o --exclude=*.log --exclude=build dir --exclude=#x"},
+        // -I patterns in the order given, after the flags, before the -x ones.
+        {{"-x", "*.o", "-I", "^# Gen", "--ignore-matching-lines=a, 'b'", "-B", "a"},
+         "--ignore-blank-lines --ignore-matching-lines=^# Gen --ignore-matching-lines=a, 'b' "
+         "--exclude=*.o"},
     };
     for (const Case& c : cases) {
         std::ostringstream out, err;
@@ -98,6 +102,12 @@ TEST(CommandLine, ComparisonOptions) {
         ASSERT_TRUE(result.args) << shown << err.str();
         EXPECT_EQ(options_as_arguments(result.args->options), c.arguments) << shown;
     }
+    std::ostringstream bad_out, bad_err;
+    ParseResult bad = parse_words({"-I", "ok", "-I", "(?<x", "a", "b"}, bad_out, bad_err);
+    EXPECT_EQ(bad.exit_status, 2);
+    EXPECT_EQ(bad_err.str(),
+              "vantrel: -I '(?<x': syntax error in subpattern name (missing terminator?) at "
+              "offset 4\nTry 'vantrel --help'.\n");
     std::ostringstream out, err;
     ParseResult result = parse_words({"-X", dir.file("missing.txt"), "a", "b"}, out, err);
     EXPECT_EQ(result.exit_status, 2);
@@ -128,6 +138,7 @@ TEST(CommandLine, OneHelpTextForEveryMode) {
           "\n       vantrel  ", "\n       vantrel --verify REPORT [LEFT RIGHT]  ", "LEFT ",
           "RIGHT ", "-o,--output REPORT", "--carry OLD.xlsx", "--version",
           "-b,--ignore-space-change", "-w,--ignore-all-space", "-B,--ignore-blank-lines",
+          "-I,--ignore-matching-lines RE", "-I '^# Generated '", "-I '\\$Id.*\\$'",
           "-i,--ignore-case", "-x,--exclude PATTERN", "-X,--exclude-from FILE",
           "LEFT RIGHT: two text files or two folders", "PATH: waits 30 seconds",
           "No arguments:", "window"}) {

@@ -1,7 +1,7 @@
 """Reference answers from Python for the line splitter, line matcher and line
 rules tests: an independent model of the documented rules.
 
-Usage: line_oracle.py splitlines|opcodes|case_folding|blank_rows IN OUT
+Usage: line_oracle.py splitlines|opcodes|case_folding|blank_rows|set_aside_rows IN OUT
 
 splitlines: each input line is one text as hex UTF-8; each output line is
   "<count>:" followed by the lines of str.splitlines(), hex UTF-8, comma-separated.
@@ -18,9 +18,15 @@ blank_rows: each case is two input lines of space-separated integers (left,
   then right), 0 standing for a blank line; each output line holds the rows
   of the detail sheet with blank lines ignored, "<left>,<right>,<x or ->"
   separated by spaces, a side's line index or "-" when the row has none.
+set_aside_rows: as blank_rows under -B and -I: the first input line is the
+  -I pattern (Python's re standing for PCRE2: use a pattern that means the
+  same in both), each case two lines of space-separated words, each word a
+  line's text, "0" standing for a blank line; a line is set aside when it is
+  blank or the pattern is found in it.
 """
 
 import difflib
+import re
 import sys
 
 
@@ -53,13 +59,14 @@ def case_folding(lines):
                 yield "%X %X" % (c, simple_fold(c))
 
 
-def blank_rows_of(left, right):
+def blank_rows_of(left, right, aside=lambda v: v == "0"):
     """The rows under -B: the lines that are not blank matched alone, one row
     per pair of an equal block and per k-th pair of a changed block, and each
     blank line in a row of its own (beside the other side's blank lines at the
-    same place) just before the next line of its side, in file order."""
-    left_kept = [i for i, v in enumerate(left) if v != "0"]
-    right_kept = [j for j, v in enumerate(right) if v != "0"]
+    same place) just before the next line of its side, in file order. With
+    `aside`, the lines it holds true for stand where blank lines do."""
+    left_kept = [i for i, v in enumerate(left) if not aside(v)]
+    right_kept = [j for j, v in enumerate(right) if not aside(v)]
     matcher = difflib.SequenceMatcher(None, [left[i] for i in left_kept],
                                       [right[j] for j in right_kept])
     rows = []
@@ -83,11 +90,16 @@ def blank_rows_of(left, right):
     return rows
 
 
-def blank_rows(lines):
+def blank_rows(lines, aside=lambda v: v == "0"):
     side = lambda v: "-" if v is None else str(v)
     for left, right in zip(lines[0::2], lines[1::2]):
-        rows = blank_rows_of(left.split(), right.split())
+        rows = blank_rows_of(left.split(), right.split(), aside)
         yield " ".join("%s,%s,%s" % (side(i), side(j), "x" if x else "-") for i, j, x in rows)
+
+
+def set_aside_rows(lines):
+    pattern = re.compile(lines[0])
+    return blank_rows(lines[1:], lambda v: v == "0" or pattern.search(v) is not None)
 
 
 def main():
@@ -95,7 +107,7 @@ def main():
     with open(source, encoding="ascii") as f:
         lines = f.read().split("\n")[:-1]
     answer = {"splitlines": splitlines, "opcodes": opcodes, "case_folding": case_folding,
-              "blank_rows": blank_rows}[mode](lines)
+              "blank_rows": blank_rows, "set_aside_rows": set_aside_rows}[mode](lines)
     with open(target, "w", encoding="ascii") as f:
         for line in answer:
             f.write(line + "\n")

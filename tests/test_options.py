@@ -1,10 +1,13 @@
 """End-to-end tests of the comparison options through the real binary: each
 line rule against a pair that shows it (and the same pair without it), the
-changed characters under the rules, names left out by pattern in a tree, and
-how the summary sheet and the log state the options."""
+changed characters under the rules, lines ignored by pattern, names left out
+by pattern in a tree, and how the summary sheet and the log state the
+options."""
 
 import os
+import re
 import shutil
+import time
 import tempfile
 import unittest
 
@@ -180,6 +183,133 @@ class OptionsTest(rc.ReportChecks, unittest.TestCase):
         (stated,) = [line for line in wr.messages(self.tmp)
                      if line.startswith("-, Comparison options: ")]
         self.assertTrue(stated.endswith(" --exclude=" + patterns[-1]))
+
+        # With -I patterns too, the later list (-x) is cut first; when the -I
+        # list alone is too long, it is cut and the -x list only counted.
+        few = ["^# Generated ", "\\$Id.*\\$"]
+        many = ["ipat%04d-設定-\U0001F600-xxxx" % i for i in range(1800)]
+        for ignored in (few, many):
+            words = [w for p in ignored for w in ("-I", p)]
+            book = self.report(words + ["-X", exclude], os.path.join(self.dir, "L"),
+                               os.path.join(self.dir, "R"), "long-I.xlsx")
+            d7, record = book["vantrel"]["D7"].value, book["files"]["B4"].value
+            arguments = ["--ignore-matching-lines=" + p for p in ignored]
+            if ignored is few:
+                check_cut(d7, "無視する行 (-I)：%s、除外する名前 (-x)：" % ", ".join(few),
+                          patterns, ", ")
+                check_cut(record, " ".join(arguments) + " ",
+                          ["--exclude=" + p for p in patterns], " ")
+            else:
+                check_cut(d7, "無視する行 (-I)：", many, ", ",
+                          "、除外する名前 (-x)：… and 5000 more")
+                check_cut(record, "", arguments, " ", " … and 5000 more")
+
+    def test_lines_ignored_by_pattern(self):
+        X, GEN = "x", "^# Generated "
+        cases = [
+            # options, left, right, rows with the options, D7
+            (["-I", GEN], b"a\nb\n", b"a\n# Generated 1\nb\n",
+             [(None, "a", "a"), (None, None, "# Generated 1"), (None, "b", "b")],
+             "無視する行 (-I)：^# Generated "),
+            (["-I", GEN], b"a\n# Generated 1\nb\n", b"a\nb\n",
+             [(None, "a", "a"), (None, "# Generated 1", None), (None, "b", "b")], None),
+            # Edited: the two face each other, still no difference.
+            (["-I", GEN], b"# Generated 1\na\n", b"# Generated 2\na\n",
+             [(None, "# Generated 1", "# Generated 2"), (None, "a", "a")], None),
+            # Inside a changed block: a row of its own, A and B still meet C and D.
+            (["-I", GEN], b"A\n# Generated 1\nB\n", b"C\nD\n",
+             [(X, "A", "C"), (None, "# Generated 1", None), (X, "B", "D")], None),
+            (["-I", GEN, "--ignore-matching-lines", r"\$Id.*\$"],
+             b"$Id: a.c 1 $\nx\n# Generated 1\n", b"$Id: a.c 2 $\ny\n",
+             [(None, "$Id: a.c 1 $", "$Id: a.c 2 $"), (X, "x", "y"),
+              (None, "# Generated 1", None)],
+             "無視する行 (-I)：^# Generated , \\$Id.*\\$"),
+            # With -B a line is set aside when blank or matching.
+            (["-B", "-I", GEN], b"a\n\n# Generated 1\nb\n", b"a\nb\n\n",
+             [(None, "a", "a"), (None, None, None), (None, "# Generated 1", None),
+              (None, "b", "b"), (None, None, None)],
+             "空行だけの違いを無視 (-B)、無視する行 (-I)：^# Generated "),
+            # The pattern is searched in the line as read, not in its -b key.
+            (["-b", "-I", GEN], b"a\n#  Generated 1\nb\n", b"a\nb \n",
+             [(None, "a", "a"), (X, "#  Generated 1", None), (None, "b", "b ")],
+             "空白の量の違いを無視 (-b)、無視する行 (-I)：^# Generated "),
+            # Unicode properties and full-width text.
+            (["-I", r"^\p{Han}+：", "-x", "*.o"], "設定：1\nz\n".encode(), "設定：2\nz\n".encode(),
+             [(None, "設定：1", "設定：2"), (None, "z", "z")],
+             "無視する行 (-I)：^\\p{Han}+：、除外する名前 (-x)：*.o"),
+        ]
+        for n, (options, left, right, rows, d7) in enumerate(cases):
+            with self.subTest(options=options, case=n):
+                lpath = wr.write_file(self.dir, "il%d.txt" % n, left)
+                rpath = wr.write_file(self.dir, "ir%d.txt" % n, right)
+                book = self.report(options, lpath, rpath, "ignored%d.xlsx" % n)
+                self.assertEqual(detail_rows(book.worksheets[1]), rows)
+                if d7 is not None:
+                    self.assertEqual(book["vantrel"]["D7"].value, d7)
+                # The "x" rows are those of the pair without the ignored lines
+                # (Python's re has no \\p{Han}: the CJK block stands in for it).
+                patterns = [options[i + 1].replace(r"\p{Han}", "[\u4e00-\u9fff]")
+                            for i, o in enumerate(options)
+                            if o in ("-I", "--ignore-matching-lines")]
+
+                def kept(data):
+                    lines = data.decode().split("\n")
+                    return "\n".join(line for line in lines
+                                     if not any(re.search(p, line) for p in patterns)).encode()
+                others = [o for o in options if o in ("-b", "-B")]
+                stripped = self.report(others, wr.write_file(self.dir, "kl%d.txt" % n, kept(left)),
+                                       wr.write_file(self.dir, "kr%d.txt" % n, kept(right)),
+                                       "kept%d.xlsx" % n)
+                marked = [r[1:] for r in detail_rows(book.worksheets[1]) if r[0] == X]
+                self.assertEqual(marked, [r[1:] for r in detail_rows(stripped.worksheets[1])
+                                          if r[0] == X])
+        # The log and the record state each pattern, in the order given.
+        self.assertIn("-, Comparison options: --ignore-matching-lines=^\\p{Han}+： --exclude=*.o",
+                      wr.messages(self.tmp))
+        self.assertEqual(book["files"]["B4"].value,
+                         "--ignore-matching-lines=^\\p{Han}+： --exclude=*.o")
+
+    def test_a_tree_whose_only_difference_is_an_ignored_line(self):
+        for side, stamp in (("L", b"1"), ("R", b"2")):
+            wr.write_file(self.dir, side + "/a.txt", b"# Generated " + stamp + b"\nsame\n")
+            wr.write_file(self.dir, side + "/b.txt", b"same\n")
+        out = os.path.join(self.dir, "tree.xlsx")
+        result = wr.run(["-I", "^# Generated ", os.path.join(self.dir, "L"),
+                         os.path.join(self.dir, "R"), "-o", out], self.tmp)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        ws = openpyxl.load_workbook(out, data_only=True)["vantrel"]
+        verdicts = {ws.cell(r, 6).value: (ws.cell(r, 7).value, ws.cell(r, 8).value)
+                    for r in range(22, ws.max_row + 1) if ws.cell(r, 3).value is not None}
+        self.assertEqual(verdicts["a.txt"], ("なし", 0))
+        self.assertEqual(verdicts["b.txt"][0], "なし")
+
+    def test_patterns_that_fail(self):
+        lpath = wr.write_file(self.dir, "l.txt", b"x\n" + b"a" * 30000 + b"b\n")
+        rpath = wr.write_file(self.dir, "r.txt", b"x\n")
+        for side in ("L", "R"):
+            for i in range(4):
+                wr.write_file(self.dir, "%s/f%d.txt" % (side, i), open(lpath if side == "L" else rpath, "rb").read())
+        out = os.path.join(self.dir, "r.xlsx")
+        # One that does not compile is a usage error, before anything is read.
+        result = wr.run(["-I", "^ok", "-I", "a(b", lpath, rpath, "-o", out], self.tmp)
+        self.assertEqual((result.returncode, result.stderr),
+                         (2, b"vantrel: -I 'a(b': missing closing parenthesis at offset 3\n"
+                             b"Try 'vantrel --help'.\n"))
+        self.assertFalse(os.path.exists(out))
+        # One that backtracks without end on a long line reaches its limit: the
+        # report fails, naming the pattern, the line and the file, on the main
+        # thread (two files) and on the workers (a tree).
+        for left, right, failing in ((lpath, rpath, lpath),
+                                     (os.path.join(self.dir, "L"), os.path.join(self.dir, "R"),
+                                      os.path.join(self.dir, "L", "f0.txt"))):
+            with self.subTest(left=left):
+                started = time.monotonic()
+                result = wr.run(["-I", "(a+)+$", left, right, "-o", out], self.tmp)
+                self.assertLess(time.monotonic() - started, 5)
+                self.assertEqual(result.returncode, 1)
+                self.assertIn(("(-I '(a+)+$': match limit exceeded on line 2 of %s)" % failing)
+                              .encode(), result.stderr)
+                self.assertFalse(os.path.exists(out))
 
     def test_an_unreadable_exclude_file_is_a_usage_error(self):
         lpath = wr.write_file(self.dir, "l.txt", b"a\n")

@@ -406,6 +406,7 @@ class WindowTest(rc.ReportChecks, unittest.TestCase):
         for box in (".options.space_change", ".options.blank_lines"):
             self.click(box)
             wait_for(lambda: self.app(f"set ::vantrel::checked({box})") == "1", what=box)
+        self.replace_text(".options.ignored_lines", "^# Generated ")
         self.replace_text(".options.exclude", "*.o")
         self.click(".button")
         report = os.path.join(self.dir, "o", "ruled")
@@ -415,7 +416,8 @@ class WindowTest(rc.ReportChecks, unittest.TestCase):
         wait_for(lambda: self.states() == ["normal"] * 6, what="the controls back")
         book = wr.load(report + ".xlsx")
         self.assertEqual(book["vantrel"]["D7"].value,
-                         "空白の量の違いを無視 (-b)、空行だけの違いを無視 (-B)、除外する名前 (-x)：*.o")
+                         "空白の量の違いを無視 (-b)、空行だけの違いを無視 (-B)、"
+                         "無視する行 (-I)：^# Generated 、除外する名前 (-x)：*.o")
         detail = book.worksheets[1]
         self.assertEqual([detail.cell(r, 4).value for r in range(3, detail.max_row + 1)],
                          [None, None, None])
@@ -462,7 +464,7 @@ class WindowTest(rc.ReportChecks, unittest.TestCase):
         # column by column and row by row; Shift+Tab goes back.
         order = [".entry2", ".button1", ".button2", ".dropdown", ".button",
                  ".options.space_change", ".options.all_space", ".options.blank_lines",
-                 ".options.case", ".options.exclude", ".options.carry",
+                 ".options.case", ".options.ignored_lines", ".options.exclude", ".options.carry",
                  ".options.carry_browse", ".entry1"]
         for widget in order:
             xdo("key", "Tab")
@@ -474,7 +476,8 @@ class WindowTest(rc.ReportChecks, unittest.TestCase):
         wait_for(lambda: self.app(".entry2 get") == right, what="typed text")
         # Return in any field submits; the chooser starts in the folder of
         # the left path, and Escape cancels it as the platform's do.
-        for field in (".entry1", ".entry2", ".options.exclude", ".options.carry"):
+        for field in (".entry1", ".entry2", ".options.ignored_lines", ".options.exclude",
+                      ".options.carry"):
             with self.subTest(field):
                 self.app("focus " + field)
                 xdo("key", "Return")

@@ -54,6 +54,7 @@ ARCHIVE_SECTIONS = [
     (r"(^|/)(libvantrel_\w+|objects)\.a$", None),
     (r"/libxlsxwriter\.a$|/libminizip-unzip\.a$", "libxlsxwriter"),
     (r"/libexpat\.a$", "Expat"),
+    (r"/libpcre2-8\.a$", "PCRE2"),
     (r"/libtcl86\w*\.a$|/libtclstub86\.a$", "Tcl"),
     (r"/libtk86\w*\.a$|/libtkstub86\.a$", "Tk"),
     (r"/libz\.a$", "zlib"),

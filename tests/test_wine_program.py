@@ -182,19 +182,22 @@ class WindowsProgram(rc.ReportChecks, unittest.TestCase):
     def test_options_with_names_matched_ignoring_letter_case(self):
         self.write("左/Build.LOG", b"left\n")
         self.write("右/build.log", b"right\n")
-        self.write("左/a.txt", b"x = 1\n")
-        self.write("右/a.txt", b"x=1\n")
-        done = self.run_exe("-w", "-x", "*.log", win(os.path.join(self.dir, "左")),
-                            win(os.path.join(self.dir, "右")))
+        # The lines that the -I pattern (PCRE2, given in UTF-16) finds differ.
+        self.write("左/a.txt", "# 生成 一\nx = 1\n".encode("cp932"))
+        self.write("右/a.txt", "# 生成 二\nx=1\n".encode())
+        done = self.run_exe("-w", "-I", "^# 生成 \\p{Han}$", "-x", "*.log",
+                            win(os.path.join(self.dir, "左")), win(os.path.join(self.dir, "右")))
         self.assertEqual(done.returncode, 0, done.stderr)
         [report] = reports(self.dir)
         book = openpyxl.load_workbook(report)
         summary = book["vantrel"]
-        self.assertEqual(summary["D7"].value, "空白をすべて無視 (-w)、除外する名前 (-x)：*.log")
+        self.assertEqual(summary["D7"].value, "空白をすべて無視 (-w)、無視する行 (-I)：^# 生成 "
+                         "\\p{Han}$、除外する名前 (-x)：*.log")
         # Only a.txt has a row: the log files are left out on both sides.
         self.assertEqual(summary["F22"].value, "a.txt")
         self.assertIsNone(summary["C23"].value)
         self.assertEqual(book["sh001"]["D3"].value, None)
+        self.assertEqual(book["sh001"]["D4"].value, None)
 
     def test_links_back_up_the_tree_are_walked_once(self):
         # Links seen through drive Z: lead back to the folder being compared:

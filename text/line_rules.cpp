@@ -42,6 +42,14 @@ void append_line_key(std::string_view line, const LineRules& rules, std::string*
     // White space at the end of a line is not compared under either rule.
 }
 
+bool LineRules::operator==(const LineRules& other) const {
+    const std::vector<std::string> none;
+    const auto& texts = ignored_lines ? ignored_lines->texts() : none;
+    const auto& other_texts = other.ignored_lines ? other.ignored_lines->texts() : none;
+    return space == other.space && ignore_case == other.ignore_case &&
+           ignore_blank_lines == other.ignore_blank_lines && texts == other_texts;
+}
+
 bool is_blank_line(std::string_view line, const LineRules& rules) {
     if (line.empty()) return true;
     if (rules.space == SpaceRule::kExact) return false;

@@ -1,5 +1,6 @@
 // The rules under which two lines count as equal (white space, letter case,
-// blank lines), and the key a line is compared by under them.
+// blank lines, lines that match a pattern), and the key a line is compared by
+// under them.
 #ifndef VANTREL_TEXT_LINE_RULES_H_
 #define VANTREL_TEXT_LINE_RULES_H_
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "text/changed_chars.h"
+#include "text/line_patterns.h"
 
 namespace vantrel {
 
@@ -23,10 +25,17 @@ struct LineRules {
     // Blank lines (see is_blank_line) take no part in the match, and a row
     // whose lines are all blank is not a difference.
     bool ignore_blank_lines = false;
+    // Lines in which one of these patterns is found (the line as read, not
+    // its key) are set aside like blank lines under ignore_blank_lines; null
+    // for none. Shared, read only, by every comparison of a report.
+    std::shared_ptr<const LinePatterns> ignored_lines;
 
     // Lines are compared byte for byte: each line is its own key.
     bool keys_are_lines() const { return space == SpaceRule::kExact && !ignore_case; }
-    bool operator==(const LineRules&) const = default;
+    // Some lines may take no part in the match (blank ones, ignored ones).
+    bool sets_lines_aside() const { return ignore_blank_lines || ignored_lines != nullptr; }
+    // Equal rules; the ignored lines' patterns are compared by their texts.
+    bool operator==(const LineRules& other) const;
 };
 
 // White space inside a line: TAB, SPACE, NO-BREAK SPACE, OGHAM SPACE MARK,

@@ -115,7 +115,7 @@ void MainWindow::long_running_task() {
         toolkit_.run_on_toolkit_thread(work);
     };
     try {
-        std::string left_path, right_path, carry_from;
+        std::string left_path, right_path, carry_from, ignored_lines;
         ComparisonOptions options;
         on_toolkit([&] {
             left_path = toolkit_.field_text(Control::kLeftPath);
@@ -125,11 +125,17 @@ void MainWindow::long_running_task() {
             const bool all_space = toolkit_.is_checked(Control::kIgnoreAllSpace);
             const bool blank_lines = toolkit_.is_checked(Control::kIgnoreBlankLines);
             const bool letter_case = toolkit_.is_checked(Control::kIgnoreCase);
+            ignored_lines = toolkit_.field_text(Control::kIgnoredLines);
             options = options_from_controls(space_change, all_space, blank_lines, letter_case,
                                             toolkit_.field_text(Control::kExcludedPatterns));
             carry_from = toolkit_.field_text(Control::kCarryFrom);
         });
-        if (!left_path.empty() && !right_path.empty()) {
+        // A pattern that does not compile is told before anything runs, in
+        // the command line's words.
+        std::string problem;
+        if (!ignored_lines.empty() && !set_ignored_lines({ignored_lines}, &options, &problem)) {
+            on_toolkit([&] { toolkit_.show_error(toolname, problem); });
+        } else if (!left_path.empty() && !right_path.empty()) {
             // In the folder where the command line would write it.
             std::string folder = folder_part(left_path);
             if (folder.empty()) folder = ".";

@@ -27,12 +27,12 @@ std::string get_resource_path(std::string_view relative);
 std::string drop_text(std::string_view data);
 
 // The controls, in the order in which they are disabled and enabled.
-inline constexpr std::array<Control, 13> window_controls = {
-    Control::kLeftPath,          Control::kRightPath,        Control::kCompareWhat,
-    Control::kBrowseLeft,        Control::kBrowseRight,      Control::kSubmit,
-    Control::kIgnoreSpaceChange, Control::kIgnoreAllSpace,   Control::kIgnoreBlankLines,
-    Control::kIgnoreCase,        Control::kExcludedPatterns, Control::kCarryFrom,
-    Control::kBrowseCarry};
+inline constexpr std::array<Control, 14> window_controls = {
+    Control::kLeftPath,          Control::kRightPath,      Control::kCompareWhat,
+    Control::kBrowseLeft,        Control::kBrowseRight,    Control::kSubmit,
+    Control::kIgnoreSpaceChange, Control::kIgnoreAllSpace, Control::kIgnoreBlankLines,
+    Control::kIgnoreCase,        Control::kIgnoredLines,   Control::kExcludedPatterns,
+    Control::kCarryFrom,         Control::kBrowseCarry};
 
 // The options that the window's check boxes and pattern field give: the
 // patterns are the field's words, split at blanks (a pattern that holds a

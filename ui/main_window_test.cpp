@@ -39,6 +39,8 @@ const char* name_of(Control control) {
             return "blank_lines";
         case Control::kIgnoreCase:
             return "case";
+        case Control::kIgnoredLines:
+            return "ignored_lines";
         case Control::kExcludedPatterns:
             return "exclude";
         case Control::kCarryFrom:
@@ -258,6 +260,7 @@ TEST(MainWindow, RunsInAFixedOrderAndAlwaysGivesTheControlsBack) {
         std::vector<Control> checked = {};
         const char* excluded = "";
         const char* carry = "";
+        const char* ignored_lines = "";
     } cases[] = {
         {"saved",
          "/a/left.txt",
@@ -328,6 +331,30 @@ TEST(MainWindow, RunsInAFixedOrderAndAlwaysGivesTheControlsBack) {
          {},
          "",
          "/out/old r.xlsx"},
+        // The -I field holds one pattern, blanks and all.
+        {"lines ignored",
+         "/a",
+         "/b",
+         "/out/r.xlsx",
+         nullptr,
+         {save_as,
+          "report /out/r.xlsx | /a | /b | --ignore-matching-lines=^# Generated  --exclude=*.o",
+          "info vantrel: /out/r.xlsx に保存しました"},
+         {},
+         "*.o",
+         "",
+         "^# Generated "},
+        // One that does not compile is told before the chooser opens.
+        {"pattern in error",
+         "/a",
+         "/b",
+         "/out/r.xlsx",
+         nullptr,
+         {"error vantrel: -I 'a(b': missing closing parenthesis at offset 3"},
+         {},
+         "",
+         "",
+         "a(b"},
         {"chooser cancelled", "/a", "/b", "", nullptr, {save_as}},
         {"first field empty", "", "/b", "/out/r.xlsx", nullptr, {}},
         {"second field empty", "/a", "", "/out/r.xlsx", nullptr, {}},
@@ -341,6 +368,7 @@ TEST(MainWindow, RunsInAFixedOrderAndAlwaysGivesTheControlsBack) {
         for (Control box : c.checked) f.toolkit.checked[box] = true;
         f.toolkit.fields[Control::kExcludedPatterns] = c.excluded;
         f.toolkit.fields[Control::kCarryFrom] = c.carry;
+        f.toolkit.fields[Control::kIgnoredLines] = c.ignored_lines;
         if (c.report) f.report_result = c.report;
 
         f.window.on_button_click();
@@ -357,12 +385,12 @@ TEST(MainWindow, RunsInAFixedOrderAndAlwaysGivesTheControlsBack) {
             middle.push_back(step);
             if (step.starts_with("report ")) middle.push_back("title vantrel");
         }
-        EXPECT_EQ(f.toolkit.steps,
-                  concat({{"read entry1", "read entry2", "check space_change", "check all_space",
-                           "check blank_lines", "check case", "read exclude", "read carry"},
-                          middle,
-                          {"pointer normal"},
-                          controls_steps("enable ")}));
+        EXPECT_EQ(f.toolkit.steps, concat({{"read entry1", "read entry2", "check space_change",
+                                            "check all_space", "check blank_lines", "check case",
+                                            "read ignored_lines", "read exclude", "read carry"},
+                                           middle,
+                                           {"pointer normal"},
+                                           controls_steps("enable ")}));
         for (Control control : window_controls) EXPECT_TRUE(f.toolkit.enabled[control]);
     }
 }

@@ -40,6 +40,8 @@ std::string widget(Control control) {
             return ".options.blank_lines";
         case Control::kIgnoreCase:
             return ".options.case";
+        case Control::kIgnoredLines:
+            return ".options.ignored_lines";
         case Control::kExcludedPatterns:
             return ".options.exclude";
         case Control::kCarryFrom:
@@ -184,8 +186,8 @@ void TkToolkit::build(MainWindow& window) {
     // Keys as in the desktop's own dialogs: typing goes to the first path at
     // once; Return in any field or on Submit submits.
     call({"focus", ".entry1"});
-    for (Control control : {Control::kLeftPath, Control::kRightPath, Control::kExcludedPatterns,
-                            Control::kCarryFrom, Control::kSubmit}) {
+    for (Control control : {Control::kLeftPath, Control::kRightPath, Control::kIgnoredLines,
+                            Control::kExcludedPatterns, Control::kCarryFrom, Control::kSubmit}) {
         for (std::string_view key : {"<Return>", "<KP_Enter>"}) {
             call({"bind", widget(control), key, "::vantrel::on_button_click"});
         }

@@ -17,6 +17,14 @@ set_target_properties(PkgConfig::EXPAT PROPERTIES
   INTERFACE_COMPILE_DEFINITIONS XML_STATIC
   INTERFACE_LINK_LIBRARIES ${P}/lib/libexpat.a)
 
+# PCRE2's 8-bit library, static (its file name differs between PCRE2's builds).
+file(GLOB VANTREL_PCRE2_LIB ${P}/lib/libpcre2-8*.a)
+add_library(PkgConfig::PCRE2 INTERFACE IMPORTED)
+set_target_properties(PkgConfig::PCRE2 PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES ${P}/include
+  INTERFACE_COMPILE_DEFINITIONS PCRE2_STATIC
+  INTERFACE_LINK_LIBRARIES "${VANTREL_PCRE2_LIB}")
+
 # Static Tcl and Tk, and the system libraries they call.
 file(GLOB VANTREL_TK_LIB ${P}/lib/libtk86*.a)
 file(GLOB VANTREL_TCL_LIB ${P}/lib/libtcl86*.a)

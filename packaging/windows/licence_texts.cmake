@@ -78,6 +78,10 @@ add_built_section(tcl "zlib"
 source tree (compat/zlib); its licence is in that copy's README."
   compat-zlib-README)
 add_built_section(expat "Expat" "The XML parser that checks a saved report." expat-COPYING)
+add_built_section(pcre2 "PCRE2"
+  "The regular expressions of -I (the 8-bit library), with its just-in-time compiler and the
+SLJIT code generator it carries, under the terms in the same text."
+  LICENCE)
 add_built_section(tcl "Tcl"
   "The Tcl interpreter behind the window. It carries LibTomMath by Tom St Denis (under the
 Unlicense, as its source files state) and Henry Spencer's regular expressions, whose terms

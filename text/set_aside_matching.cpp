@@ -1,6 +1,6 @@
-// The lines that are not blank matched alone, their opcodes mapped back onto
-// all lines with the blank runs between them put back.
-#include "text/blank_free_matching.h"
+// The lines not set aside matched alone, their opcodes mapped back onto all
+// lines with the runs set aside between them put back.
+#include "text/set_aside_matching.h"
 
 #include <algorithm>
 
@@ -58,19 +58,19 @@ class OpcodeList {
 
 }  // namespace
 
-std::vector<Opcode> match_without_blank_lines(const std::vector<std::string_view>& left,
-                                              const std::vector<std::string_view>& right,
-                                              const std::vector<bool>& left_blank,
-                                              const std::vector<bool>& right_blank) {
-    // The lines that are not blank, and where each stands among all lines;
+std::vector<Opcode> match_with_lines_set_aside(const std::vector<std::string_view>& left,
+                                               const std::vector<std::string_view>& right,
+                                               const std::vector<bool>& left_aside,
+                                               const std::vector<bool>& right_aside) {
+    // The lines not set aside, and where each stands among all lines;
     // one more entry each for the end.
     std::vector<std::string_view> left_kept, right_kept;
     std::vector<size_t> left_at, right_at;
     for (size_t i = 0; i < left.size(); ++i) {
-        if (!left_blank[i]) left_kept.push_back(left[i]), left_at.push_back(i);
+        if (!left_aside[i]) left_kept.push_back(left[i]), left_at.push_back(i);
     }
     for (size_t j = 0; j < right.size(); ++j) {
-        if (!right_blank[j]) right_kept.push_back(right[j]), right_at.push_back(j);
+        if (!right_aside[j]) right_kept.push_back(right[j]), right_at.push_back(j);
     }
     left_at.push_back(left.size());
     right_at.push_back(right.size());
@@ -80,10 +80,10 @@ std::vector<Opcode> match_without_blank_lines(const std::vector<std::string_view
     for (const Opcode& op : match_lines(left_kept, right_kept)) {
         if (op.tag != OpTag::kEqual) {
             // Row k of the block pairs the k-th changed line of each side, as
-            // without blank lines. The blank lines before a side's k-th line
+            // without the lines set aside. Those before a side's k-th line
             // stand in rows of their own just before row k (before the block
-            // for k = 0), so no blank line faces a changed line; blank lines
-            // after a side's last changed line go with the next block.
+            // for k = 0), so none faces a changed line; those after a side's
+            // last changed line go with the next block.
             const size_t left_count = op.i2 - op.i1, right_count = op.j2 - op.j1;
             const size_t i_first = left_count > 0 ? left_at[op.i1] : i;
             const size_t j_first = right_count > 0 ? right_at[op.j1] : j;
@@ -107,7 +107,7 @@ std::vector<Opcode> match_without_blank_lines(const std::vector<std::string_view
         }
         for (size_t k = 0; k < op.i2 - op.i1; ++k) {
             size_t li = left_at[op.i1 + k], rj = right_at[op.j1 + k];
-            ops.add_changed(i, li, j, rj);  // the blank lines before the pair
+            ops.add_changed(i, li, j, rj);  // the lines set aside before the pair
             ops.add(OpTag::kEqual, li, li + 1, rj, rj + 1);
             i = li + 1, j = rj + 1;
         }

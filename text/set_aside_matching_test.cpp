@@ -1,5 +1,5 @@
-// Tests of matching with blank lines taken out and put back.
-#include "text/blank_free_matching.h"
+// Tests of matching with the lines set aside taken out and put back.
+#include "text/set_aside_matching.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ std::vector<std::string> shown(const std::vector<Opcode>& ops) {
     return out;
 }
 
-TEST(BlankFreeMatching, BlankLinesNeverSteerTheMatch) {
+TEST(SetAsideMatching, LinesSetAsideNeverSteerTheMatch) {
     struct Case {
         std::vector<std::string> left, right;
         std::vector<std::string> blocks;
@@ -57,8 +57,8 @@ TEST(BlankFreeMatching, BlankLinesNeverSteerTheMatch) {
         {{"a"}, {"a"}, {"equal 0-1/0-1"}},
     };
     for (const Case& c : cases) {
-        std::vector<Opcode> ops = match_without_blank_lines(lines_of(c.left), lines_of(c.right),
-                                                            blank(c.left), blank(c.right));
+        std::vector<Opcode> ops = match_with_lines_set_aside(lines_of(c.left), lines_of(c.right),
+                                                             blank(c.left), blank(c.right));
         EXPECT_EQ(shown(ops), c.blocks) << ::testing::PrintToString(c.left);
         // The blocks cover both lists, in order, without a gap.
         size_t i = 0, j = 0;
