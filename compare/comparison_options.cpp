@@ -28,6 +28,7 @@ OptionsStatement state_options_in_words(const ComparisonOptions& options) {
     if (lines.space == SpaceRule::kIgnoreAll) add(&words, "、", "空白をすべて無視 (-w)");
     if (lines.ignore_blank_lines) add(&words, "、", "空行だけの違いを無視 (-B)");
     if (lines.ignore_case) add(&words, "、", "大文字・小文字の違いを無視 (-i)");
+    if (options.moves) add(&words, "、", "移動したブロックを表示 (--moves)");
     if (!options.excluded_patterns.empty()) {
         add(&words, "、", "除外する名前 (-x)：");
         stated.items = options.excluded_patterns;
@@ -47,6 +48,7 @@ OptionsStatement state_options_as_arguments(const ComparisonOptions& options) {
     if (lines.space == SpaceRule::kIgnoreAll) add(&words, " ", "--ignore-all-space");
     if (lines.ignore_blank_lines) add(&words, " ", "--ignore-blank-lines");
     if (lines.ignore_case) add(&words, " ", "--ignore-case");
+    if (options.moves) add(&words, " ", "--moves");
     if (!options.excluded_patterns.empty() && !words.empty()) words += " ";
     for (const std::string& pattern : options.excluded_patterns) {
         stated.items.push_back("--exclude=" + pattern);

@@ -56,11 +56,11 @@ std::string modes_text() {
            name +
            " from a file manager does this.\n"
            "No arguments: a window with two path fields, Browse buttons and Submit;\n"
-           "under them, check boxes for -b, -w, -B and -i, a field for -x patterns\n"
-           "(separated by blanks) and one for an earlier report to carry marks from\n"
-           "(--carry), with its own Browse.\n"
-           "-b, -w, -B, -i, -x and -X work alike with one path and with two; the\n"
-           "summary sheet and the log state the ones used. Example (the pattern in\n"
+           "under them, check boxes for -b, -w, -B, -i and --moves, a field for -x\n"
+           "patterns (separated by blanks) and one for an earlier report to carry\n"
+           "marks from (--carry), with its own Browse.\n"
+           "-b, -w, -B, -i, --moves, -x and -X work alike with one path and with two;\n"
+           "the summary sheet and the log state the ones used. Example (the pattern in\n"
            "double quotes, which a POSIX shell and cmd.exe both take away):\n"
            "  " +
            name +
@@ -81,6 +81,7 @@ struct OptionWords {
     bool ignore_all_space = false;
     bool ignore_blank_lines = false;
     bool ignore_case = false;
+    bool moves = false;
     std::vector<std::string> excluded;
     std::vector<std::string> exclude_files;
 };
@@ -104,6 +105,10 @@ std::unique_ptr<CLI::App> make_parser(CommandLine& args, OptionWords& options) {
     app->add_flag("-i,--ignore-case", options.ignore_case,
                   "Ignore the difference between upper-case and lower-case letters (Unicode's "
                   "simple case folding, every script)");
+    app->add_flag("--moves", options.moves,
+                  "Note moved blocks: 3 or more differing lines (20 letters or digits or more) "
+                  "removed in one place and added in another keep their x, and column M of the "
+                  "detail sheet says where the other copy begins");
     app->add_option("-x,--exclude", options.excluded,
                     "Leave names that match PATTERN (a shell wildcard: * ? [...]) out of folder "
                     "comparisons; may be repeated")
@@ -229,6 +234,7 @@ ParseResult parse_words(const std::vector<std::string>& words, std::ostream& out
     if (options.ignore_all_space) lines.space = SpaceRule::kIgnoreAll;
     lines.ignore_blank_lines = options.ignore_blank_lines;
     lines.ignore_case = options.ignore_case;
+    args.options.moves = options.moves;
     args.options.excluded_patterns = options.excluded;
     for (const std::string& file : options.exclude_files) {
         Error error;
