@@ -462,7 +462,7 @@ class WindowTest(rc.ReportChecks, unittest.TestCase):
         # column by column and row by row; Shift+Tab goes back.
         order = [".entry2", ".button1", ".button2", ".dropdown", ".button",
                  ".options.space_change", ".options.all_space", ".options.blank_lines",
-                 ".options.case", ".options.exclude", ".options.carry",
+                 ".options.case", ".options.moves", ".options.exclude", ".options.carry",
                  ".options.carry_browse", ".entry1"]
         for widget in order:
             xdo("key", "Tab")

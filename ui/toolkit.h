@@ -28,6 +28,7 @@ enum class Control {
     kIgnoreAllSpace,
     kIgnoreBlankLines,
     kIgnoreCase,
+    kShowMoves,
     kExcludedPatterns,
     kCarryFrom,  // the earlier report whose marks the new one takes; may stay empty
     kBrowseCarry,
