@@ -84,6 +84,7 @@ void write_header(Sheet& sheet, std::string_view left_path, std::string_view rig
         {col::A, 6},   {col::D, 3}, {col::E, 15},  {col::F, 10}, {col::G, 1}, {col::H, 6},
         {col::I, 100}, {col::J, 6}, {col::K, 100}, {col::L, 1},  {col::M, 48}};
     for (auto [column, width] : kWidths) sheet.set_column_width(column, width);
+    if (moved.blocks > 0) sheet.set_column_width(col::N, 28);
 
     sheet.internal_link(1, col::A, "'" + std::string(toolname) + "'!A1", "#", s.link);
     for (auto [column, text] : kDetailHeader) sheet.text(1, column, text);
