@@ -106,8 +106,8 @@ std::unique_ptr<CLI::App> make_parser(CommandLine& args, OptionWords& options) {
                   "Ignore the difference between upper-case and lower-case letters (Unicode's "
                   "simple case folding, every script)");
     app->add_flag("--moves", options.moves,
-                  "Note moved blocks: 3 or more differing lines (20 letters or digits or more) "
-                  "removed in one place and added in another keep their x, and column M of the "
+                  "Note moved blocks: a run of 3 or more differing lines (20 letters or digits or "
+                  "more) removed in one place and added in another keeps its x; column M of the "
                   "detail sheet says where the other copy begins");
     app->add_option("-x,--exclude", options.excluded,
                     "Leave names that match PATTERN (a shell wildcard: * ? [...]) out of folder "
