@@ -3,8 +3,10 @@
 LINES lines on the left, two halves A and B, made mostly of a few lines that
 repeat everywhere ("}", "", "return 0;", ...) with one line of its own every
 ten lines or so; the right side is B, then A cut into chunks of 5 to 60
-lines in shuffled order. Half the lines are removed and added again, in
-thousands of blocks whose lines stand hundreds of times on each side.
+lines in shuffled order. The repeated lines are popular and never anchor
+the line matcher, so nearly every line of both files ends on a differing
+row: the search meets thousands of blocks whose lines stand thousands of
+times on each side.
 
 usage: generate.py LINES OUTDIR [SEED]"""
 
