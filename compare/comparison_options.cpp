@@ -52,6 +52,7 @@ OptionsStatement state_options_in_words(const ComparisonOptions& options) {
     if (lines.space == SpaceRule::kIgnoreAll) add(&stated, "、", "空白をすべて無視 (-w)");
     if (lines.ignore_blank_lines) add(&stated, "、", "空行だけの違いを無視 (-B)");
     if (lines.ignore_case) add(&stated, "、", "大文字・小文字の違いを無視 (-i)");
+    if (options.moves) add(&stated, "、", "移動したブロックを表示 (--moves)");
     add_list(&stated, "、", "無視する行 (-I)：", ignored_line_patterns(lines));
     add_list(&stated, "、", "除外する名前 (-x)：", options.excluded_patterns);
     return stated;
@@ -68,6 +69,7 @@ OptionsStatement state_options_as_arguments(const ComparisonOptions& options) {
     if (lines.space == SpaceRule::kIgnoreAll) add(&stated, " ", "--ignore-all-space");
     if (lines.ignore_blank_lines) add(&stated, " ", "--ignore-blank-lines");
     if (lines.ignore_case) add(&stated, " ", "--ignore-case");
+    if (options.moves) add(&stated, " ", "--moves");
     // The words of a list follow the others after a blank (none at the start).
     auto words_of = [](std::string_view option, const std::vector<std::string>& patterns) {
         std::vector<std::string> words;

@@ -1,6 +1,7 @@
 // What a comparison is told to ignore: the line rules (white space, letter
 // case, blank lines, lines matching a pattern) and the names left out of
-// folder comparisons, and the words in which a report states them.
+// folder comparisons; whether it notes moved blocks; and the words in which
+// a report states them.
 #ifndef VANTREL_COMPARE_COMPARISON_OPTIONS_H_
 #define VANTREL_COMPARE_COMPARISON_OPTIONS_H_
 
@@ -16,6 +17,9 @@ struct ComparisonOptions {
     // Wildcard patterns (text/glob_match.h) of entry names that folder
     // comparisons leave out, besides the fixed list; in the order given.
     std::vector<std::string> excluded_patterns;
+    // Detail sheets note the moved blocks among the differing lines
+    // (compare/moved_lines.h); no line's verdict changes.
+    bool moves = false;
     // How many threads may work on the report at once: decided where the
     // program starts (the processors it may run on) and passed down from
     // here. 1 keeps every step on the calling thread; the report is the
@@ -23,7 +27,7 @@ struct ComparisonOptions {
     unsigned parallelism = 1;
 
     // Anything besides the default exact comparison.
-    bool any() const { return lines != LineRules{} || !excluded_patterns.empty(); }
+    bool any() const { return lines != LineRules{} || !excluded_patterns.empty() || moves; }
 };
 
 // A statement of the options as lists, so that it can be cut between two

@@ -10,7 +10,10 @@
 // or put in, change no row that holds a line that is not blank and never
 // stand in a row with one; lines that match an -I pattern, put in anywhere
 // (the pattern's bytes say where), change no count of differing rows, and
-// no differing row holds one; wildcard matching ends, and "*" + name matches.
+// no differing row holds one; moved blocks (every line of each text, the keys
+// under the rules, a line starting with '#' opening a new run) lie inside
+// both lists, in order, apart, key for key within one run, and weigh
+// enough; wildcard matching ends, and "*" + name matches.
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -21,8 +24,10 @@
 #include "fuzz/fuzz_check.h"
 #include "text/case_folding.h"
 #include "text/glob_match.h"
+#include "text/letters_digits.h"
 #include "text/line_patterns.h"
 #include "text/line_rules.h"
+#include "text/moved_blocks.h"
 #include "text/set_aside_matching.h"
 #include "text/utf8.h"
 
@@ -264,6 +269,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     CHECK(differing_rows(l, r, aside(l), aside(r)) ==
           differing_rows(l_more, r_more, aside(l_more), aside(r_more)));
+
+    std::vector<std::string> l_keys, r_keys;
+    for (std::string_view line : l) l_keys.push_back(key_of(line, rules));
+    for (std::string_view line : r) r_keys.push_back(key_of(line, rules));
+    vantrel::LineRules any_space;
+    any_space.space = vantrel::SpaceRule::kIgnoreAll;
+    auto move_lines = [&](const std::vector<std::string_view>& lines,
+                          const std::vector<std::string>& keys) {
+        std::vector<vantrel::MoveLine> out;
+        uint32_t run = 0;
+        for (size_t k = 0; k < lines.size(); ++k) {
+            if (lines[k].starts_with("#")) ++run;
+            out.push_back({keys[k], run,
+                           vantrel::is_blank_line(lines[k], any_space),
+                           static_cast<uint32_t>(vantrel::count_letters_digits(lines[k]))});
+        }
+        return out;
+    };
+    const auto removed = move_lines(l, l_keys), added = move_lines(r, r_keys);
+    std::vector<bool> r_taken(added.size());
+    size_t left_end = 0;
+    for (const vantrel::MovedBlock& block : vantrel::find_moved_blocks(removed, added)) {
+        CHECK(block.left >= left_end && block.count > 0);
+        CHECK(block.left + block.count <= removed.size() &&
+              block.right + block.count <= added.size());
+        size_t nonblank = 0, letters = 0;
+        for (size_t t = 0; t < block.count; ++t) {
+            const vantrel::MoveLine &a = removed[block.left + t], &b = added[block.right + t];
+            CHECK(a.key == b.key && a.run == removed[block.left].run &&
+                  b.run == added[block.right].run);
+            CHECK(!r_taken[block.right + t]);
+            r_taken[block.right + t] = true;
+            nonblank += a.blank ? 0 : 1;
+            letters += a.letters_digits;
+        }
+        CHECK(nonblank >= vantrel::kMinMovedLines && letters >= vantrel::kMinMovedLettersDigits);
+        left_end = block.left + block.count;
+    }
 
     const std::string& pattern = parts[2];
     vantrel::glob_matches(pattern, left, rules.ignore_case);

@@ -7,6 +7,7 @@
 
 #include "base/constants.h"
 #include "base/dlog.h"
+#include "compare/moved_lines.h"
 #include "platform/path_display.h"
 #include "report/carried_review.h"
 #include "report/folded_runs.h"
@@ -24,6 +25,10 @@ constexpr uint32_t kFirstDataRow = kFirstDetailRow;
 // Dark red: stands out from black text on the purple fill of a differing line.
 constexpr uint32_t kChangedCharColor = 0xC00000;
 
+// Dark green: the text of a line of a moved block, on the purple fill of a
+// differing line, unlike the dark red of changed characters.
+constexpr uint32_t kMovedColor = 0x00602A;
+
 // A reviewer's cell carried from an earlier review: dark blue italics on
 // pale blue, unlike anything the sheet or a reviewer's typing gives a cell.
 constexpr uint32_t kCarriedColor = 0x1F4E79;
@@ -36,6 +41,7 @@ struct DetailStyles {
     Style running;       // column A
     Style number[2];     // H and J: [equal row, difference row], banded
     Style text_fill[2];  // I and K on a difference row: [present side, missing side]
+    Style moved;         // I and K on a difference row, the line of a moved block
     Style link;
     Style changed;  // the changed characters of a line
     Style carried;  // a reviewer's cell carried from an earlier review
@@ -53,6 +59,8 @@ struct DetailStyles {
         }
         text_fill[0].fill = kDifferenceFill;
         text_fill[1].fill = kDarkGrey;
+        moved = text_fill[0];
+        moved.font_color = kMovedColor;
         link.hyperlink = true;
         changed.font_color = kChangedCharColor;
         changed.bold = true;
@@ -70,11 +78,13 @@ struct LineScratch {
 };
 
 void write_header(Sheet& sheet, std::string_view left_path, std::string_view right_path,
-                  const TextComparison& comparison, const DetailStyles& s) {
+                  const TextComparison& comparison, const MovedLines& moved,
+                  const DetailStyles& s) {
     static constexpr std::pair<uint16_t, double> kWidths[] = {
         {col::A, 6},   {col::D, 3}, {col::E, 15},  {col::F, 10}, {col::G, 1}, {col::H, 6},
         {col::I, 100}, {col::J, 6}, {col::K, 100}, {col::L, 1},  {col::M, 48}};
     for (auto [column, width] : kWidths) sheet.set_column_width(column, width);
+    if (moved.blocks > 0) sheet.set_column_width(col::N, 28);
 
     sheet.internal_link(1, col::A, "'" + std::string(toolname) + "'!A1", "#", s.link);
     for (auto [column, text] : kDetailHeader) sheet.text(1, column, text);
@@ -86,6 +96,11 @@ void write_header(Sheet& sheet, std::string_view left_path, std::string_view rig
     sheet.blank(1, col::L, s.band);
     // How each file is stored, which its lines do not show, beside the table.
     sheet.text(1, col::M, std::string("L: ").append(describe_storage(comparison.left.storage)));
+    if (moved.blocks > 0) {
+        sheet.text(1, col::N,
+                   "移動したブロック：" + std::to_string(moved.blocks) + " (" +
+                       std::to_string(moved.lines) + " 行)");
+    }
 
     for (uint16_t c = col::A; c <= col::K; ++c) {
         sheet.text(2, c, "label" + std::to_string(c), s.label);
@@ -132,6 +147,7 @@ struct RowSide {
     std::string_view text;
     std::string_view fname;                // for the log
     const std::vector<ByteSpan>* changed;  // the line's changed characters, if marked
+    bool moved = false;                    // a line of a moved block
 };
 
 // Writes the comparison rows' sides, with the looks and the room for a line
@@ -149,7 +165,10 @@ class SideWriter {
             sheet_.blank(row, side.number_col, s_.number[diff]);
         }
         const Style none;
-        const Style& fill = !diff ? none : side.present ? s_.text_fill[0] : s_.text_fill[1];
+        const Style& fill = !diff           ? none
+                            : !side.present ? s_.text_fill[1]
+                            : side.moved    ? s_.moved
+                                            : s_.text_fill[0];
         if (!side.present) {
             sheet_.blank(row, text_col, fill);
             return;
@@ -218,10 +237,17 @@ bool carry_marks(Sheet& sheet, uint32_t row, SheetReview& earlier,
 
 }  // namespace
 
+std::string moved_blocks_note(const DetailSheetOutcome& outcome) {
+    if (outcome.moved_blocks == 0) return "";
+    return "移動したブロック " + std::to_string(outcome.moved_blocks) + " (" +
+           std::to_string(outcome.moved_lines) + " 行)";
+}
+
 DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view left_path,
                                       std::string_view right_path, const TextComparison& comparison,
-                                      SheetReview* earlier) {
+                                      SheetReview* earlier, bool moves) {
     const DetailStyles s;
+    const MovedLines moved = moves ? find_moved_lines(comparison) : MovedLines{};
     // The rows follow from the opcodes one for one; they are counted first so
     // that the filter range is known before the rows stream out.
     uint64_t rows = 0;
@@ -235,6 +261,8 @@ DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view left_path,
         lines_equal = comparison.left.lines == comparison.right.lines;
     }
     DetailSheetOutcome outcome;
+    outcome.moved_blocks = moved.blocks;
+    outcome.moved_lines = moved.lines;
     outcome.note =
         storage_differences(comparison.left.storage, comparison.right.storage,
                             lines_equal && *comparison.left.text != *comparison.right.text);
@@ -269,7 +297,7 @@ DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view left_path,
     layout.numbered_footer = true;
     layout.print_gridlines = true;
     sheet.set_page_layout(layout);
-    write_header(sheet, left_path, right_path, comparison, s);
+    write_header(sheet, left_path, right_path, comparison, moved, s);
 
     // Unchanged lines away from the differences fold into collapsed row
     // groups, which stay folded on paper. Each group's +/- stands on the row
@@ -288,6 +316,10 @@ DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view left_path,
     const auto& left = comparison.left.lines;
     const auto& right = comparison.right.lines;
     SideWriter sides(sheet, s);
+    // The moved lines come in line order, as the rows do.
+    auto left_moved = moved.left.begin();
+    auto right_moved = moved.right.begin();
+    std::string move_note;
     uint64_t counter = 0;
     for (const Opcode& op : comparison.opcodes) {
         size_t n = std::max(op.i2 - op.i1, op.j2 - op.j1);
@@ -319,13 +351,32 @@ DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view left_path,
             auto marked = [](const std::vector<ByteSpan>& spans) {
                 return spans.empty() ? nullptr : &spans;
             };
+            const bool left_is_moved =
+                has_left && left_moved != moved.left.end() && left_moved->line == op.i1 + k;
+            const bool right_is_moved =
+                has_right && right_moved != moved.right.end() && right_moved->line == op.j1 + k;
             sides.write(row, diff,
                         {col::H, has_left, op.i1 + k, left_text, left_path,
-                         changed ? marked(changed->left) : nullptr});
+                         changed ? marked(changed->left) : nullptr, left_is_moved});
             sides.write(row, diff,
                         {col::J, has_right, op.j1 + k, right_text, right_path,
-                         changed ? marked(changed->right) : nullptr});
+                         changed ? marked(changed->right) : nullptr, right_is_moved});
             sheet.blank(row, col::L, s.band);
+            if (left_is_moved || right_is_moved) {
+                move_note.clear();
+                if (left_is_moved) {
+                    move_note +=
+                        "移動 → 右 " + std::to_string(left_moved->other_first + 1) + " 行目から";
+                    ++left_moved;
+                }
+                if (right_is_moved) {
+                    if (!move_note.empty()) move_note += "、";
+                    move_note +=
+                        "移動 ← 左 " + std::to_string(right_moved->other_first + 1) + " 行目から";
+                    ++right_moved;
+                }
+                sheet.text(row, col::M, move_note);
+            }
             if (diff && earlier != nullptr &&
                 carry_marks(sheet, row, *earlier,
                             has_left ? std::optional<std::string_view>(left_text) : std::nullopt,

@@ -29,15 +29,24 @@ struct DetailSheetOutcome {
     // Of the differing rows, those whose B (check1) and C (check2) hold a
     // value (carried from an earlier review).
     uint64_t rows_with_check1 = 0, rows_with_check2 = 0;
+    // The moved blocks noted, and their lines counted on one side; 0 without
+    // moves asked for.
+    uint64_t moved_blocks = 0, moved_lines = 0;
 };
+
+// "移動したブロック 2 (45 行)": the moved blocks of a sheet, for its summary row.
+std::string moved_blocks_note(const DetailSheetOutcome& outcome);
 
 // Fills the new, empty, streamed sheet `sheet` from a comparison of `left_path`
 // (left) and `right_path` (right). With `earlier`, the earlier review of the
 // same entry, each differing row takes the reviewers' cells of an earlier
-// row with the same texts (SheetReview::take), in the carried look.
+// row with the same texts (SheetReview::take), in the carried look. With
+// `moves`, each line of a moved block (compare/moved_lines.h) keeps its row
+// and its "x", and gets a note in M saying where the block's other copy
+// begins and a font colour of its own; N1 counts the blocks.
 DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view left_path,
                                       std::string_view right_path, const TextComparison& comparison,
-                                      SheetReview* earlier = nullptr);
+                                      SheetReview* earlier = nullptr, bool moves = false);
 
 }  // namespace vantrel
 

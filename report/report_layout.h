@@ -38,7 +38,7 @@ inline constexpr std::pair<uint16_t, std::string_view> kTableHeader[] = {
 // the table. Rows 1 and 2 are the header, the comparison rows start at row 3.
 namespace detail_col {
 constexpr uint16_t A = 1, B = 2, C = 3, D = 4, E = 5, F = 6, G = 7, H = 8, I = 9, J = 10, K = 11,
-                   L = 12, M = 13;
+                   L = 12, M = 13, N = 14;
 }  // namespace detail_col
 inline constexpr uint32_t kFirstDetailRow = 3;
 

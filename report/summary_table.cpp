@@ -99,7 +99,9 @@ void SummaryTable::add_linked_row(const Sheet& ws, const DetailSheetOutcome& fil
     auto outcome = [&](uint64_t checked) { return checked == differing ? "OK" : "NG"; };
     summary_.formula_text(idx, J, check('B'), outcome(filled.rows_with_check1));
     summary_.formula_text(idx, K, check('C'), outcome(filled.rows_with_check2));
-    const std::string note = joined_notes(filled.note, changed_note(left_path, right_path, known));
+    const std::string note =
+        joined_notes(joined_notes(filled.note, changed_note(left_path, right_path, known)),
+                     moved_blocks_note(filled));
     if (!note.empty()) summary_.text(idx, L, note);
 }
 
@@ -163,7 +165,7 @@ void SummaryTable::add_compared_text_pair(const std::string& left_path,
             earlier = earlier_->find(*entry);
         }
     }
-    DetailSheetOutcome filled = write_detail_sheet(ws, left_path, right_path, *comparison, earlier);
+    DetailSheetOutcome filled = write_detail_sheet(ws, left_path, right_path, *comparison, earlier, options_.moves);
     differing_rows_ += filled.differing_rows;
     carried_rows_ += filled.carried_rows;
     if (!filled.note.empty()) dlog("w, " + left_path + ", " + right_path + ": " + filled.note);

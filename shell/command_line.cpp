@@ -56,12 +56,12 @@ std::string modes_text() {
            name +
            " from a file manager does this.\n"
            "No arguments: a window with two path fields, Browse buttons and Submit;\n"
-           "under them, check boxes for -b, -w, -B and -i, a field for one -I pattern,\n"
-           "a field for -x patterns (separated by blanks) and one for an earlier report\n"
-           "to carry marks from (--carry), with its own Browse.\n"
-           "-b, -w, -B, -i, -I, -x and -X work alike with one path and with two; the\n"
-           "summary sheet and the log state the ones used. Example (the pattern in\n"
-           "double quotes, which a POSIX shell and cmd.exe both take away):\n"
+           "under them, check boxes for -b, -w, -B, -i and --moves, a field for one\n"
+           "-I pattern, a field for -x patterns (separated by blanks) and one for an\n"
+           "earlier report to carry marks from (--carry), with its own Browse.\n"
+           "-b, -w, -B, -i, --moves, -I, -x and -X work alike with one path and with\n"
+           "two; the summary sheet and the log state the ones used. Example (the\n"
+           "pattern in double quotes, which a POSIX shell and cmd.exe both take away):\n"
            "  " +
            name +
            " -b -B -x \"*.o\" -x build old_tree new_tree\n"
@@ -84,6 +84,7 @@ struct OptionWords {
     bool ignore_all_space = false;
     bool ignore_blank_lines = false;
     bool ignore_case = false;
+    bool moves = false;
     std::vector<std::string> ignored_lines;
     std::vector<std::string> excluded;
     std::vector<std::string> exclude_files;
@@ -108,6 +109,10 @@ std::unique_ptr<CLI::App> make_parser(CommandLine& args, OptionWords& options) {
     app->add_flag("-i,--ignore-case", options.ignore_case,
                   "Ignore the difference between upper-case and lower-case letters (Unicode's "
                   "simple case folding, every script)");
+    app->add_flag("--moves", options.moves,
+                  "Note moved blocks: a run of 3 or more differing lines (20 letters or digits or "
+                  "more) removed in one place and added in another keeps its x; column M of the "
+                  "detail sheet says where the other copy begins");
     app->add_option("-I,--ignore-matching-lines", options.ignored_lines,
                     "Lines in which RE is found (a Perl-compatible regular expression, PCRE2, "
                     "searched in the line as read) take no part in the match, as blank lines do "
@@ -239,6 +244,7 @@ ParseResult parse_words(const std::vector<std::string>& words, std::ostream& out
     if (options.ignore_all_space) lines.space = SpaceRule::kIgnoreAll;
     lines.ignore_blank_lines = options.ignore_blank_lines;
     lines.ignore_case = options.ignore_case;
+    args.options.moves = options.moves;
     if (std::string problem; !set_ignored_lines(options.ignored_lines, &args.options, &problem)) {
         return usage_error(err, problem);
     }

@@ -87,6 +87,7 @@ TEST(CommandLine, ComparisonOptions) {
         {{"a", "b", "--ignore-all-space"}, "--ignore-all-space"},
         {{"-bw", "a", "b"}, "--ignore-all-space"},  // -w wins over -b
         {{"-B", "-i", "a"}, "--ignore-blank-lines --ignore-case"},
+        {{"--moves", "-x", "*.o", "-i", "a"}, "--ignore-case --moves --exclude=*.o"},
         {{"-x", "*.o", "--exclude=build", "a", "b"}, "--exclude=*.o --exclude=build"},
         {{"-X", list, "-x", "*.o", "a", "b"},
          "--exclude=*.o --exclude=*.log --exclude=build dir --exclude=#x"},
@@ -139,7 +140,7 @@ TEST(CommandLine, OneHelpTextForEveryMode) {
           "RIGHT ", "-o,--output REPORT", "--carry OLD.xlsx", "--version",
           "-b,--ignore-space-change", "-w,--ignore-all-space", "-B,--ignore-blank-lines",
           "-I,--ignore-matching-lines RE", "-I '^# Generated '", "-I '\\$Id.*\\$'",
-          "-i,--ignore-case", "-x,--exclude PATTERN", "-X,--exclude-from FILE",
+          "-i,--ignore-case", "--moves", "-x,--exclude PATTERN", "-X,--exclude-from FILE",
           "LEFT RIGHT: two text files or two folders", "PATH: waits 30 seconds",
           "No arguments:", "window"}) {
         EXPECT_NE(help.find(text), std::string::npos) << text << "\n" << help;

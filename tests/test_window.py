@@ -464,7 +464,7 @@ class WindowTest(rc.ReportChecks, unittest.TestCase):
         # column by column and row by row; Shift+Tab goes back.
         order = [".entry2", ".button1", ".button2", ".dropdown", ".button",
                  ".options.space_change", ".options.all_space", ".options.blank_lines",
-                 ".options.case", ".options.ignored_lines", ".options.exclude", ".options.carry",
+                 ".options.case", ".options.moves", ".options.ignored_lines", ".options.exclude", ".options.carry",
                  ".options.carry_browse", ".entry1"]
         for widget in order:
             xdo("key", "Tab")

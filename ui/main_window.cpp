@@ -63,7 +63,7 @@ std::string drop_text(std::string_view data) {
 }
 
 ComparisonOptions options_from_controls(bool ignore_space_change, bool ignore_all_space,
-                                        bool ignore_blank_lines, bool ignore_case,
+                                        bool ignore_blank_lines, bool ignore_case, bool show_moves,
                                         std::string_view patterns) {
     ComparisonOptions options;
     // As on the command line, -w over -b.
@@ -71,6 +71,7 @@ ComparisonOptions options_from_controls(bool ignore_space_change, bool ignore_al
     if (ignore_all_space) options.lines.space = SpaceRule::kIgnoreAll;
     options.lines.ignore_blank_lines = ignore_blank_lines;
     options.lines.ignore_case = ignore_case;
+    options.moves = show_moves;
     size_t at = 0;
     while (at < patterns.size()) {
         at = patterns.find_first_not_of(" \t", at);
@@ -125,9 +126,10 @@ void MainWindow::long_running_task() {
             const bool all_space = toolkit_.is_checked(Control::kIgnoreAllSpace);
             const bool blank_lines = toolkit_.is_checked(Control::kIgnoreBlankLines);
             const bool letter_case = toolkit_.is_checked(Control::kIgnoreCase);
+            const bool moves = toolkit_.is_checked(Control::kShowMoves);
             ignored_lines = toolkit_.field_text(Control::kIgnoredLines);
             options = options_from_controls(space_change, all_space, blank_lines, letter_case,
-                                            toolkit_.field_text(Control::kExcludedPatterns));
+                                            moves, toolkit_.field_text(Control::kExcludedPatterns));
             carry_from = toolkit_.field_text(Control::kCarryFrom);
         });
         // A pattern that does not compile is told before anything runs, in

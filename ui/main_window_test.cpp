@@ -39,6 +39,8 @@ const char* name_of(Control control) {
             return "blank_lines";
         case Control::kIgnoreCase:
             return "case";
+        case Control::kShowMoves:
+            return "moves";
         case Control::kIgnoredLines:
             return "ignored_lines";
         case Control::kExcludedPatterns:
@@ -315,10 +317,10 @@ TEST(MainWindow, RunsInAFixedOrderAndAlwaysGivesTheControlsBack) {
          nullptr,
          {save_as,
           "report /out/r.xlsx | /a | /b | --ignore-all-space --ignore-blank-lines "
-          "--ignore-case --exclude=*.o --exclude=build",
+          "--ignore-case --moves --exclude=*.o --exclude=build",
           "info vantrel: /out/r.xlsx に保存しました"},
          {Control::kIgnoreSpaceChange, Control::kIgnoreAllSpace, Control::kIgnoreBlankLines,
-          Control::kIgnoreCase},
+          Control::kIgnoreCase, Control::kShowMoves},
          " *.o \tbuild  "},
         // The earlier report to carry marks from goes to the report as given.
         {"carry",
@@ -387,7 +389,7 @@ TEST(MainWindow, RunsInAFixedOrderAndAlwaysGivesTheControlsBack) {
         }
         EXPECT_EQ(f.toolkit.steps, concat({{"read entry1", "read entry2", "check space_change",
                                             "check all_space", "check blank_lines", "check case",
-                                            "read ignored_lines", "read exclude", "read carry"},
+                                            "check moves", "read ignored_lines", "read exclude", "read carry"},
                                            middle,
                                            {"pointer normal"},
                                            controls_steps("enable ")}));

@@ -40,6 +40,8 @@ std::string widget(Control control) {
             return ".options.blank_lines";
         case Control::kIgnoreCase:
             return ".options.case";
+        case Control::kShowMoves:
+            return ".options.moves";
         case Control::kIgnoredLines:
             return ".options.ignored_lines";
         case Control::kExcludedPatterns:

@@ -29,6 +29,7 @@ enum class Control {
     kIgnoreAllSpace,
     kIgnoreBlankLines,
     kIgnoreCase,
+    kShowMoves,
     kIgnoredLines,  // one -I pattern; empty for none
     kExcludedPatterns,
     kCarryFrom,  // the earlier report whose marks the new one takes; may stay empty

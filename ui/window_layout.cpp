@@ -30,6 +30,7 @@ void lay_out_options(Tcl_Interp* interp) {
         {".options.all_space", "all space (-w)"},
         {".options.blank_lines", "blank lines (-B)"},
         {".options.case", "case (-i)"},
+        {".options.moves", "moved blocks (--moves)"},
     };
     int column = 1;
     for (auto [path, text] : boxes) {
