@@ -45,24 +45,24 @@ void lay_out_options(Tcl_Interp* interp) {
     call(interp, {"grid", ".options.ignored_lines_label", "-row", "1", "-column", "0",
                   "-columnspan", "2", "-sticky", "w"});
     call(interp, {"ttk::entry", ".options.ignored_lines"});
-    call(interp, {"grid", ".options.ignored_lines", "-row", "1", "-column", "2", "-columnspan", "3",
+    call(interp, {"grid", ".options.ignored_lines", "-row", "1", "-column", "2", "-columnspan", "4",
                   "-sticky", "we", "-padx", "2", "-pady", "2"});
     call(interp, {"ttk::label", ".options.exclude_label", "-text", "Exclude names (-x):"});
     call(interp, {"grid", ".options.exclude_label", "-row", "2", "-column", "0", "-columnspan", "2",
                   "-sticky", "w"});
     call(interp, {"ttk::entry", ".options.exclude"});
-    call(interp, {"grid", ".options.exclude", "-row", "2", "-column", "2", "-columnspan", "3",
+    call(interp, {"grid", ".options.exclude", "-row", "2", "-column", "2", "-columnspan", "4",
                   "-sticky", "we", "-padx", "2", "-pady", "2"});
     // An earlier report whose marks the new one takes, empty for a fresh one.
     call(interp, {"ttk::label", ".options.carry_label", "-text", "Carry marks from:"});
     call(interp, {"grid", ".options.carry_label", "-row", "3", "-column", "0", "-columnspan", "2",
                   "-sticky", "w"});
     call(interp, {"ttk::entry", ".options.carry"});
-    call(interp, {"grid", ".options.carry", "-row", "3", "-column", "2", "-columnspan", "2",
+    call(interp, {"grid", ".options.carry", "-row", "3", "-column", "2", "-columnspan", "3",
                   "-sticky", "we", "-padx", "2", "-pady", "2"});
     call(interp, {"ttk::button", ".options.carry_browse", "-text", "Browse", "-command",
                   "::vantrel::select_report"});
-    call(interp, {"grid", ".options.carry_browse", "-row", "3", "-column", "4", "-sticky", "w",
+    call(interp, {"grid", ".options.carry_browse", "-row", "3", "-column", "5", "-sticky", "w",
                   "-padx", "2"});
     call(interp, {"grid", ".options", "-row", "3", "-column", "0", "-columnspan", "3", "-sticky",
                   "w", "-padx", "3", "-pady", "2"});
