@@ -2,6 +2,12 @@
 sheet's frame and rows and a detail sheet, as openpyxl reads them. Mixed into
 a unittest.TestCase."""
 
+import os
+import shutil
+import tempfile
+
+import openpyxl
+
 import workbook_reader as wr
 
 PURPLE, DARK, GREY = "FFB09EB9", "FF696969", "FFC0C0C0"
@@ -41,6 +47,30 @@ def fill_of(cell):
 def side(border_side):
     color = border_side.color.rgb if border_side.color is not None else None
     return (border_side.style, color if isinstance(color, str) else None)
+
+
+class ReportRuns:
+    """A folder of its own for each test (`self.dir`, with the program's
+    TMPDIR `self.tmp` in it), and reports written there by the real binary.
+    Mixed into a unittest.TestCase; `prefix` names the folders."""
+
+    prefix = "vantrel-e2e-"
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix=self.prefix)
+        self.tmp = os.path.join(self.dir, "tmp")
+        os.mkdir(self.tmp)
+
+    def tearDown(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def report(self, options, left, right, name):
+        """The report of LEFT and RIGHT under `options`, which must be saved
+        with nothing said."""
+        out = os.path.join(self.dir, name)
+        result = wr.run(options + [left, right, "-o", out], self.tmp)
+        self.assertEqual((result.returncode, result.stdout + result.stderr), (0, b""), options)
+        return openpyxl.load_workbook(out)
 
 
 class ReportChecks:

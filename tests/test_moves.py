@@ -4,13 +4,11 @@ the summary row, and that every value of the table (A to L) stays as it is
 without the option."""
 
 import os
-import shutil
-import tempfile
 import unittest
 import zipfile
 
-import openpyxl
 
+import report_checks as rc
 import workbook_reader as wr
 
 GREEN = "FF00602A"  # the moved lines' text
@@ -38,20 +36,8 @@ def table_values(ws):
     return [[ws.cell(r, c).value for c in range(1, 13)] for r in range(1, ws.max_row + 1)]
 
 
-class MovesTest(unittest.TestCase):
-    def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="vantrel-e2e-moves-")
-        self.tmp = os.path.join(self.dir, "tmp")
-        os.mkdir(self.tmp)
-
-    def tearDown(self):
-        shutil.rmtree(self.dir, ignore_errors=True)
-
-    def report(self, options, left, right, name):
-        out = os.path.join(self.dir, name)
-        result = wr.run(options + [left, right, "-o", out], self.tmp)
-        self.assertEqual((result.returncode, result.stdout + result.stderr), (0, b""), options)
-        return openpyxl.load_workbook(out)
+class MovesTest(rc.ReportRuns, unittest.TestCase):
+    prefix = "vantrel-e2e-moves-"
 
     def test_moved_blocks_noted(self):
         to_right = "移動 → 右 %d 行目から"

@@ -6,9 +6,7 @@ options."""
 
 import os
 import re
-import shutil
 import time
-import tempfile
 import unittest
 
 import openpyxl
@@ -23,20 +21,8 @@ def detail_rows(ws):
             for r in range(3, ws.max_row + 1)]
 
 
-class OptionsTest(rc.ReportChecks, unittest.TestCase):
-    def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="vantrel-e2e-options-")
-        self.tmp = os.path.join(self.dir, "tmp")
-        os.mkdir(self.tmp)
-
-    def tearDown(self):
-        shutil.rmtree(self.dir, ignore_errors=True)
-
-    def report(self, options, left, right, name):
-        out = os.path.join(self.dir, name)
-        result = wr.run(options + [left, right, "-o", out], self.tmp)
-        self.assertEqual((result.returncode, result.stdout + result.stderr), (0, b""), options)
-        return openpyxl.load_workbook(out)
+class OptionsTest(rc.ReportRuns, rc.ReportChecks, unittest.TestCase):
+    prefix = "vantrel-e2e-options-"
 
     def test_each_line_rule(self):
         X = "x"
