@@ -7,7 +7,6 @@ import os
 import unittest
 import zipfile
 
-
 import report_checks as rc
 import workbook_reader as wr
 
