@@ -57,7 +57,7 @@ std::vector<LevelEntry> sorted_entries(const FolderListing& listing) {
                 }
                 break;
             case FileVerdict::kNotComparable:
-                note = not_comparable_note(left, right);
+                note = not_comparable_note(left, right, digests);
                 break;
         }
         entries.push_back({file.name, kind, std::move(digests), std::move(note)});

@@ -63,8 +63,10 @@ std::string kinds_note(PathKind left, PathKind right) {
     return "ファイルとフォルダは比較できません";
 }
 
-std::string not_comparable_note(const std::string& left, const std::string& right) {
+std::string not_comparable_note(const std::string& left, const std::string& right,
+                                const FileDigests& digests) {
     if (std::optional<std::string> note = unreadable_sides_note(left, right)) return *note;
+    if (digests.left_changed || digests.right_changed) return "";
     return unreadable_note("a file changed while it was compared");
 }
 
@@ -106,7 +108,7 @@ PlainVerdict judge_by_bytes(const std::string& left, const std::string& right,
         case FileVerdict::kNotComparable:
             break;
     }
-    return {kComparisonFailed, not_comparable_note(left, right)};
+    return {kComparisonFailed, not_comparable_note(left, right, *digests)};
 }
 
 }  // namespace vantrel

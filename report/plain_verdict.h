@@ -41,9 +41,12 @@ std::string kinds_note(PathKind left, PathKind right);
 
 // The note of a pair that could not be compared byte for byte: kMissingNote
 // when either side is gone, the system's reasons for the sides that cannot be
-// read ("読み取れません: L: Permission denied, R: ..."), else (both can be
-// read now) that a file changed while it was compared.
-std::string not_comparable_note(const std::string& left, const std::string& right);
+// read ("読み取れません: L: Permission denied, R: ..."); "" when `digests`
+// says a side changed while it was compared (the row's note of the changed
+// sides says so, once); else (both can be read now, say one was replaced)
+// that a file changed while it was compared.
+std::string not_comparable_note(const std::string& left, const std::string& right,
+                                const FileDigests& digests);
 
 // Two files known to differ (of the sizes given), tested for text on their
 // first bytes (is_text_head): nothing when both are text, else why they are

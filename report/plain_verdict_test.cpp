@@ -78,9 +78,16 @@ TEST(PlainVerdict, ASideThatCannotBeReadIsTheNoteWhateverTheSizes) {
               "テキストではないファイル：内容が異なります (L: 2,000 bytes, R: 16 bytes)");
     EXPECT_EQ(untext_note(dir.write("a.txt", "a\n"), 2, dir.write("b.txt", "b\n"), 2),
               std::nullopt);
-    EXPECT_EQ(not_comparable_note(kUnreadable, kUnreadable),
+    EXPECT_EQ(not_comparable_note(kUnreadable, kUnreadable, digests),
               "読み取れません: L: " + reason + ", R: " + reason);
-    EXPECT_EQ(not_comparable_note(png, dir.file("gone")), "存在しません");
+    EXPECT_EQ(not_comparable_note(png, dir.file("gone"), digests), "存在しません");
+    // Sides that the comparison saw change are said once, by the row's note
+    // of the changed sides; a side replaced unseen is said here.
+    FileDigests changed;
+    changed.right_changed = true;
+    EXPECT_EQ(not_comparable_note(png, png, changed), "");
+    EXPECT_EQ(not_comparable_note(png, png, FileDigests{}),
+              "読み取れません: a file changed while it was compared");
 }
 
 TEST(PlainVerdict, PathsOfOtherKindsSayWhy) {
