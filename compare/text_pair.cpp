@@ -1,6 +1,8 @@
 // Reading, decoding, splitting and matching a pair of text files.
 #include "compare/text_pair.h"
 
+#include <algorithm>
+
 #include "base/dlog.h"
 #include "text/line_patterns.h"
 #include "text/line_split.h"
@@ -129,6 +131,15 @@ std::optional<TextComparison> compare_text_files(const std::string& left_path,
     }
     comparison.left_aside = set_aside(left_lines, rules, left_path);
     comparison.right_aside = set_aside(right_lines, rules, right_path);
+    // With no line set aside the two matchings agree; the plain one spares
+    // the copies of the lines kept (a pattern that no line holds, say).
+    auto none = [](const std::vector<bool>& flags) {
+        return std::find(flags.begin(), flags.end(), true) == flags.end();
+    };
+    if (none(comparison.left_aside) && none(comparison.right_aside)) {
+        comparison.opcodes = match_lines(lk, rk);
+        return comparison;
+    }
     comparison.opcodes =
         match_with_lines_set_aside(lk, rk, comparison.left_aside, comparison.right_aside);
     return comparison;
