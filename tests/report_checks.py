@@ -3,8 +3,6 @@ sheet's frame and rows and a detail sheet, as openpyxl reads them. Mixed into
 a unittest.TestCase."""
 
 import os
-import shutil
-import tempfile
 
 import openpyxl
 
@@ -49,20 +47,9 @@ def side(border_side):
     return (border_side.style, color if isinstance(color, str) else None)
 
 
-class ReportRuns:
-    """A folder of its own for each test (`self.dir`, with the program's
-    TMPDIR `self.tmp` in it), and reports written there by the real binary.
-    Mixed into a unittest.TestCase; `prefix` names the folders."""
-
-    prefix = "vantrel-e2e-"
-
-    def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix=self.prefix)
-        self.tmp = os.path.join(self.dir, "tmp")
-        os.mkdir(self.tmp)
-
-    def tearDown(self):
-        shutil.rmtree(self.dir, ignore_errors=True)
+class ReportRuns(wr.OwnFolder):
+    """A folder of its own for each test (wr.OwnFolder), and reports written
+    there by the real binary. Mixed into a unittest.TestCase."""
 
     def report(self, options, left, right, name):
         """The report of LEFT and RIGHT under `options`, which must be saved

@@ -281,18 +281,11 @@ def _shown_text_sizes(content):
     return sizes
 
 
-class ReportTestCase(unittest.TestCase):
-    """A test with its own temporary folder (the program's TMPDIR and
-    XDG_STATE_HOME, and so its log, in tmp/ below it) and, for the class, a LibreOffice to recompute with."""
+class OwnFolder:
+    """A folder of its own for each test, `self.dir` (named after `prefix`),
+    with the program's TMPDIR and XDG_STATE_HOME, and so its log, in
+    `self.tmp` below it. Mixed into a unittest.TestCase."""
     prefix = "vantrel-e2e-"
-
-    @classmethod
-    def setUpClass(cls):
-        cls.lo = LibreOffice()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.lo.close()
 
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix=self.prefix)
@@ -301,3 +294,16 @@ class ReportTestCase(unittest.TestCase):
 
     def tearDown(self):
         shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class ReportTestCase(OwnFolder, unittest.TestCase):
+    """A test with its own folder (OwnFolder) and, for the class, a
+    LibreOffice to recompute with."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.lo = LibreOffice()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.lo.close()
