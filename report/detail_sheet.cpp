@@ -77,6 +77,13 @@ struct LineScratch {
     std::vector<TextRun> runs;
 };
 
+// The count of a sheet's moved blocks and their lines, e.g.
+// "移動したブロック：2 (45 行)" with "：" after the words.
+std::string moved_count(std::string_view after_words, uint64_t blocks, uint64_t lines) {
+    return "移動したブロック" + std::string(after_words) + std::to_string(blocks) + " (" +
+           std::to_string(lines) + " 行)";
+}
+
 void write_header(Sheet& sheet, std::string_view left_path, std::string_view right_path,
                   const TextComparison& comparison, const MovedLines& moved,
                   const DetailStyles& s) {
@@ -97,9 +104,7 @@ void write_header(Sheet& sheet, std::string_view left_path, std::string_view rig
     // How each file is stored, which its lines do not show, beside the table.
     sheet.text(1, col::M, std::string("L: ").append(describe_storage(comparison.left.storage)));
     if (moved.blocks > 0) {
-        sheet.text(1, col::N,
-                   "移動したブロック：" + std::to_string(moved.blocks) + " (" +
-                       std::to_string(moved.lines) + " 行)");
+        sheet.text(1, col::N, moved_count("：", moved.blocks, moved.lines));
     }
 
     for (uint16_t c = col::A; c <= col::K; ++c) {
@@ -239,8 +244,7 @@ bool carry_marks(Sheet& sheet, uint32_t row, SheetReview& earlier,
 
 std::string moved_blocks_note(const DetailSheetOutcome& outcome) {
     if (outcome.moved_blocks == 0) return "";
-    return "移動したブロック " + std::to_string(outcome.moved_blocks) + " (" +
-           std::to_string(outcome.moved_lines) + " 行)";
+    return moved_count(" ", outcome.moved_blocks, outcome.moved_lines);
 }
 
 DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view left_path,

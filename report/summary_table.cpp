@@ -125,7 +125,8 @@ void SummaryTable::add_plain_row(std::string_view title, std::optional<std::stri
     summary_.number(idx, H, 0);
     summary_.text(idx, J, "-");
     summary_.text(idx, K, "-");
-    const std::string noted = joined_notes(std::string(note), changed_note(left_path, right_path, known));
+    const std::string noted =
+        joined_notes(std::string(note), changed_note(left_path, right_path, known));
     if (!noted.empty()) summary_.text(idx, L, noted);
     if (text == kComparisonFailed) ++failed_rows_;
 }
@@ -165,7 +166,8 @@ void SummaryTable::add_compared_text_pair(const std::string& left_path,
             earlier = earlier_->find(*entry);
         }
     }
-    DetailSheetOutcome filled = write_detail_sheet(ws, left_path, right_path, *comparison, earlier, options_.moves);
+    DetailSheetOutcome filled =
+        write_detail_sheet(ws, left_path, right_path, *comparison, earlier, options_.moves);
     differing_rows_ += filled.differing_rows;
     carried_rows_ += filled.carried_rows;
     if (!filled.note.empty()) dlog("w, " + left_path + ", " + right_path + ": " + filled.note);
