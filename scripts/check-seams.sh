@@ -3,7 +3,8 @@
 # -posix/-win32 files (and the tests' own -posix helper), and every folder
 # including only the layers below it:
 #   text <- platform <- base <- xlsx, compare <- report <- ui <- shell;
-#   text <- platform <- base <- pairing <- shell
+#   text <- platform <- base <- pairing <- shell;
+#   text <- platform <- base <- git (libgit2's object database, Linux only for now)
 # text/ is pure: it includes nothing else of the project. A folder's tests
 # may include what its code may, and the shared test helpers in tests/.
 # Benchmarks and fuzz targets are Linux-only tools and not checked.
@@ -13,7 +14,7 @@ status=0
 
 os_calls='#include <(unistd|fcntl|dirent|pwd)\.h>|#include <sys/|/proc/|/dev/null|flock|fsync|dup2|getenv\("HOME"\)'
 found=$(grep -nE "$os_calls" text/*.cpp text/*.h platform/*.cpp platform/*.h base/* xlsx/* compare/* \
-            report/* pairing/* ui/* shell/* \
+            git/* report/* pairing/* ui/* shell/* \
             tests/*.h tests/*.cpp 2>/dev/null | grep -vE '^[^:]*-(posix|win32)\.(cpp|h):')
 if [ -n "$found" ]; then
     echo "operating-system calls outside the platform files:"
@@ -31,11 +32,12 @@ allowed() {
         compare) echo "text platform base compare" ;;
         report) echo "text platform base xlsx compare report" ;;
         pairing) echo "text platform base pairing" ;;
+        git) echo "text platform base git" ;;
         ui) echo "text platform base xlsx compare report ui" ;;
         shell) echo "text platform base xlsx compare report pairing ui shell" ;;
     esac
 }
-for folder in text platform base xlsx compare report pairing ui shell; do
+for folder in text platform base xlsx compare git report pairing ui shell; do
     ok=$(allowed "$folder")
     for file in "$folder"/*.cpp "$folder"/*.h; do
         may="$ok"

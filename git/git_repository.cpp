@@ -1,0 +1,169 @@
+// The object database read through libgit2: every handle owned by a
+// unique_ptr with libgit2's own free function, every failure said in git's
+// words.
+#include "git/git_repository.h"
+
+#include <git2.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace vantrel {
+namespace {
+
+// The library is initialised while any repository is open (libgit2 counts).
+struct LibraryUse {
+    LibraryUse() { git_libgit2_init(); }
+    ~LibraryUse() { git_libgit2_shutdown(); }
+    LibraryUse(const LibraryUse&) = delete;
+    LibraryUse& operator=(const LibraryUse&) = delete;
+};
+
+template <typename T, void (*Free)(T*)>
+struct Freer {
+    void operator()(T* p) const { Free(p); }
+};
+using RepositoryPtr = std::unique_ptr<git_repository, Freer<git_repository, git_repository_free>>;
+using ObjectPtr = std::unique_ptr<git_object, Freer<git_object, git_object_free>>;
+using TreePtr = std::unique_ptr<git_tree, Freer<git_tree, git_tree_free>>;
+using BlobPtr = std::unique_ptr<git_blob, Freer<git_blob, git_blob_free>>;
+
+// Fills `error` from libgit2's last error for the call that returned `code`.
+bool fail(int code, Error* error, const std::string& about) {
+    if (error) {
+        const git_error* last = git_error_last();
+        error->text = last && last->message ? last->message : "libgit2 error " + std::to_string(code);
+        error->not_found = code == GIT_ENOTFOUND;
+        error->path = about;
+    }
+    return false;
+}
+
+std::string without_trailing_slash(const char* path) {
+    std::string s = path ? path : "";
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+GitObjectId id_of(const git_oid* oid) {
+    char hex[GIT_OID_HEXSZ + 1];
+    git_oid_tostr(hex, sizeof hex, oid);
+    return {hex};
+}
+
+bool oid_of(const GitObjectId& id, git_oid* oid, Error* error) {
+    if (id.hex.size() != GIT_OID_HEXSZ) {
+        git_error_set_str(GIT_ERROR_INVALID, "an object id of the wrong length");
+        return fail(GIT_EINVALID, error, id.hex);
+    }
+    if (int code = git_oid_fromstr(oid, id.hex.c_str()); code < 0) return fail(code, error, id.hex);
+    return true;
+}
+
+GitEntryKind kind_of(git_filemode_t mode) {
+    switch (mode) {
+        case GIT_FILEMODE_BLOB_EXECUTABLE: return GitEntryKind::kExecutable;
+        case GIT_FILEMODE_LINK: return GitEntryKind::kLink;
+        case GIT_FILEMODE_TREE: return GitEntryKind::kFolder;
+        case GIT_FILEMODE_COMMIT: return GitEntryKind::kSubmodule;
+        default: return GitEntryKind::kFile;
+    }
+}
+
+}  // namespace
+
+struct GitRepository::Handle {
+    LibraryUse library;
+    RepositoryPtr repository;
+};
+
+GitRepository::~GitRepository() = default;
+GitRepository::GitRepository(GitRepository&&) noexcept = default;
+GitRepository& GitRepository::operator=(GitRepository&&) noexcept = default;
+
+std::optional<GitRepository> GitRepository::discover(const std::string& folder, Error* error) {
+    GitRepository opened;
+    opened.handle_ = std::make_unique<Handle>();
+    git_repository* raw = nullptr;
+    if (int code = git_repository_open_ext(&raw, folder.c_str(), 0, nullptr); code < 0) {
+        fail(code, error, folder);
+        return std::nullopt;
+    }
+    opened.handle_->repository.reset(raw);
+    opened.git_folder_ = without_trailing_slash(git_repository_path(raw));
+    const char* workdir = git_repository_workdir(raw);
+    opened.path_ = workdir ? without_trailing_slash(workdir) : opened.git_folder_;
+    return opened;
+}
+
+std::optional<GitCommit> GitRepository::resolve_commit(const std::string& revision,
+                                                       Error* error) const {
+    git_object* raw = nullptr;
+    if (int code = git_revparse_single(&raw, handle_->repository.get(), revision.c_str());
+        code < 0) {
+        fail(code, error, revision);
+        return std::nullopt;
+    }
+    ObjectPtr named(raw);
+    if (int code = git_object_peel(&raw, named.get(), GIT_OBJECT_COMMIT); code < 0) {
+        fail(code, error, revision);
+        return std::nullopt;
+    }
+    ObjectPtr object(raw);
+    auto* commit = reinterpret_cast<const git_commit*>(object.get());
+    GitCommit found;
+    found.id = id_of(git_commit_id(commit));
+    found.tree = id_of(git_commit_tree_id(commit));
+    found.time = git_commit_time(commit);
+    found.offset_minutes = git_commit_time_offset(commit);
+    git_buf abbreviated = GIT_BUF_INIT;
+    if (int code = git_object_short_id(&abbreviated, object.get()); code < 0) {
+        fail(code, error, revision);
+        return std::nullopt;
+    }
+    found.short_id.assign(abbreviated.ptr, abbreviated.size);
+    git_buf_dispose(&abbreviated);
+    return found;
+}
+
+std::optional<std::vector<GitTreeEntry>> GitRepository::list_tree(const GitObjectId& tree_id,
+                                                                  Error* error) const {
+    git_oid oid;
+    if (!oid_of(tree_id, &oid, error)) return std::nullopt;
+    git_tree* raw = nullptr;
+    if (int code = git_tree_lookup(&raw, handle_->repository.get(), &oid); code < 0) {
+        fail(code, error, tree_id.hex);
+        return std::nullopt;
+    }
+    TreePtr tree(raw);
+    std::vector<GitTreeEntry> entries;
+    const size_t count = git_tree_entrycount(tree.get());
+    entries.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const git_tree_entry* entry = git_tree_entry_byindex(tree.get(), i);
+        const git_filemode_t mode = git_tree_entry_filemode(entry);
+        entries.push_back({git_tree_entry_name(entry), kind_of(mode), static_cast<uint32_t>(mode),
+                           id_of(git_tree_entry_id(entry))});
+    }
+    // Git sorts a sub-tree as if its name ended in "/"; the walk pairs names
+    // in plain byte order.
+    std::sort(entries.begin(), entries.end(),
+              [](const GitTreeEntry& a, const GitTreeEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
+std::optional<std::string> GitRepository::read_blob(const GitObjectId& blob_id,
+                                                    Error* error) const {
+    git_oid oid;
+    if (!oid_of(blob_id, &oid, error)) return std::nullopt;
+    git_blob* raw = nullptr;
+    if (int code = git_blob_lookup(&raw, handle_->repository.get(), &oid); code < 0) {
+        fail(code, error, blob_id.hex);
+        return std::nullopt;
+    }
+    BlobPtr blob(raw);
+    const auto* bytes = static_cast<const char*>(git_blob_rawcontent(blob.get()));
+    return std::string(bytes, static_cast<size_t>(git_blob_rawsize(blob.get())));
+}
+
+}  // namespace vantrel

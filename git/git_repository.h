@@ -1,0 +1,91 @@
+// A git repository's object database read through libgit2: the repository
+// found from a folder, a revision resolved to its commit, one level of a tree
+// listed and a blob's bytes read, with no checkout and nothing written.
+//
+// Threads: a GitRepository is used by one thread at a time; a reader on
+// another thread opens its own (the object database is shared safely).
+#ifndef VANTREL_GIT_GIT_REPOSITORY_H_
+#define VANTREL_GIT_GIT_REPOSITORY_H_
+
+#include <compare>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/error.h"
+
+namespace vantrel {
+
+// An object's full id as git writes it (hexadecimal, lower case).
+struct GitObjectId {
+    std::string hex;
+    auto operator<=>(const GitObjectId&) const = default;
+};
+
+// A commit that a revision names.
+struct GitCommit {
+    GitObjectId id;
+    std::string short_id;  // the shortest unambiguous abbreviation, 7 digits at least
+    GitObjectId tree;      // its root tree
+    int64_t time = 0;      // committer time, seconds since the epoch
+    int offset_minutes = 0;  // the committer's offset from UTC
+};
+
+// What a tree entry is, by its mode.
+enum class GitEntryKind { kFile, kExecutable, kLink, kFolder, kSubmodule };
+
+// One entry of a tree level.
+struct GitTreeEntry {
+    std::string name;
+    GitEntryKind kind;
+    uint32_t mode = 0;  // git's file mode (0100644, 0100755, 0120000, 040000, 0160000)
+    GitObjectId id;     // the blob, the sub-tree, or the submodule's commit
+    bool operator==(const GitTreeEntry&) const = default;
+};
+
+class GitRepository {
+  public:
+    // Opens the repository that `folder` lies in, searching upward as git
+    // does. Nothing when there is none or it cannot be opened: `error` gets
+    // git's own words (not_found when no repository was found).
+    static std::optional<GitRepository> discover(const std::string& folder, Error* error);
+
+    ~GitRepository();
+    GitRepository(GitRepository&&) noexcept;
+    GitRepository& operator=(GitRepository&&) noexcept;
+
+    // The working tree's absolute path (its git folder's for a bare
+    // repository), without a trailing separator.
+    const std::string& path() const { return path_; }
+    // The git folder's absolute path, without a trailing separator.
+    const std::string& git_folder() const { return git_folder_; }
+
+    // The commit that `revision` names (anything git accepts: a tag, a
+    // branch, an id or its abbreviation, HEAD~3), tags peeled. Nothing when
+    // it names no commit or the commit is not in the database (a shallow
+    // clone's edge); `error` then has git's words, not_found when the
+    // revision or an object is unknown.
+    std::optional<GitCommit> resolve_commit(const std::string& revision, Error* error) const;
+
+    // The entries of the tree `tree`, one level, in the byte order of their
+    // names. Nothing when the tree cannot be read.
+    std::optional<std::vector<GitTreeEntry>> list_tree(const GitObjectId& tree,
+                                                       Error* error) const;
+
+    // The bytes of the blob `blob` as the commit stores them (no filters, no
+    // line-end conversion; a link's blob is its target text). Nothing when
+    // it cannot be read or is not a blob.
+    std::optional<std::string> read_blob(const GitObjectId& blob, Error* error) const;
+
+  private:
+    struct Handle;
+    GitRepository() = default;
+    std::unique_ptr<Handle> handle_;
+    std::string path_, git_folder_;
+};
+
+}  // namespace vantrel
+
+#endif  // VANTREL_GIT_GIT_REPOSITORY_H_

@@ -1,0 +1,282 @@
+// Tests of reading a repository's object database: a small repository made
+// with the git command (an edited, added, removed file, a mode change, a
+// link, a binary, a file stored with its line ends converted, a submodule),
+// its revisions, tree levels and blobs checked against what git itself says.
+#include "git/git_repository.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/temp_dir.h"
+
+namespace vantrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kFirstDate[] = "2026-12-01T10:00:00+09:00";
+constexpr int64_t kFirstTime = 1'796'086'800;  // kFirstDate in seconds since the epoch
+const char kSecondDate[] = "2026-12-02T08:30:00+00:00";
+const char kSubmoduleBefore[] = "0123456789abcdef0123456789abcdef01234567";
+const char kSubmoduleAfter[] = "89abcdef0123456789abcdef0123456789abcdef";
+const char kBinary[] = "\x00\x01\xff\r\n\x7f" "bin";
+
+// One repository for every test: two commits on main, the first tagged v1,
+// and a shallow clone that holds only the second.
+class GitRepositoryTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        dir_ = new testing::TempDir;
+        home_ = new testing::ScopedEnv("HOME", dir_->path().c_str());
+        no_system_ = new testing::ScopedEnv("GIT_CONFIG_NOSYSTEM", "1");
+        fs::create_directories(repo() + "/dir");
+        git("init -q -b main .");
+        write("edited.txt", "one\n");
+        write("removed.txt", "gone\n");
+        write("tool.sh", "echo hi\n");
+        write("dir/inner.txt", "inner\n");
+        write("dir.txt", "beside the folder\n");
+        write("binary.bin", std::string(kBinary, sizeof kBinary - 1));
+        write(".gitattributes", "crlf.txt text\n");
+        write("crlf.txt", "a\r\nb\r\n");
+        fs::create_symlink("edited.txt", repo() + "/link");
+        git("add -A");
+        git(std::string("update-index --add --cacheinfo 160000,") + kSubmoduleBefore + ",sub");
+        commit(kFirstDate, "first");
+
+        write("edited.txt", "one\ntwo\n");
+        write("added.txt", "new\n");
+        fs::remove(repo() + "/removed.txt");
+        fs::permissions(repo() + "/tool.sh", fs::perms::owner_exec, fs::perm_options::add);
+        git("add -A");
+        git(std::string("update-index --add --cacheinfo 160000,") + kSubmoduleAfter + ",sub");
+        commit(kSecondDate, "second");
+        git("tag -a v1 -m v1 HEAD~1");
+        git("clone -q --depth 1 file://" + repo() + " " + shallow());
+    }
+    static void TearDownTestSuite() {
+        delete no_system_;
+        delete home_;
+        delete dir_;
+    }
+
+    static std::string repo() { return dir_->file("repo"); }
+    static std::string shallow() { return dir_->file("shallow"); }
+
+    static void write(const std::string& name, const std::string& content) {
+        std::ofstream(repo() + "/" + name, std::ios::binary) << content;
+    }
+    // Runs git in the repository and gives its standard output.
+    static std::string git(const std::string& words, const std::string& env = "") {
+        const std::string out = dir_->file("git.out"), err = dir_->file("git.err");
+        const std::string command = "cd '" + repo() + "' && " + env + " git -c user.name=T " +
+                                    "-c user.email=t@example.org -c commit.gpgsign=false " +
+                                    "-c core.autocrlf=false " + words + " > '" + out + "' 2> '" +
+                                    err + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command << "\n" << testing::read_all(err);
+        return testing::read_all(out);
+    }
+    static void commit(const std::string& date, const std::string& message) {
+        git("commit -q -m " + message,
+            "GIT_AUTHOR_DATE=" + date + " GIT_COMMITTER_DATE=" + date);
+    }
+    static std::string rev_parse(const std::string& revision) {
+        std::string id = git("rev-parse '" + revision + "'");
+        return id.substr(0, id.find('\n'));
+    }
+
+    static GitRepository open() {
+        Error error;
+        std::optional<GitRepository> opened = GitRepository::discover(repo(), &error);
+        EXPECT_TRUE(opened) << error.text;
+        return std::move(*opened);
+    }
+
+    static testing::TempDir* dir_;
+    static testing::ScopedEnv* home_;
+    static testing::ScopedEnv* no_system_;
+};
+testing::TempDir* GitRepositoryTest::dir_;
+testing::ScopedEnv* GitRepositoryTest::home_;
+testing::ScopedEnv* GitRepositoryTest::no_system_;
+
+TEST_F(GitRepositoryTest, IsFoundFromAnyFolderInsideItAndNotOutside) {
+    const std::string top = fs::canonical(repo()).string();
+    for (const std::string& start : {repo(), repo() + "/dir", repo() + "/.git"}) {
+        Error error;
+        std::optional<GitRepository> opened = GitRepository::discover(start, &error);
+        ASSERT_TRUE(opened) << start << ": " << error.text;
+        EXPECT_EQ(opened->path(), top) << start;
+        EXPECT_EQ(opened->git_folder(), top + "/.git") << start;
+    }
+    testing::TempDir outside;
+    Error error;
+    EXPECT_FALSE(GitRepository::discover(outside.path(), &error));
+    EXPECT_TRUE(error.not_found);
+    EXPECT_NE(error.text.find("could not find repository"), std::string::npos) << error.text;
+}
+
+TEST_F(GitRepositoryTest, ResolvesWhatGitResolves) {
+    const GitRepository repository = open();
+    const std::string head = rev_parse("HEAD");
+    for (const std::string& revision :
+         {std::string("HEAD"), std::string("HEAD~1"), std::string("main"), std::string("v1"),
+          head, head.substr(0, 10), std::string("main^{tree}")}) {
+        SCOPED_TRACE(revision);
+        Error error;
+        std::optional<GitCommit> commit = repository.resolve_commit(revision, &error);
+        if (revision.ends_with("{tree}")) {  // a tree names no commit
+            EXPECT_FALSE(commit);
+            EXPECT_FALSE(error.text.empty());
+            continue;
+        }
+        ASSERT_TRUE(commit) << error.text;
+        EXPECT_EQ(commit->id.hex, rev_parse(revision + "^{commit}"));
+        EXPECT_EQ(commit->tree.hex, rev_parse(revision + "^{tree}"));
+        EXPECT_GE(commit->short_id.size(), 7u);
+        EXPECT_TRUE(commit->id.hex.starts_with(commit->short_id));
+    }
+    Error error;
+    std::optional<GitCommit> first = repository.resolve_commit("v1", &error);
+    ASSERT_TRUE(first) << error.text;
+    EXPECT_EQ(first->time, kFirstTime);
+    EXPECT_EQ(first->offset_minutes, 9 * 60);
+}
+
+TEST_F(GitRepositoryTest, UnknownRevisionsAndMissingCommitsAreRefusedInGitsWords) {
+    struct Case {
+        std::string folder, revision;
+        bool not_found;
+    } cases[] = {
+        {repo(), "no-such-branch", true},
+        {repo(), "HEAD~2", true},  // before the first commit
+        {shallow(), "HEAD~1", true},  // a shallow clone lacks it
+        {repo(), "HEAD..", false},  // a range, not one commit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder + " " + c.revision);
+        Error error;
+        std::optional<GitRepository> repository = GitRepository::discover(c.folder, &error);
+        ASSERT_TRUE(repository) << error.text;
+        EXPECT_FALSE(repository->resolve_commit(c.revision, &error));
+        EXPECT_FALSE(error.text.empty());
+        EXPECT_EQ(error.not_found, c.not_found) << error.text;
+        EXPECT_EQ(error.path, c.revision);
+    }
+}
+
+// `git ls-tree -z TREE` as entries, in byte order of their names.
+std::vector<GitTreeEntry> listed_by_git(const std::string& output) {
+    std::vector<GitTreeEntry> entries;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line, '\0');) {
+        const size_t tab = line.find('\t');
+        std::istringstream head(line.substr(0, tab));
+        std::string mode, type, id;
+        head >> mode >> type >> id;
+        const uint32_t bits = static_cast<uint32_t>(std::stoul(mode, nullptr, 8));
+        GitEntryKind kind = bits == 0100755   ? GitEntryKind::kExecutable
+                            : bits == 0120000 ? GitEntryKind::kLink
+                            : bits == 040000  ? GitEntryKind::kFolder
+                            : bits == 0160000 ? GitEntryKind::kSubmodule
+                                              : GitEntryKind::kFile;
+        entries.push_back({line.substr(tab + 1), kind, bits, {id}});
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const GitTreeEntry& a, const GitTreeEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
+TEST_F(GitRepositoryTest, TreeLevelsAreWhatGitListsInByteOrder) {
+    const GitRepository repository = open();
+    for (const char* tree : {"HEAD~1^{tree}", "HEAD^{tree}", "HEAD:dir"}) {
+        SCOPED_TRACE(tree);
+        Error error;
+        std::optional<std::vector<GitTreeEntry>> entries =
+            repository.list_tree({rev_parse(tree)}, &error);
+        ASSERT_TRUE(entries) << error.text;
+        EXPECT_EQ(*entries, listed_by_git(git(std::string("ls-tree -z '") + tree + "'")));
+    }
+    Error error;
+    auto before = repository.list_tree({rev_parse("HEAD~1^{tree}")}, &error);
+    auto after = repository.list_tree({rev_parse("HEAD^{tree}")}, &error);
+    ASSERT_TRUE(before && after) << error.text;
+    auto find = [](const std::vector<GitTreeEntry>& entries, const std::string& name) {
+        auto it = std::find_if(entries.begin(), entries.end(),
+                               [&](const GitTreeEntry& e) { return e.name == name; });
+        return it == entries.end() ? GitTreeEntry{"(none)", GitEntryKind::kFile, 0, {}} : *it;
+    };
+    // The folder before the file whose name it begins (git's own order differs).
+    std::vector<std::string> names;
+    for (const GitTreeEntry& e : *after) names.push_back(e.name);
+    EXPECT_LT(std::find(names.begin(), names.end(), "dir"),
+              std::find(names.begin(), names.end(), "dir.txt"));
+    // The mode alone changed: the same blob.
+    EXPECT_EQ(find(*before, "tool.sh").id, find(*after, "tool.sh").id);
+    EXPECT_EQ(find(*before, "tool.sh").kind, GitEntryKind::kFile);
+    EXPECT_EQ(find(*after, "tool.sh").kind, GitEntryKind::kExecutable);
+    EXPECT_EQ(find(*before, "link").kind, GitEntryKind::kLink);
+    EXPECT_EQ(find(*before, "sub").id.hex, kSubmoduleBefore);
+    EXPECT_EQ(find(*after, "sub").id.hex, kSubmoduleAfter);
+    EXPECT_EQ(find(*after, "sub").kind, GitEntryKind::kSubmodule);
+    EXPECT_EQ(find(*after, "removed.txt").name, "(none)");
+    EXPECT_EQ(find(*before, "added.txt").name, "(none)");
+}
+
+TEST_F(GitRepositoryTest, BlobsAreTheBytesAsStored) {
+    const GitRepository repository = open();
+    Error error;
+    auto entries = repository.list_tree({rev_parse("HEAD^{tree}")}, &error);
+    ASSERT_TRUE(entries) << error.text;
+    int read = 0;
+    for (const GitTreeEntry& entry : *entries) {
+        if (entry.kind == GitEntryKind::kFolder || entry.kind == GitEntryKind::kSubmodule) continue;
+        SCOPED_TRACE(entry.name);
+        std::optional<std::string> bytes = repository.read_blob(entry.id, &error);
+        ASSERT_TRUE(bytes) << error.text;
+        EXPECT_EQ(*bytes, git("cat-file blob " + entry.id.hex));
+        ++read;
+    }
+    EXPECT_EQ(read, 8);  // every blob and link of the second commit
+    struct Case {
+        std::string path, bytes;
+    } cases[] = {
+        {"HEAD:binary.bin", std::string(kBinary, sizeof kBinary - 1)},
+        {"HEAD:crlf.txt", "a\nb\n"},  // stored with its line ends converted
+        {"HEAD:link", "edited.txt"},  // a link's text
+        {"HEAD~1:edited.txt", "one\n"},
+        {"HEAD:edited.txt", "one\ntwo\n"},
+    };
+    for (const Case& c : cases) {
+        std::optional<std::string> bytes = repository.read_blob({rev_parse(c.path)}, &error);
+        ASSERT_TRUE(bytes) << c.path << ": " << error.text;
+        EXPECT_EQ(*bytes, c.bytes) << c.path;
+    }
+}
+
+TEST_F(GitRepositoryTest, ObjectsOfAnotherKindOrMissingAreRefused) {
+    const GitRepository repository = open();
+    const GitObjectId tree{rev_parse("HEAD^{tree}")}, blob{rev_parse("HEAD:edited.txt")};
+    const GitObjectId missing{std::string(40, '7')}, malformed{"not an id"};
+    for (const GitObjectId& id : {tree, missing, malformed}) {
+        Error error;
+        EXPECT_FALSE(repository.read_blob(id, &error)) << id.hex;
+        EXPECT_FALSE(error.text.empty()) << id.hex;
+        EXPECT_EQ(error.path, id.hex);
+        EXPECT_EQ(error.not_found, id == missing || id == tree) << id.hex << ": " << error.text;
+    }
+    for (const GitObjectId& id : {blob, missing, malformed}) {
+        Error error;
+        EXPECT_FALSE(repository.list_tree(id, &error)) << id.hex;
+        EXPECT_FALSE(error.text.empty()) << id.hex;
+        EXPECT_EQ(error.not_found, id == missing || id == blob) << id.hex << ": " << error.text;
+    }
+}
+
+}  // namespace
+}  // namespace vantrel
