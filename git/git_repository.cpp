@@ -6,6 +6,7 @@
 #include <git2.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace vantrel {
@@ -27,6 +28,8 @@ using RepositoryPtr = std::unique_ptr<git_repository, Freer<git_repository, git_
 using ObjectPtr = std::unique_ptr<git_object, Freer<git_object, git_object_free>>;
 using TreePtr = std::unique_ptr<git_tree, Freer<git_tree, git_tree_free>>;
 using BlobPtr = std::unique_ptr<git_blob, Freer<git_blob, git_blob_free>>;
+using EntryPtr = std::unique_ptr<git_tree_entry, Freer<git_tree_entry, git_tree_entry_free>>;
+using DatabasePtr = std::unique_ptr<git_odb, Freer<git_odb, git_odb_free>>;
 
 // Fills `error` from libgit2's last error for the call that returned `code`.
 bool fail(int code, Error* error, const std::string& about) {
@@ -70,6 +73,24 @@ GitEntryKind kind_of(git_filemode_t mode) {
     }
 }
 
+GitTreeEntry entry_of(const git_tree_entry* entry) {
+    const git_filemode_t mode = git_tree_entry_filemode(entry);
+    return {git_tree_entry_name(entry), kind_of(mode), static_cast<uint32_t>(mode),
+            id_of(git_tree_entry_id(entry))};
+}
+
+std::optional<TreePtr> lookup_tree(git_repository* repository, const GitObjectId& tree_id,
+                                   Error* error) {
+    git_oid oid;
+    if (!oid_of(tree_id, &oid, error)) return std::nullopt;
+    git_tree* raw = nullptr;
+    if (int code = git_tree_lookup(&raw, repository, &oid); code < 0) {
+        fail(code, error, tree_id.hex);
+        return std::nullopt;
+    }
+    return TreePtr(raw);
+}
+
 }  // namespace
 
 struct GitRepository::Handle {
@@ -85,7 +106,8 @@ std::optional<GitRepository> GitRepository::discover(const std::string& folder, 
     GitRepository opened;
     opened.handle_ = std::make_unique<Handle>();
     git_repository* raw = nullptr;
-    if (int code = git_repository_open_ext(&raw, folder.c_str(), 0, nullptr); code < 0) {
+    const char* ceiling = std::getenv("GIT_CEILING_DIRECTORIES");
+    if (int code = git_repository_open_ext(&raw, folder.c_str(), 0, ceiling); code < 0) {
         fail(code, error, folder);
         return std::nullopt;
     }
@@ -128,28 +150,55 @@ std::optional<GitCommit> GitRepository::resolve_commit(const std::string& revisi
 
 std::optional<std::vector<GitTreeEntry>> GitRepository::list_tree(const GitObjectId& tree_id,
                                                                   Error* error) const {
-    git_oid oid;
-    if (!oid_of(tree_id, &oid, error)) return std::nullopt;
-    git_tree* raw = nullptr;
-    if (int code = git_tree_lookup(&raw, handle_->repository.get(), &oid); code < 0) {
-        fail(code, error, tree_id.hex);
-        return std::nullopt;
-    }
-    TreePtr tree(raw);
+    std::optional<TreePtr> tree = lookup_tree(handle_->repository.get(), tree_id, error);
+    if (!tree) return std::nullopt;
     std::vector<GitTreeEntry> entries;
-    const size_t count = git_tree_entrycount(tree.get());
+    const size_t count = git_tree_entrycount(tree->get());
     entries.reserve(count);
     for (size_t i = 0; i < count; ++i) {
-        const git_tree_entry* entry = git_tree_entry_byindex(tree.get(), i);
-        const git_filemode_t mode = git_tree_entry_filemode(entry);
-        entries.push_back({git_tree_entry_name(entry), kind_of(mode), static_cast<uint32_t>(mode),
-                           id_of(git_tree_entry_id(entry))});
+        entries.push_back(entry_of(git_tree_entry_byindex(tree->get(), i)));
     }
     // Git sorts a sub-tree as if its name ended in "/"; the walk pairs names
     // in plain byte order.
     std::sort(entries.begin(), entries.end(),
               [](const GitTreeEntry& a, const GitTreeEntry& b) { return a.name < b.name; });
     return entries;
+}
+
+std::optional<GitTreeEntry> GitRepository::find_entry(const GitObjectId& tree_id,
+                                                      const std::string& path,
+                                                      Error* error) const {
+    std::optional<TreePtr> tree = lookup_tree(handle_->repository.get(), tree_id, error);
+    if (!tree) return std::nullopt;
+    git_tree_entry* raw = nullptr;
+    if (int code = git_tree_entry_bypath(&raw, tree->get(), path.c_str()); code < 0) {
+        fail(code, error, path);
+        return std::nullopt;
+    }
+    return entry_of(EntryPtr(raw).get());
+}
+
+std::optional<uint64_t> GitRepository::blob_size(const GitObjectId& blob_id, Error* error) const {
+    git_oid oid;
+    if (!oid_of(blob_id, &oid, error)) return std::nullopt;
+    git_odb* raw = nullptr;
+    if (int code = git_repository_odb(&raw, handle_->repository.get()); code < 0) {
+        fail(code, error, blob_id.hex);
+        return std::nullopt;
+    }
+    DatabasePtr database(raw);
+    size_t size = 0;
+    git_object_t type = GIT_OBJECT_INVALID;
+    if (int code = git_odb_read_header(&size, &type, database.get(), &oid); code < 0) {
+        fail(code, error, blob_id.hex);
+        return std::nullopt;
+    }
+    if (type != GIT_OBJECT_BLOB) {  // as libgit2 says it of a lookup of the wrong type
+        git_error_set_str(GIT_ERROR_INVALID, "the requested type does not match the type in the ODB");
+        fail(GIT_ENOTFOUND, error, blob_id.hex);
+        return std::nullopt;
+    }
+    return size;
 }
 
 std::optional<std::string> GitRepository::read_blob(const GitObjectId& blob_id,

@@ -48,8 +48,10 @@ struct GitTreeEntry {
 class GitRepository {
   public:
     // Opens the repository that `folder` lies in, searching upward as git
-    // does. Nothing when there is none or it cannot be opened: `error` gets
-    // git's own words (not_found when no repository was found).
+    // does, and not above the folders of GIT_CEILING_DIRECTORIES (git's other
+    // variables, GIT_DIR among them, are not read). Nothing when there is
+    // none or it cannot be opened: `error` gets git's own words (not_found
+    // when no repository was found).
     static std::optional<GitRepository> discover(const std::string& folder, Error* error);
 
     ~GitRepository();
@@ -73,6 +75,17 @@ class GitRepository {
     // names. Nothing when the tree cannot be read.
     std::optional<std::vector<GitTreeEntry>> list_tree(const GitObjectId& tree,
                                                        Error* error) const;
+
+    // The entry at `path` (names joined by "/") below the tree `tree`, named
+    // by its last name. Nothing when there is none (not_found) or the trees
+    // on its way cannot be read.
+    std::optional<GitTreeEntry> find_entry(const GitObjectId& tree, const std::string& path,
+                                           Error* error) const;
+
+    // The size in bytes of the blob `blob`, from the object's header (the
+    // blob is not inflated whole). Nothing when it cannot be read or is not a
+    // blob.
+    std::optional<uint64_t> blob_size(const GitObjectId& blob, Error* error) const;
 
     // The bytes of the blob `blob` as the commit stores them (no filters, no
     // line-end conversion; a link's blob is its target text). Nothing when

@@ -1,7 +1,8 @@
 // Tests of reading a repository's object database: a small repository made
 // with the git command (an edited, added, removed file, a mode change, a
 // link, a binary, a file stored with its line ends converted, a submodule),
-// its revisions, tree levels and blobs checked against what git itself says.
+// its revisions, tree levels, entries found by path and blobs checked
+// against what git itself says.
 #include "git/git_repository.h"
 
 #include <gtest/gtest.h>
@@ -114,7 +115,11 @@ TEST_F(GitRepositoryTest, IsFoundFromAnyFolderInsideItAndNotOutside) {
         EXPECT_EQ(opened->path(), top) << start;
         EXPECT_EQ(opened->git_folder(), top + "/.git") << start;
     }
+    // Outside any repository: git's ceiling keeps the search out of any
+    // repository that the temporary folder may lie in.
     testing::TempDir outside;
+    testing::ScopedEnv ceiling("GIT_CEILING_DIRECTORIES",
+                               fs::path(outside.path()).parent_path().c_str());
     Error error;
     EXPECT_FALSE(GitRepository::discover(outside.path(), &error));
     EXPECT_TRUE(error.not_found);
@@ -240,6 +245,9 @@ TEST_F(GitRepositoryTest, BlobsAreTheBytesAsStored) {
         std::optional<std::string> bytes = repository.read_blob(entry.id, &error);
         ASSERT_TRUE(bytes) << error.text;
         EXPECT_EQ(*bytes, git("cat-file blob " + entry.id.hex));
+        std::optional<uint64_t> size = repository.blob_size(entry.id, &error);
+        ASSERT_TRUE(size) << error.text;
+        EXPECT_EQ(*size, bytes->size());
         ++read;
     }
     EXPECT_EQ(read, 8);  // every blob and link of the second commit
@@ -259,6 +267,33 @@ TEST_F(GitRepositoryTest, BlobsAreTheBytesAsStored) {
     }
 }
 
+TEST_F(GitRepositoryTest, EntriesAreFoundByTheirPathInTheTree) {
+    const GitRepository repository = open();
+    const GitObjectId head{rev_parse("HEAD^{tree}")};
+    struct Case {
+        std::string path;
+        GitEntryKind kind;
+    } found[] = {
+        {"dir/inner.txt", GitEntryKind::kFile}, {"dir", GitEntryKind::kFolder},
+        {"link", GitEntryKind::kLink},          {"sub", GitEntryKind::kSubmodule},
+        {"tool.sh", GitEntryKind::kExecutable},
+    };
+    for (const Case& c : found) {
+        Error error;
+        std::optional<GitTreeEntry> entry = repository.find_entry(head, c.path, &error);
+        ASSERT_TRUE(entry) << c.path << ": " << error.text;
+        EXPECT_EQ(entry->name, fs::path(c.path).filename().string());
+        EXPECT_EQ(entry->kind, c.kind) << c.path;
+        EXPECT_EQ(entry->id.hex, rev_parse("HEAD:" + c.path)) << c.path;
+    }
+    for (const char* path : {"removed.txt", "dir/none", "edited.txt/below"}) {
+        Error error;
+        EXPECT_FALSE(repository.find_entry(head, path, &error)) << path;
+        EXPECT_TRUE(error.not_found) << path << ": " << error.text;
+        EXPECT_EQ(error.path, path);
+    }
+}
+
 TEST_F(GitRepositoryTest, ObjectsOfAnotherKindOrMissingAreRefused) {
     const GitRepository repository = open();
     const GitObjectId tree{rev_parse("HEAD^{tree}")}, blob{rev_parse("HEAD:edited.txt")};
@@ -269,6 +304,10 @@ TEST_F(GitRepositoryTest, ObjectsOfAnotherKindOrMissingAreRefused) {
         EXPECT_FALSE(error.text.empty()) << id.hex;
         EXPECT_EQ(error.path, id.hex);
         EXPECT_EQ(error.not_found, id == missing || id == tree) << id.hex << ": " << error.text;
+        Error size_error;
+        EXPECT_FALSE(repository.blob_size(id, &size_error)) << id.hex;
+        EXPECT_EQ(size_error.not_found, error.not_found) << id.hex << ": " << size_error.text;
+        EXPECT_FALSE(size_error.text.empty()) << id.hex;
     }
     for (const GitObjectId& id : {blob, missing, malformed}) {
         Error error;
