@@ -35,7 +35,8 @@ using DatabasePtr = std::unique_ptr<git_odb, Freer<git_odb, git_odb_free>>;
 bool fail(int code, Error* error, const std::string& about) {
     if (error) {
         const git_error* last = git_error_last();
-        error->text = last && last->message ? last->message : "libgit2 error " + std::to_string(code);
+        error->text =
+            last && last->message ? last->message : "libgit2 error " + std::to_string(code);
         error->not_found = code == GIT_ENOTFOUND;
         error->path = about;
     }
@@ -65,11 +66,16 @@ bool oid_of(const GitObjectId& id, git_oid* oid, Error* error) {
 
 GitEntryKind kind_of(git_filemode_t mode) {
     switch (mode) {
-        case GIT_FILEMODE_BLOB_EXECUTABLE: return GitEntryKind::kExecutable;
-        case GIT_FILEMODE_LINK: return GitEntryKind::kLink;
-        case GIT_FILEMODE_TREE: return GitEntryKind::kFolder;
-        case GIT_FILEMODE_COMMIT: return GitEntryKind::kSubmodule;
-        default: return GitEntryKind::kFile;
+        case GIT_FILEMODE_BLOB_EXECUTABLE:
+            return GitEntryKind::kExecutable;
+        case GIT_FILEMODE_LINK:
+            return GitEntryKind::kLink;
+        case GIT_FILEMODE_TREE:
+            return GitEntryKind::kFolder;
+        case GIT_FILEMODE_COMMIT:
+            return GitEntryKind::kSubmodule;
+        default:
+            return GitEntryKind::kFile;
     }
 }
 
@@ -166,8 +172,7 @@ std::optional<std::vector<GitTreeEntry>> GitRepository::list_tree(const GitObjec
 }
 
 std::optional<GitTreeEntry> GitRepository::find_entry(const GitObjectId& tree_id,
-                                                      const std::string& path,
-                                                      Error* error) const {
+                                                      const std::string& path, Error* error) const {
     std::optional<TreePtr> tree = lookup_tree(handle_->repository.get(), tree_id, error);
     if (!tree) return std::nullopt;
     git_tree_entry* raw = nullptr;
@@ -194,7 +199,8 @@ std::optional<uint64_t> GitRepository::blob_size(const GitObjectId& blob_id, Err
         return std::nullopt;
     }
     if (type != GIT_OBJECT_BLOB) {  // as libgit2 says it of a lookup of the wrong type
-        git_error_set_str(GIT_ERROR_INVALID, "the requested type does not match the type in the ODB");
+        git_error_set_str(GIT_ERROR_INVALID,
+                          "the requested type does not match the type in the ODB");
         fail(GIT_ENOTFOUND, error, blob_id.hex);
         return std::nullopt;
     }

@@ -27,9 +27,9 @@ struct GitObjectId {
 // A commit that a revision names.
 struct GitCommit {
     GitObjectId id;
-    std::string short_id;  // the shortest unambiguous abbreviation, 7 digits at least
-    GitObjectId tree;      // its root tree
-    int64_t time = 0;      // committer time, seconds since the epoch
+    std::string short_id;    // the shortest unambiguous abbreviation, 7 digits at least
+    GitObjectId tree;        // its root tree
+    int64_t time = 0;        // committer time, seconds since the epoch
     int offset_minutes = 0;  // the committer's offset from UTC
 };
 
@@ -73,8 +73,7 @@ class GitRepository {
 
     // The entries of the tree `tree`, one level, in the byte order of their
     // names. Nothing when the tree cannot be read.
-    std::optional<std::vector<GitTreeEntry>> list_tree(const GitObjectId& tree,
-                                                       Error* error) const;
+    std::optional<std::vector<GitTreeEntry>> list_tree(const GitObjectId& tree, Error* error) const;
 
     // The entry at `path` (names joined by "/") below the tree `tree`, named
     // by its last name. Nothing when there is none (not_found) or the trees

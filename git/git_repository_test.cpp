@@ -25,7 +25,9 @@ constexpr int64_t kFirstTime = 1'796'086'800;  // kFirstDate in seconds since th
 const char kSecondDate[] = "2026-12-02T08:30:00+00:00";
 const char kSubmoduleBefore[] = "0123456789abcdef0123456789abcdef01234567";
 const char kSubmoduleAfter[] = "89abcdef0123456789abcdef0123456789abcdef";
-const char kBinary[] = "\x00\x01\xff\r\n\x7f" "bin";
+const char kBinary[] =
+    "\x00\x01\xff\r\n\x7f"
+    "bin";
 
 // One repository for every test: two commits on main, the first tagged v1,
 // and a shallow clone that holds only the second.
@@ -83,8 +85,7 @@ class GitRepositoryTest : public ::testing::Test {
         return testing::read_all(out);
     }
     static void commit(const std::string& date, const std::string& message) {
-        git("commit -q -m " + message,
-            "GIT_AUTHOR_DATE=" + date + " GIT_COMMITTER_DATE=" + date);
+        git("commit -q -m " + message, "GIT_AUTHOR_DATE=" + date + " GIT_COMMITTER_DATE=" + date);
     }
     static std::string rev_parse(const std::string& revision) {
         std::string id = git("rev-parse '" + revision + "'");
@@ -130,8 +131,8 @@ TEST_F(GitRepositoryTest, ResolvesWhatGitResolves) {
     const GitRepository repository = open();
     const std::string head = rev_parse("HEAD");
     for (const std::string& revision :
-         {std::string("HEAD"), std::string("HEAD~1"), std::string("main"), std::string("v1"),
-          head, head.substr(0, 10), std::string("main^{tree}")}) {
+         {std::string("HEAD"), std::string("HEAD~1"), std::string("main"), std::string("v1"), head,
+          head.substr(0, 10), std::string("main^{tree}")}) {
         SCOPED_TRACE(revision);
         Error error;
         std::optional<GitCommit> commit = repository.resolve_commit(revision, &error);
@@ -159,9 +160,9 @@ TEST_F(GitRepositoryTest, UnknownRevisionsAndMissingCommitsAreRefusedInGitsWords
         bool not_found;
     } cases[] = {
         {repo(), "no-such-branch", true},
-        {repo(), "HEAD~2", true},  // before the first commit
+        {repo(), "HEAD~2", true},     // before the first commit
         {shallow(), "HEAD~1", true},  // a shallow clone lacks it
-        {repo(), "HEAD..", false},  // a range, not one commit
+        {repo(), "HEAD..", false},    // a range, not one commit
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder + " " + c.revision);
