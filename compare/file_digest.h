@@ -39,6 +39,10 @@ struct FileDigests {
     // The side changed while a comparison read it.
     bool left_changed = false;
     bool right_changed = false;
+    // A side read from a commit: the id of its blob (or of a submodule's
+    // commit); "" otherwise.
+    std::string left_object = {};
+    std::string right_object = {};
 
     // `read` kept as the left or the right side's digest, facts and change.
     void keep_left(const FileRead& read);

@@ -17,17 +17,6 @@ bool is_ignored(std::string_view name) {
            std::end(kIgnoredNames);
 }
 
-// Why `name` is left out: nothing when it is not; "" when it is on the
-// ignore list; else the first pattern it matches.
-std::optional<std::string> left_out_by(const std::string& name,
-                                       const std::vector<std::string>& patterns) {
-    if (is_ignored(name)) return "";
-    for (const std::string& pattern : patterns) {
-        if (glob_matches(pattern, name, names_ignore_case())) return pattern;
-    }
-    return std::nullopt;
-}
-
 // Opens one side, dropping its excluded names and moving its ignored ones,
 // with why, to the end of `ignored`.
 std::optional<OpenFolder> open_side(const std::string& path,
@@ -49,6 +38,15 @@ std::optional<OpenFolder> open_side(const std::string& path,
 }
 
 }  // namespace
+
+std::optional<std::string> left_out_by(const std::string& name,
+                                       const std::vector<std::string>& patterns) {
+    if (is_ignored(name)) return "";
+    for (const std::string& pattern : patterns) {
+        if (glob_matches(pattern, name, names_ignore_case())) return pattern;
+    }
+    return std::nullopt;
+}
 
 std::optional<ExcludedName> excluded_name_of(const std::string& path) {
     const std::string folder = folder_part(path);

@@ -23,6 +23,12 @@ namespace vantrel {
 inline constexpr std::string_view kIgnoredNames[] = {"RCS", "CVS",  "tags",   ".git",
                                                      ".hg", ".bzr", "_darcs", "__pycache__"};
 
+// Why `name` is left out of a listing: nothing when it is not; "" when it
+// is on the ignore list; else the first of `patterns` it matches (as names
+// match: on Windows, letter case ignored).
+std::optional<std::string> left_out_by(const std::string& name,
+                                       const std::vector<std::string>& patterns);
+
 // A name to leave out of one folder's listing (say, a file that the caller
 // is writing into that folder at the time).
 struct ExcludedName {

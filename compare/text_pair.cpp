@@ -67,14 +67,18 @@ std::optional<TextLines> read_text_lines(const std::string& path, FileRead* read
         dlog("e, " + error.text + ": " + path);
         return std::nullopt;
     }
-    for (Encoding encoding : encodings_to_try(*bytes)) {
-        std::optional<std::string> text = decode_file(encoding, *bytes);
+    return decode_text_lines(std::move(*bytes));
+}
+
+std::optional<TextLines> decode_text_lines(std::string bytes) {
+    for (Encoding encoding : encodings_to_try(bytes)) {
+        std::optional<std::string> text = decode_file(encoding, bytes);
         if (!text) {
             dlog("e, Failed to open with encoding: " + std::string(encoding_name(encoding)));
             continue;
         }
         TextLines result;
-        bytes.reset();
+        bytes = std::string();
         result.text = std::make_unique<const std::string>(std::move(*text));
         result.lines = split_lines(*result.text);
         result.storage = storage_of(encoding, *result.text);
@@ -110,7 +114,12 @@ std::optional<TextComparison> compare_text_files(const std::string& left_path,
         digests->keep_right(right_read);
     }
     if (!left || !right) return std::nullopt;
-    TextComparison comparison{std::move(*left), std::move(*right), {}, rules, {}, {}};
+    return compare_text_lines(std::move(*left), std::move(*right), rules, left_path, right_path);
+}
+
+TextComparison compare_text_lines(TextLines left, TextLines right, const LineRules& rules,
+                                  const std::string& left_name, const std::string& right_name) {
+    TextComparison comparison{std::move(left), std::move(right), {}, rules, {}, {}};
     const std::vector<std::string_view>& left_lines = comparison.left.lines;
     const std::vector<std::string_view>& right_lines = comparison.right.lines;
     if (rules == LineRules{}) {
@@ -129,8 +138,8 @@ std::optional<TextComparison> compare_text_files(const std::string& left_path,
         comparison.opcodes = match_lines(lk, rk);
         return comparison;
     }
-    comparison.left_aside = set_aside(left_lines, rules, left_path);
-    comparison.right_aside = set_aside(right_lines, rules, right_path);
+    comparison.left_aside = set_aside(left_lines, rules, left_name);
+    comparison.right_aside = set_aside(right_lines, rules, right_name);
     // With no line set aside the two matchings agree; the plain one spares
     // the copies of the lines kept (a pattern that no line holds, say).
     auto none = [](const std::vector<bool>& flags) {

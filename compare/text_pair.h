@@ -52,6 +52,10 @@ std::vector<Encoding> encodings_to_try(std::string_view bytes);
 // accepts them or not (read_whole_file).
 std::optional<TextLines> read_text_lines(const std::string& path, FileRead* read = nullptr);
 
+// `bytes` (a file's whole content) decoded as read_text_lines() decodes a
+// file, logging each rejection; nothing when no decoder accepts them.
+std::optional<TextLines> decode_text_lines(std::string bytes);
+
 // Two files read and matched, ready to be laid out.
 struct TextComparison {
     TextLines left;
@@ -77,6 +81,12 @@ std::optional<TextComparison> compare_text_files(const std::string& left_path,
                                                  const std::string& right_path,
                                                  const LineRules& rules = {},
                                                  FileDigests* digests = nullptr);
+
+// Two texts read already, matched as compare_text_files() matches them;
+// `left_name` and `right_name` name the files in what a pattern that gives
+// up throws.
+TextComparison compare_text_lines(TextLines left, TextLines right, const LineRules& rules,
+                                  const std::string& left_name, const std::string& right_name);
 
 // Whether row `k` of block `op` is a difference: a row of a block that is not
 // equal, unless every line in the row is set aside (a blank or ignored line

@@ -149,6 +149,19 @@ std::string resolve_links(const std::string& path) {
     return at;
 }
 
+std::optional<std::string> read_link_text(const std::string& path) {
+    std::string target(256, '\0');
+    for (;;) {
+        ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0) return std::nullopt;
+        if (static_cast<size_t>(n) < target.size()) {
+            target.resize(static_cast<size_t>(n));
+            return target;
+        }
+        target.resize(target.size() * 2);
+    }
+}
+
 bool set_permissions(const std::string& to, unsigned permissions) {
     return ::chmod(to.c_str(), static_cast<mode_t>(permissions)) == 0;
 }

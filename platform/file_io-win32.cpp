@@ -173,6 +173,8 @@ PathInfo path_info(const std::string& path) {
     return info;
 }
 
+std::optional<std::string> read_link_text(const std::string&) { return std::nullopt; }
+
 std::string resolve_links(const std::string& path) {
     DWORD attributes = GetFileAttributesW(widen(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {

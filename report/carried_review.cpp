@@ -124,7 +124,7 @@ std::optional<CarriedReview> CarriedReview::read(const std::string& path, std::s
             relative = "";
         } else if (auto found = by_shown.find(cells->at(1, detail_col::I));
                    found != by_shown.end()) {
-            relative = relative_entry_path(found->second->left.path, record->header.left_root);
+            relative = recorded_entry_path(found->second->left.path, record->header.left_root);
         }
         if (relative) carried.sheets_.insert_or_assign(*relative, review_of(*cells));
     }

@@ -25,6 +25,17 @@ std::optional<std::string> moved_path(std::string_view path, std::string_view fr
     return join_path(to, rest);
 }
 
+std::string commit_record_root(std::string_view repository, std::string_view commit_id) {
+    return "git:" + std::string(repository) + "@" + std::string(commit_id);
+}
+
+bool is_commit_record_root(std::string_view root) { return root.starts_with("git:"); }
+
+std::optional<std::string> recorded_entry_path(std::string_view path, std::string_view root) {
+    if (is_commit_record_root(root)) return display_full_path(path);
+    return relative_entry_path(path, root);
+}
+
 std::optional<std::string> relative_entry_path(std::string_view path, std::string_view root) {
     std::optional<std::string> rest = moved_path(path, root, "");
     if (!rest) return std::nullopt;
@@ -88,6 +99,44 @@ ComparedRecord::ComparedRecord(std::string_view left_root, std::string_view righ
       left_root_(display_full_path(left_absolute_)),
       right_root_(display_full_path(right_absolute_)) {}
 
+ComparedRecord::ComparedRecord(const CompareRoot& left, const CompareRoot& right)
+    : ComparedRecord(left.commit_root.empty() ? left.given : ".",
+                     right.commit_root.empty() ? right.given : ".") {
+    if (!left.commit_root.empty()) {
+        left_given_ = left.given;
+        left_root_ = left.commit_root;
+        left_in_commit_ = true;
+    }
+    if (!right.commit_root.empty()) {
+        right_given_ = right.given;
+        right_root_ = right.commit_root;
+        right_in_commit_ = true;
+    }
+}
+
+RecordedSide ComparedRecord::commit_side(std::optional<std::string_view> path,
+                                         std::string_view given, const std::string& sha256,
+                                         const std::optional<FileSnapshot>& seen,
+                                         const std::string& object_id) const {
+    RecordedSide side;
+    if (!path) {
+        side.note = kRecordAbsent;
+        return side;
+    }
+    // The path in the tree: what follows the walk's name for the top.
+    side.path = path->starts_with(given) ? path->substr(given.size()) : *path;
+    side.object_id = object_id;
+    if (!sha256.empty() && seen) {
+        side.sha256 = sha256;
+        side.size = seen->size;
+        side.modified_seconds = seen->modified_ns / 1'000'000'000;
+    } else {
+        // A folder has no object id here; a submodule has its commit's.
+        side.note = object_id.empty() ? kRecordFolder : kRecordNotAFile;
+    }
+    return side;
+}
+
 std::string ComparedRecord::absolute_side_path(std::string_view path) const {
     for (const auto& [given, absolute] :
          {std::pair{&left_given_, &left_absolute_}, std::pair{&right_given_, &right_absolute_}}) {
@@ -116,7 +165,7 @@ void ComparedRecord::keep_side(const RecordedSide& side, SideFacts* facts) {
 }
 
 RecordedSide ComparedRecord::side(const SideFacts& facts, std::string_view path,
-                                  std::string_view sha256) const {
+                                  std::string_view sha256, std::string_view object_id) const {
     RecordedSide side;
     side.path = path;
     if (facts.has_facts) {
@@ -125,18 +174,38 @@ RecordedSide ComparedRecord::side(const SideFacts& facts, std::string_view path,
     }
     side.sha256 = sha256;
     side.note = kNotes[facts.note];
+    side.object_id = object_id;
     return side;
 }
 
 void ComparedRecord::add(std::string_view entry, std::optional<std::string_view> left_path,
                          std::optional<std::string_view> right_path, const FileDigests& known) {
-    RecordedSide left = examine_side(left_path, known.left, known.left_seen, known.left_changed);
-    RecordedSide right =
-        examine_side(right_path, known.right, known.right_seen, known.right_changed);
-    if (left_path) left.path = absolute_side_path(*left_path);
-    if (right_path) right.path = absolute_side_path(*right_path);
-    if (!left_path) left.path = moved_path(right.path, right_root_, left_root_).value_or("");
-    if (!right_path) right.path = moved_path(left.path, left_root_, right_root_).value_or("");
+    RecordedSide left, right;
+    if (left_in_commit_) {
+        left = commit_side(left_path, left_given_, known.left, known.left_seen, known.left_object);
+    } else {
+        left = examine_side(left_path, known.left, known.left_seen, known.left_changed);
+        if (left_path) left.path = absolute_side_path(*left_path);
+    }
+    if (right_in_commit_) {
+        right = commit_side(right_path, right_given_, known.right, known.right_seen,
+                            known.right_object);
+    } else {
+        right = examine_side(right_path, known.right, known.right_seen, known.right_changed);
+        if (right_path) right.path = absolute_side_path(*right_path);
+    }
+    // A side that is not there is where it would be: the other side's place
+    // under this side's root (the same path in the tree for two commits).
+    if (!left_path) {
+        left.path = left_in_commit_ && right_in_commit_
+                        ? right.path
+                        : moved_path(right.path, right_root_, left_root_).value_or("");
+    }
+    if (!right_path) {
+        right.path = left_in_commit_ && right_in_commit_
+                         ? left.path
+                         : moved_path(left.path, left_root_, right_root_).value_or("");
+    }
 
     EntryFacts facts;
     auto end_here = [&](int i) { facts.ends[i] = static_cast<uint32_t>(texts_.size()); };
@@ -146,27 +215,35 @@ void ComparedRecord::add(std::string_view entry, std::optional<std::string_view>
     end_here(1);
     texts_ += left.sha256;
     end_here(2);
-    keep_side(right, &facts.right);
+    texts_ += left.object_id;
     end_here(3);
-    texts_ += right.sha256;
+    keep_side(right, &facts.right);
     end_here(4);
+    texts_ += right.sha256;
+    end_here(5);
+    texts_ += right.object_id;
+    end_here(6);
     facts_.push_back(facts);
 }
 
 std::optional<std::string> ComparedRecord::relative_entry(std::string_view left_path) const {
+    if (left_in_commit_) {
+        if (!left_path.starts_with(left_given_)) return std::nullopt;
+        return display_full_path(left_path.substr(left_given_.size()));
+    }
     return relative_entry_path(left_path, left_given_);
 }
 
 RecordedEntry ComparedRecord::entry(size_t index) const {
     const EntryFacts& facts = facts_[index];
     const std::string_view all = texts_;
-    const uint32_t begin = index == 0 ? 0 : facts_[index - 1].ends[4];
+    const uint32_t begin = index == 0 ? 0 : facts_[index - 1].ends[6];
     auto text = [&](int i) {
         const uint32_t from = i == 0 ? begin : facts.ends[i - 1];
         return all.substr(from, facts.ends[i] - from);
     };
-    return {std::string(text(0)), side(facts.left, text(1), text(2)),
-            side(facts.right, text(3), text(4))};
+    return {std::string(text(0)), side(facts.left, text(1), text(2), text(3)),
+            side(facts.right, text(4), text(5), text(6))};
 }
 
 }  // namespace vantrel

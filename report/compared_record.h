@@ -37,6 +37,9 @@ struct RecordedSide {
     std::optional<int64_t> modified_seconds;  // since the epoch
     std::string sha256;                       // lower-case hex; "" when none
     std::string note;                         // why there is no digest; "" when there is
+    // Of a side read from a commit: the id of its blob (or of a submodule's
+    // commit); "" otherwise.
+    std::string object_id = {};
 };
 
 struct RecordedEntry {
@@ -69,6 +72,25 @@ std::optional<std::string> relative_entry_path(std::string_view path, std::strin
 // A path made absolute and shown as the summary shows full paths.
 std::string recorded_path(std::string_view path);
 
+// The root of a side read from a commit, as the record names it:
+// "git:<repository's absolute path>@<full commit id>".
+std::string commit_record_root(std::string_view repository, std::string_view commit_id);
+// Whether a recorded root names a commit's tree (commit_record_root):
+// then the entries' paths are paths in the tree, "/" between names.
+bool is_commit_record_root(std::string_view root);
+
+// The entry of a recorded side's `path` relative to its recorded `root`,
+// as relative_entry_path() gives it, for either kind of root.
+std::optional<std::string> recorded_entry_path(std::string_view path, std::string_view root);
+
+// One side's top as a report names it: a folder, by its path as given; or
+// a commit's tree, by the name the walk gives its top (`given`, the
+// prefix of its entries' paths) and the record's root.
+struct CompareRoot {
+    std::string given;
+    std::string commit_root;  // commit_record_root(); "" for a folder
+};
+
 // Kept for a whole report, so kept compact: an entry's texts go one after
 // another into one buffer and its facts into one fixed-size record (a report
 // of 20,000 entries held as strings of their own slowed every allocation of
@@ -77,6 +99,12 @@ class ComparedRecord {
   public:
     // The two compared paths, as given.
     ComparedRecord(std::string_view left_root, std::string_view right_root);
+    // Two roots either of which may be a commit's tree: its sides are what
+    // the comparison learnt (`known` of add()), never examined on disk.
+    ComparedRecord(const CompareRoot& left, const CompareRoot& right);
+    // Whether either side is a commit's tree (the record then has its
+    // sides' object ids).
+    bool has_commit_side() const { return left_in_commit_ || right_in_commit_; }
     const std::string& left_root() const { return left_root_; }
     const std::string& right_root() const { return right_root_; }
 
@@ -107,16 +135,23 @@ class ComparedRecord {
     };
     struct EntryFacts {
         // Where the entry's texts end in texts_: the entry, the left path,
-        // the left digest, the right path, the right digest.
-        uint32_t ends[5];
+        // the left digest, the left object id, the right path, the right
+        // digest, the right object id.
+        uint32_t ends[7];
         SideFacts left, right;
     };
     void keep_side(const RecordedSide& side, SideFacts* facts);
-    RecordedSide side(const SideFacts& facts, std::string_view path, std::string_view sha256) const;
+    RecordedSide side(const SideFacts& facts, std::string_view path, std::string_view sha256,
+                      std::string_view object_id) const;
+    // A side of a commit's tree, from what the comparison learnt of it.
+    RecordedSide commit_side(std::optional<std::string_view> path, std::string_view given,
+                             const std::string& sha256, const std::optional<FileSnapshot>& seen,
+                             const std::string& object_id) const;
 
     std::string left_given_, right_given_;
     std::string left_absolute_, right_absolute_;
     std::string left_root_, right_root_;
+    bool left_in_commit_ = false, right_in_commit_ = false;
     std::string texts_;
     std::vector<EntryFacts> facts_;
 };

@@ -7,7 +7,6 @@
 #include "platform/path_display.h"
 #include "report/plain_verdict.h"
 #include "report/summary_rows.h"
-#include "text/utf8.h"
 
 namespace vantrel {
 namespace {
@@ -15,18 +14,6 @@ namespace {
 // Entries read ahead and not yet taken, at most: the worker waits beyond
 // this, so that a large tree is not held in memory whole.
 constexpr size_t kMaxReadyEntries = 1024;
-
-// Code point order, a name before the longer names it begins. For valid
-// UTF-8 this is plain byte order.
-bool name_less(std::string_view a, std::string_view b) {
-    size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        char32_t x = next_code_point(a, i);
-        char32_t y = next_code_point(b, j);
-        if (x != y) return x < y;
-    }
-    return i == a.size() && j < b.size();
-}
 
 // Every entry of one level with its kind (and, for one not compared, why),
 // in name order. Only files that differ are tested for text.
@@ -100,6 +87,22 @@ FolderLevel FolderLevels::next() {
 void FolderLevels::finish() {
     ready_.close();
     worker_.join();
+}
+
+std::string FolderLevels::entry_path(std::string_view folder, std::string_view name) const {
+    return join_path(folder, name);
+}
+
+std::optional<TextComparison> FolderLevels::compare_text(const std::string& left,
+                                                         const std::string& right,
+                                                         const LineRules& rules,
+                                                         FileDigests* digests) {
+    return compare_text_files(left, right, rules, digests);
+}
+
+PlainVerdict FolderLevels::untext_verdict(const std::string& left, const std::string& right,
+                                          FileDigests* digests) {
+    return judge_by_bytes(left, right, digests);
 }
 
 void FolderLevels::run() {

@@ -22,35 +22,11 @@
 #include "compare/file_digest.h"
 #include "compare/folder_compare.h"
 #include "platform/error.h"
+#include "report/level_source.h"
 
 namespace vantrel {
 
-// What a name found on either side becomes. Two differing text files are
-// compared line by line; two files that differ but are not both text, two
-// entries of different kinds and pairs that cannot be read are not compared.
-enum class EntryKind { kLeftOnly, kRightOnly, kDifferingText, kSame, kNotCompared, kFolder };
-
-struct LevelEntry {
-    std::string name;
-    EntryKind kind;
-    FileDigests digests;  // of the common files read to their end
-    // Why an entry kNotCompared was not compared (plain_verdict.h), decided
-    // with its kind.
-    std::string note = {};
-};
-
-struct FolderLevel {
-    std::string left, right;
-    // Nothing when either folder could not be listed (`error` says why).
-    std::optional<FolderListing> listing;
-    Error error;
-    // Links led to this pair of folders before: it is not entered again.
-    bool revisited = false;
-    // Every entry with its kind, in name order.
-    std::vector<LevelEntry> entries;
-};
-
-class FolderLevels {
+class FolderLevels : public LevelSource {
   public:
     // Starts reading the levels below `left` and `right`, leaving out the
     // names of `excluded` and those matching `excluded_patterns`: ahead on a
@@ -58,18 +34,20 @@ class FolderLevels {
     FolderLevels(std::string left, std::string right, std::vector<ExcludedName> excluded,
                  std::vector<std::string> excluded_patterns, unsigned parallelism);
     // Stops the worker where it is, and drops what it threw.
-    ~FolderLevels();
+    ~FolderLevels() override;
     FolderLevels(const FolderLevels&) = delete;
     FolderLevels& operator=(const FolderLevels&) = delete;
 
-    // The next level: first the top one, then the levels of each common
-    // folder where it sorts among its level's entries, depth first; a level
-    // without paths when there is none. Rethrows what the worker threw.
-    FolderLevel next();
-
-    // Stops the worker where it is and rethrows what it threw: for a walk
-    // that is done, or stops early.
-    void finish();
+    FolderLevel next() override;
+    void finish() override;
+    std::string entry_path(std::string_view folder, std::string_view name) const override;
+    // compare_text_files() and judge_by_bytes() on the two paths.
+    std::optional<TextComparison> compare_text(const std::string& left, const std::string& right,
+                                               const LineRules& rules,
+                                               FileDigests* digests) override;
+    PlainVerdict untext_verdict(const std::string& left, const std::string& right,
+                                FileDigests* digests) override;
+    bool compares_ahead() const override { return true; }
 
   private:
     void run();

@@ -41,7 +41,7 @@ std::string mismatch_warning(const std::string& left, const std::string& right,
 
 class FolderWalk {
   public:
-    FolderWalk(SummaryTable& table, FolderLevels& levels) : table_(table), levels_(levels) {}
+    FolderWalk(SummaryTable& table, LevelSource& levels) : table_(table), levels_(levels) {}
 
     void walk(const std::string& dir1, const std::string& dir2) {
         if (stopped(dir1)) return;
@@ -70,27 +70,33 @@ class FolderWalk {
         }
         log_ignored(*level.listing);
         for (const MismatchedName& m : level.listing->mismatched) {
-            dlog(mismatch_warning(join_path(dir1, m.name), join_path(dir2, m.name), m));
+            dlog(mismatch_warning(levels_.entry_path(dir1, m.name),
+                                  levels_.entry_path(dir2, m.name), m));
         }
         for (size_t i = 0; i < level.entries.size(); ++i) {
             const auto& [name, kind, digests, note] = level.entries[i];
-            std::string left_path = join_path(dir1, name);
+            std::string left_path = levels_.entry_path(dir1, name);
             if (stopped(left_path)) break;
-            std::string right_path = join_path(dir2, name);
+            std::string right_path = levels_.entry_path(dir2, name);
             switch (kind) {
                 case EntryKind::kLeftOnly:
-                    table_.add_plain_row("-", left_path, std::nullopt, PathsShown::kFullPaths, "-");
+                    table_.add_plain_row("-", left_path, std::nullopt, PathsShown::kFullPaths, "-",
+                                         digests, note);
                     break;
                 case EntryKind::kRightOnly:
                     table_.add_plain_row("-", std::nullopt, right_path, PathsShown::kFullPaths,
-                                         "-");
+                                         "-", digests, note);
                     break;
                 case EntryKind::kDifferingText:
                     add_text_pair(level, i, left_path, right_path);
                     break;
                 case EntryKind::kSame:
                     table_.add_plain_row("-", left_path, right_path, PathsShown::kFullPaths,
-                                         kNoDifference, digests);
+                                         kNoDifference, digests, note);
+                    break;
+                case EntryKind::kChangedUnread:
+                    table_.add_plain_row("-", left_path, right_path, PathsShown::kFullPaths,
+                                         kDifferent, digests, note);
                     break;
                 case EntryKind::kNotCompared:
                     // The names of different kinds were logged with the level.
@@ -129,15 +135,15 @@ class FolderWalk {
         FileDigests digests = level.entries[i].digests;
         std::optional<TextComparison> comparison;
         if (pair) comparison = pair->take(&digests);
-        if (!ahead_ && table_.options().parallelism > 1) {
+        if (!ahead_ && table_.options().parallelism > 1 && levels_.compares_ahead()) {
             for (size_t j = i + 1; j < level.entries.size(); ++j) {
                 const LevelEntry& next = level.entries[j];
                 if (next.kind != EntryKind::kDifferingText) continue;
                 uint64_t bytes = (next.digests.left_seen ? next.digests.left_seen->size : 0) +
                                  (next.digests.right_seen ? next.digests.right_seen->size : 0);
                 if (bytes <= kMaxPairAheadBytes) {
-                    ahead_ = std::make_unique<TextPairAhead>(join_path(level.left, next.name),
-                                                             join_path(level.right, next.name),
+                    ahead_ = std::make_unique<TextPairAhead>(levels_.entry_path(level.left, next.name),
+                                                             levels_.entry_path(level.right, next.name),
                                                              table_.options().lines, next.digests);
                 }
                 break;
@@ -145,7 +151,13 @@ class FolderWalk {
         }
         if (!pair) {
             comparison =
-                compare_text_files(left_path, right_path, table_.options().lines, &digests);
+                levels_.compare_text(left_path, right_path, table_.options().lines, &digests);
+        }
+        if (!comparison) {
+            table_.add_judged_pair(left_path, right_path, PathsShown::kFullPaths,
+                                   levels_.untext_verdict(left_path, right_path, &digests),
+                                   digests);
+            return;
         }
         table_.add_compared_text_pair(left_path, right_path, PathsShown::kFullPaths,
                                       std::move(comparison), digests);
@@ -156,10 +168,12 @@ class FolderWalk {
     void log_ignored(const FolderListing& listing) {
         for (const IgnoredName& entry : listing.ignored) {
             std::string where;
-            if (entry.on_left) where = escape_invalid_utf8(join_path(listing.left, entry.name));
+            if (entry.on_left) {
+                where = escape_invalid_utf8(levels_.entry_path(listing.left, entry.name));
+            }
             if (entry.on_right) {
                 where += (where.empty() ? "" : ", ") +
-                         escape_invalid_utf8(join_path(listing.right, entry.name));
+                         escape_invalid_utf8(levels_.entry_path(listing.right, entry.name));
             }
             if (entry.pattern.empty()) {
                 dlog("w, Not compared, a name always left out: " + where);
@@ -189,7 +203,7 @@ class FolderWalk {
     }
 
     SummaryTable& table_;
-    FolderLevels& levels_;
+    LevelSource& levels_;
     std::unique_ptr<TextPairAhead> ahead_;  // the next pair, compared on a worker
     bool stopped_ = false;
     size_t ignored_entries_ = 0;
@@ -208,8 +222,13 @@ FolderWalkOutcome compare_dirs(const std::string& dir1, const std::string& dir2,
     // The levels are read ahead on a worker while this thread writes.
     FolderLevels levels(dir1, dir2, std::move(excluded), table.options().excluded_patterns,
                         table.options().parallelism);
+    return walk_levels(levels, dir1, dir2, table);
+}
+
+FolderWalkOutcome walk_levels(LevelSource& levels, const std::string& root1,
+                              const std::string& root2, SummaryTable& table) {
     FolderWalk walk(table, levels);
-    walk.walk(dir1, dir2);
+    walk.walk(root1, root2);
     walk.finish();
     levels.finish();
     return {table.idx(), walk.ignored_entries()};

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "report/level_source.h"
 #include "report/summary_table.h"
 
 namespace vantrel {
@@ -26,6 +27,11 @@ struct FolderWalkOutcome {
 // a row.
 FolderWalkOutcome compare_dirs(const std::string& dir1, const std::string& dir2,
                                SummaryTable& table);
+
+// The same walk over the levels of `levels`, whose top level is `root1`
+// (left) and `root2` (right).
+FolderWalkOutcome walk_levels(LevelSource& levels, const std::string& root1,
+                              const std::string& root2, SummaryTable& table);
 
 }  // namespace vantrel
 

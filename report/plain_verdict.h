@@ -19,6 +19,8 @@ namespace vantrel {
 // were not compared.
 inline constexpr std::string_view kNoDifference = "なし";
 inline constexpr std::string_view kComparisonFailed = "比較失敗";
+// Column G of a plain row whose pair is known to differ and is no failure.
+inline constexpr std::string_view kDifferent = "あり";
 
 // The note of a pair one of whose sides does not exist.
 inline constexpr std::string_view kMissingNote = "存在しません";

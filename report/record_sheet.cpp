@@ -45,8 +45,12 @@ void write_record_sheet(Workbook& book, const RecordHeader& header,
     const double path_width = std::clamp(static_cast<double>(widest) + 2, 50.0, 120.0);
     const std::pair<uint16_t, double> widths[] = {{1, 30}, {2, path_width}, {3, 12}, {4, 22},
                                                   {5, 66}, {6, 12},         {7, 50}, {8, 12},
-                                                  {9, 22}, {10, 66},        {11, 12}};
-    for (auto [column, width] : widths) ws.set_column_width(column, width);
+                                                  {9, 22}, {10, 66},        {11, 12},
+                                                  {12, 42}, {13, 42}};
+    const bool objects = compared.has_commit_side();
+    for (auto [column, width] : widths) {
+        if (column <= std::size(kRecordColumns) || objects) ws.set_column_width(column, width);
+    }
     // On paper, only what was compared and how: the labels and values above
     // the entries, whose digests are for --verify rather than for reading.
     PageLayout layout;
@@ -62,12 +66,19 @@ void write_record_sheet(Workbook& book, const RecordHeader& header,
     }
     for (uint16_t i = 0; i < std::size(kRecordColumns); ++i)
         ws.text(kRecordHeaderRow, i + 1, kRecordColumns[i]);
+    const uint16_t objects_col = std::size(kRecordColumns) + 1;
+    if (objects) {
+        for (uint16_t i = 0; i < std::size(kRecordObjectColumns); ++i)
+            ws.text(kRecordHeaderRow, objects_col + i, kRecordObjectColumns[i]);
+    }
     uint32_t row = kRecordHeaderRow + 1;
     for (size_t i = 0; i < compared.size(); ++i) {
         const RecordedEntry entry = compared.entry(i);
         ws.text(row, 1, entry.entry);
         write_side(ws, row, 2, entry.left);
         write_side(ws, row, 7, entry.right);
+        if (!entry.left.object_id.empty()) ws.text(row, objects_col, entry.left.object_id);
+        if (!entry.right.object_id.empty()) ws.text(row, objects_col + 1, entry.right.object_id);
         ++row;
     }
 }
@@ -84,10 +95,18 @@ std::optional<ReportRecord> read_record_sheet(const SheetCells& cells) {
     ReportRecord record{{values[0], values[1], values[2], values[3], values[4]}, {}};
     // The rows that hold a cell are the entries: a row number, however
     // large, costs nothing unless the row is there.
+    const uint16_t objects_col = std::size(kRecordColumns) + 1;
+    const bool objects = cells.at(kRecordHeaderRow, objects_col) == kRecordObjectColumns[0] &&
+                         cells.at(kRecordHeaderRow, objects_col + 1) == kRecordObjectColumns[1];
     for (uint32_t row : cells.rows()) {
         if (row <= kRecordHeaderRow) continue;
-        record.entries.push_back(
-            {std::string(cells.at(row, 1)), read_side(cells, row, 2), read_side(cells, row, 7)});
+        RecordedEntry entry{std::string(cells.at(row, 1)), read_side(cells, row, 2),
+                            read_side(cells, row, 7)};
+        if (objects) {
+            entry.left.object_id = cells.at(row, objects_col);
+            entry.right.object_id = cells.at(row, objects_col + 1);
+        }
+        record.entries.push_back(std::move(entry));
     }
     return record;
 }

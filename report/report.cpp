@@ -3,6 +3,7 @@
 #include "report/report.h"
 
 #include <chrono>
+#include <functional>
 #include <exception>
 #include <new>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "platform/path_display.h"
 #include "platform/save_target.h"
 #include "report/carried_review.h"
+#include "report/commit_levels.h"
 #include "report/detail_sheet.h"
 #include "report/folder_walk.h"
 #include "report/plain_verdict.h"
@@ -247,7 +249,8 @@ void log_uncomparable(const std::string& left_path, PathKind left, const std::st
 std::optional<std::string> refusal_of_target(const std::string& report_path,
                                              const std::string& left_path,
                                              const std::string& right_path,
-                                             const std::string& carry_from, bool chosen) {
+                                             const std::string& carry_from, bool chosen,
+                                             const std::string& git_folder = {}) {
     SaveTarget examined = examine_save_target(report_path);
     if (examined.standing == TargetStanding::kForeignLink) {
         return "it leads through another user's link in a shared folder: " +
@@ -273,6 +276,12 @@ std::optional<std::string> refusal_of_target(const std::string& report_path,
     if (examined.standing == TargetStanding::kForeignFile) {
         return "it belongs to another user in a shared folder";
     }
+    if (!git_folder.empty()) {
+        const PathInfo info = path_info(git_folder);
+        if (info.kind == PathKind::kFolder && lies_below(examined.path, {info.id})) {
+            return "it lies inside the repository's git folder";
+        }
+    }
     if (!chosen) return std::nullopt;
     if (lies_below(examined.path, folders)) return "it lies inside a compared folder";
     Error error;
@@ -280,24 +289,19 @@ std::optional<std::string> refusal_of_target(const std::string& report_path,
     return std::nullopt;
 }
 
-// The report built and saved; a refused target is the caller's to check.
-ReportOutcome build_and_save(const std::string& report_path, const std::string& left_path,
-                             const std::string& right_path, const ComparisonOptions& options,
-                             CarriedReview* earlier) {
-    auto start = std::chrono::steady_clock::now();
-    const TimePoint run_time = system_clock().now();
-    progress_started();
-    if (options.any()) dlog("-, Comparison options: " + options_as_arguments(options));
-    Workbook book(report_path, options.parallelism);
-    Sheet& ws = book.add_sheet(toolname, SheetMode::kBuffered);
-    write_fixed_part(ws, left_path, right_path);
-    write_options(ws, options);
-    write_table_header(ws);
+// What one report compares: its two sides as the summary names them and as
+// the record roots them, and what writes the table's rows (the entries
+// ignored by a folder walk come back).
+struct ComparedSides {
+    std::string left_shown, right_shown;
+    CompareRoot left_root, right_root;
+    std::function<std::optional<size_t>(SummaryTable&)> write_rows;
+};
 
-    // The detail sheets of every report are numbered from 1.
-    ComparedRecord record(left_path, right_path);
-    SummaryTable table(book, ws, kTableHeaderRow + 1, options, record, earlier);
-    std::optional<size_t> ignored_entries;  // for a folder comparison
+// The rows of two paths: two files, two folders, or the row of a pair that
+// cannot be compared.
+std::optional<size_t> write_path_rows(const std::string& left_path, const std::string& right_path,
+                                      SummaryTable& table) {
     PathKind left = path_kind(left_path);
     PathKind right = path_kind(right_path);
     if (left == PathKind::kFile && right == PathKind::kFile) {
@@ -307,12 +311,33 @@ ReportOutcome build_and_save(const std::string& report_path, const std::string& 
             table.add_untext_pair(left_path, right_path, PathsShown::kBaseNames);
         }
     } else if (left == PathKind::kFolder && right == PathKind::kFolder) {
-        ignored_entries = compare_dirs(left_path, right_path, table).ignored_entries;
+        return compare_dirs(left_path, right_path, table).ignored_entries;
     } else {
         log_uncomparable(left_path, left, right_path, right);
         table.add_plain_row("-", left_path, right_path, PathsShown::kBaseNames, kComparisonFailed,
                             {}, kinds_note(left, right));
     }
+    return std::nullopt;
+}
+
+// The report built and saved; a refused target is the caller's to check.
+ReportOutcome build_and_save(const std::string& report_path, const ComparedSides& sides,
+                             const ComparisonOptions& options, CarriedReview* earlier) {
+    auto start = std::chrono::steady_clock::now();
+    const TimePoint run_time = system_clock().now();
+    progress_started();
+    if (options.any()) dlog("-, Comparison options: " + options_as_arguments(options));
+    Workbook book(report_path, options.parallelism);
+    Sheet& ws = book.add_sheet(toolname, SheetMode::kBuffered);
+    write_fixed_part(ws, sides.left_shown, sides.right_shown);
+    write_options(ws, options);
+    write_table_header(ws);
+
+    // The detail sheets of every report are numbered from 1.
+    ComparedRecord record(sides.left_root, sides.right_root);
+    SummaryTable table(book, ws, kTableHeaderRow + 1, options, record, earlier);
+    // The entries ignored, for a folder comparison.
+    const std::optional<size_t> ignored_entries = sides.write_rows(table);
     uint32_t idx = table.idx();
     uint32_t table_end = idx;
     uint32_t last = table_end - 1;
@@ -359,26 +384,21 @@ ReportOutcome build_and_save(const std::string& report_path, const std::string& 
     return {false, report_path, std::string(not_saved_text), "", book.failure()};
 }
 
-// The report into `given_report`, refused first when it must not go there.
-// Every path is taken as the platform shows it (on Windows with backslashes,
-// which name the same file as slashes), so that the report, the log and
-// every message show it so.
-ReportOutcome report_to(std::string_view given_report, std::string_view given_left,
-                        std::string_view given_right, const ComparisonOptions& options,
-                        std::string_view given_carry, bool chosen) {
+// The report of `sides` into `given_report`, unless `refusal` says why it
+// must not go there.
+ReportOutcome save_report(std::string_view given_report, const ComparedSides& sides,
+                          const ComparisonOptions& options, std::string_view given_carry,
+                          const std::optional<std::string>& refusal) {
     const std::string report_path = display_full_path(given_report);
-    const std::string left_path = display_full_path(given_left);
-    const std::string right_path = display_full_path(given_right);
+    const std::string& left_path = sides.left_shown;
+    const std::string& right_path = sides.right_shown;
     const std::string carry_from = display_full_path(given_carry);
     auto refused = [&](const std::string& why) -> ReportOutcome {
         dlog("e, Not saving the report to " + escape_invalid_utf8(report_path) + ": " + why);
         dlog("e, 指定されたファイル（" + report_path + "）に保存できませんでした");
         return {false, report_path, std::string(not_saved_text), why, why};
     };
-    if (std::optional<std::string> why =
-            refusal_of_target(report_path, left_path, right_path, carry_from, chosen)) {
-        return refused(*why);
-    }
+    if (refusal) return refused(*refusal);
     // Whoever shows the progress hears of the end however it comes.
     struct DoneOnExit {
         ~DoneOnExit() { progress_done(); }
@@ -395,8 +415,7 @@ ReportOutcome report_to(std::string_view given_report, std::string_view given_le
                                escape_invalid_utf8(carry_from) + ": " + why);
             }
         }
-        return build_and_save(report_path, left_path, right_path, options,
-                              earlier ? &*earlier : nullptr);
+        return build_and_save(report_path, sides, options, earlier ? &*earlier : nullptr);
     } catch (const std::bad_alloc&) {
         // Unwound to here, from this thread or from a worker that this one
         // joined, the workbook and the texts are gone: there is memory again
@@ -417,6 +436,24 @@ ReportOutcome report_to(std::string_view given_report, std::string_view given_le
     }
 }
 
+// The report into `given_report`, refused first when it must not go there.
+// Every path is taken as the platform shows it (on Windows with backslashes,
+// which name the same file as slashes), so that the report, the log and
+// every message show it so.
+ReportOutcome report_to(std::string_view given_report, std::string_view given_left,
+                        std::string_view given_right, const ComparisonOptions& options,
+                        std::string_view given_carry, bool chosen) {
+    const std::string left_path = display_full_path(given_left);
+    const std::string right_path = display_full_path(given_right);
+    ComparedSides sides{left_path, right_path, {left_path, ""}, {right_path, ""},
+                        [&](SummaryTable& table) {
+                            return write_path_rows(left_path, right_path, table);
+                        }};
+    return save_report(given_report, sides, options, given_carry,
+                       refusal_of_target(display_full_path(given_report), left_path, right_path,
+                                         display_full_path(given_carry), chosen));
+}
+
 }  // namespace
 
 ReportOutcome write_report(const std::string& report_path, const std::string& left_path,
@@ -430,6 +467,36 @@ ReportOutcome write_report_into_claim(const std::string& report_path, const std:
                                       const ComparisonOptions& options,
                                       const std::string& carry_from) {
     return report_to(report_path, left_path, right_path, options, carry_from, false);
+}
+
+std::string revision_label(const std::string& revision, const GitCommit& commit) {
+    // The commit's date where its committer was.
+    const std::string date =
+        format_utc_iso8601(commit.time + int64_t{commit.offset_minutes} * 60).substr(0, 10);
+    return revision + " (" + commit.short_id + ", " + date + ")";
+}
+
+ReportOutcome write_commits_report(const std::string& report_path,
+                                   const GitRepository& repository, const RevisionSide& left,
+                                   const RevisionSide& right, const std::vector<std::string>& paths,
+                                   const ComparisonOptions& options,
+                                   const std::string& carry_from, bool chosen) {
+    CommitTree left_tree{left.commit, commit_top(left.commit)};
+    CommitTree right_tree{right.commit, commit_top(right.commit)};
+    ComparedSides sides{revision_label(left.revision, left.commit),
+                        revision_label(right.revision, right.commit),
+                        {left_tree.top, commit_record_root(repository.path(), left.commit.id.hex)},
+                        {right_tree.top, commit_record_root(repository.path(), right.commit.id.hex)},
+                        [&](SummaryTable& table) -> std::optional<size_t> {
+                            CommitLevels levels(repository, left_tree, right_tree, paths,
+                                                options.excluded_patterns);
+                            return walk_levels(levels, left_tree.top, right_tree.top, table)
+                                .ignored_entries;
+                        }};
+    const std::string carry = display_full_path(carry_from);
+    return save_report(report_path, sides, options, carry,
+                       refusal_of_target(display_full_path(report_path), "", "", carry, chosen,
+                                         repository.git_folder()));
 }
 
 }  // namespace vantrel

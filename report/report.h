@@ -5,8 +5,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "compare/comparison_options.h"
+#include "git/git_repository.h"
 
 namespace vantrel {
 
@@ -45,6 +47,27 @@ ReportOutcome write_report_into_claim(const std::string& report_path, const std:
                                       const std::string& right_path,
                                       const ComparisonOptions& options = {},
                                       const std::string& carry_from = {});
+
+// One side of a report of two revisions: the revision as given, and the
+// commit it names.
+struct RevisionSide {
+    std::string revision;
+    GitCommit commit;
+};
+
+// How the summary names a revision: "v1.4 (abc1234, 2026-12-01)", the
+// commit's date where its committer was.
+std::string revision_label(const std::string& revision, const GitCommit& commit);
+
+// As write_report, for the trees of two commits of `repository`, read from
+// its object database, limited to `paths` (paths in the tree; all when
+// empty). The report must not go inside the repository's git folder.
+// `chosen` as for write_report (true) and write_report_into_claim (false).
+ReportOutcome write_commits_report(const std::string& report_path,
+                                   const GitRepository& repository, const RevisionSide& left,
+                                   const RevisionSide& right, const std::vector<std::string>& paths,
+                                   const ComparisonOptions& options, const std::string& carry_from,
+                                   bool chosen);
 
 }  // namespace vantrel
 

@@ -64,6 +64,10 @@ inline constexpr std::string_view kRecordLabels[] = {"left_root", "right_root", 
 inline constexpr std::string_view kRecordColumns[] = {
     "entry",      "left_path",  "left_size",      "left_modified", "left_sha256", "left_note",
     "right_path", "right_size", "right_modified", "right_sha256",  "right_note"};
+// After them, in a record of a side read from a commit: each side's object
+// id (the blob's, or a submodule's commit). Readers that know only the
+// columns before pass over them.
+inline constexpr std::string_view kRecordObjectColumns[] = {"left_object", "right_object"};
 
 }  // namespace vantrel
 

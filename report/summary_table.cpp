@@ -135,6 +135,12 @@ void SummaryTable::add_untext_pair(const std::string& left_path, const std::stri
                                    PathsShown shown, const FileDigests& known) {
     FileDigests digests = known;
     const PlainVerdict verdict = judge_by_bytes(left_path, right_path, &digests);
+    add_judged_pair(left_path, right_path, shown, verdict, digests);
+}
+
+void SummaryTable::add_judged_pair(const std::string& left_path, const std::string& right_path,
+                                   PathsShown shown, const PlainVerdict& verdict,
+                                   const FileDigests& digests) {
     if (!verdict.note.empty()) {
         dlog("w, " + escape_invalid_utf8(left_path) + ", " + escape_invalid_utf8(right_path) +
              ": " + verdict.note);

@@ -15,6 +15,7 @@
 #include "report/carried_review.h"
 #include "report/compared_record.h"
 #include "report/detail_sheet.h"
+#include "report/plain_verdict.h"
 #include "xlsx/workbook.h"
 
 namespace vantrel {
@@ -75,6 +76,11 @@ class SummaryTable {
     // is known of them already, as for add_text_pair.
     void add_untext_pair(const std::string& left_path, const std::string& right_path,
                          PathsShown shown, const FileDigests& known = {});
+
+    // The plain row of two files judged by their bytes already (`verdict`);
+    // a note of the verdict goes to the log too.
+    void add_judged_pair(const std::string& left_path, const std::string& right_path,
+                         PathsShown shown, const PlainVerdict& verdict, const FileDigests& digests);
 
     // Two text files: a new detail sheet and its linked row, or, when either
     // file cannot be read or decoded, add_untext_pair's row (then no sheet is

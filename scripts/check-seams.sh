@@ -30,11 +30,11 @@ allowed() {
         base) echo "text platform base" ;;
         xlsx) echo "text platform base xlsx" ;;
         compare) echo "text platform base compare" ;;
-        report) echo "text platform base xlsx compare report" ;;
+        report) echo "text platform base xlsx compare git report" ;;
         pairing) echo "text platform base pairing" ;;
         git) echo "text platform base git" ;;
-        ui) echo "text platform base xlsx compare report ui" ;;
-        shell) echo "text platform base xlsx compare report pairing ui shell" ;;
+        ui) echo "text platform base xlsx compare git report ui" ;;
+        shell) echo "text platform base xlsx compare git report pairing ui shell" ;;
     esac
 }
 for folder in text platform base xlsx compare git report pairing ui shell; do

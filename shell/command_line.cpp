@@ -23,7 +23,7 @@ std::string description() {
            "workbook (.xlsx)";
 }
 
-// The four ways in, one line each.
+// The five ways in, one line each.
 class ModesFormatter : public CLI::Formatter {
   public:
     std::string make_usage(const CLI::App*, std::string name) const override {
@@ -32,6 +32,7 @@ class ModesFormatter : public CLI::Formatter {
             {"[OPTIONS] PATH", "pair with the next launch with one path (30 s)"},
             {"", "open the window"},
             {"--verify REPORT [LEFT RIGHT]", "check that REPORT's files are unchanged"},
+            {"[OPTIONS] --git REV1 REV2 [-- PATH...]", "compare two revisions of a git repository"},
         };
         std::string usage;
         for (const auto& [words, what] : forms) {
@@ -132,6 +133,13 @@ std::unique_ptr<CLI::App> make_parser(CommandLine& args, OptionWords& options) {
                     "Carry the reviewers' marks of the earlier report OLD into the new one")
         ->type_name("OLD.xlsx")
         ->allow_extra_args(false);
+    app->add_option("--git", args.git_revisions,
+                    "Compare two revisions of a git repository (without REV2: with the working "
+                    "tree), limited to the paths after \"--\"")
+        ->type_name("REV1 [REV2]")
+        ->expected(1, 2);
+    app->add_option("-C", args.git_folder, "The git repository that holds DIR (with --git)")
+        ->type_name("DIR");
     app->add_option("--verify", args.verify_report,
                     "Check that the files listed in REPORT's record are still as compared")
         ->type_name("REPORT")
@@ -205,7 +213,18 @@ ParseResult parse_words(const std::vector<std::string>& words, std::ostream& out
         out << help_text();
         return {std::nullopt, 0};
     }
-    std::vector<std::string> reversed(words.rbegin(), words.rend());  // CLI11's order
+    // With --git, the words after "--" are the paths in the repository to
+    // limit it to.
+    std::vector<std::string> before = words;
+    const auto end_of_options = std::find(before.begin(), before.end(), "--");
+    const bool git = std::any_of(before.begin(), end_of_options, [](const std::string& word) {
+        return word == "--git" || word.starts_with("--git=");
+    });
+    if (git && end_of_options != before.end()) {
+        args.git_paths.assign(end_of_options + 1, before.end());
+        before.erase(end_of_options, before.end());
+    }
+    std::vector<std::string> reversed(before.rbegin(), before.rend());  // CLI11's order
     try {
         app->parse(reversed);
     } catch (const CLI::CallForHelp&) {
@@ -221,6 +240,7 @@ ParseResult parse_words(const std::vector<std::string>& words, std::ostream& out
     args.verify = app->get_option("--verify")->count() > 0;
     const bool has_path1 = app->get_option("LEFT")->count() > 0;
     if (args.verify) {
+        if (!args.git_revisions.empty()) return usage_error(err, "--git is not used with --verify");
         if (has_path1 && !args.two_paths) {
             return usage_error(err, "--verify takes no path or two (LEFT RIGHT)");
         }
@@ -232,7 +252,15 @@ ParseResult parse_words(const std::vector<std::string>& words, std::ostream& out
         }
         return {args, 0};
     }
-    if (!has_path1) return usage_error(err, "no path given");
+    const bool with_git = !args.git_revisions.empty();
+    if (with_git && has_path1) {
+        return usage_error(err, "--git takes revisions, not paths (put paths after \"--\")");
+    }
+    if (!with_git && app->get_option("-C")->count() > 0) {
+        return usage_error(err, "-C is used with --git");
+    }
+    if (!with_git && !has_path1) return usage_error(err, "no path given");
+    args.two_paths = args.two_paths || with_git;
     if (!args.two_paths && app->get_option("--output")->count() > 0) {
         return usage_error(err, "-o needs two paths (LEFT RIGHT)");
     }

@@ -22,6 +22,12 @@ struct CommandLine {
     // path2 instead of the recorded roots when two_paths.
     bool verify = false;
     std::string verify_report;
+    // --git REV1 [REV2]: two revisions of the repository around git_folder
+    // (-C DIR; "" for the current folder), limited to git_paths (the words
+    // after "--").
+    std::vector<std::string> git_revisions;
+    std::string git_folder;
+    std::vector<std::string> git_paths;
 };
 
 // Either the parsed words, or the status to end the process with after the
@@ -38,7 +44,8 @@ std::string help_text();
 // `words` are the command-line words after the program name, at least one:
 // one path or two, the comparison options, and -o and --carry with two
 // paths; or
-// "--verify REPORT" with no path or two. "-h" or
+// "--verify REPORT" with no path or two; or "--git REV1 [REV2]" with no
+// path, "-C DIR", and the paths to limit it to after "--". "-h" or
 // "--help" prints help_text() and "--version" prints "vantrel <version>",
 // both to `out`. The patterns of -X files (one per line; empty lines and a
 // CR before the LF do not count) follow those of -x; a file that cannot be

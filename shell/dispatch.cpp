@@ -10,6 +10,7 @@
 #include "platform/interrupt_cleanup.h"
 #include "report/report.h"
 #include "shell/command_line.h"
+#include "shell/git_mode.h"
 #include "shell/one_path_mode.h"
 #include "shell/two_path_mode.h"
 #include "shell/verify_mode.h"
@@ -35,6 +36,7 @@ int run_mode(const std::vector<std::string>& words, const FailureSink& tell,
     parsed.args->options.parallelism = parallelism;
     const CommandLine& args = *parsed.args;
     if (args.verify) return run_verify_mode(args, std::cout, std::cerr);
+    if (!args.git_revisions.empty()) return run_git_mode(args, tell);
     if (args.two_paths) return run_two_path_mode(args, tell);
     return run_one_path_mode(args.path1, system_clock(), tell, args.options);
 }

@@ -8,7 +8,10 @@
 #include "base/constants.h"
 #include "base/printable_text.h"
 #include "compare/file_digest.h"
+#include "git/git_repository.h"
 #include "platform/file_io.h"
+#include "platform/path_display.h"
+#include "platform/sha256.h"
 #include "report/compared_record.h"
 #include "report/record_sheet.h"
 #include "xlsx/sheet_cells.h"
@@ -67,6 +70,64 @@ std::string place_now(const std::string& recorded, const std::string& root,
     return moved_path(recorded, root, *new_root).value_or(recorded);
 }
 
+// A side recorded from a commit's tree, found again in `tree` of
+// `repository` by its path in the tree (objects are immutable: this proves
+// that the repository still holds what was compared).
+SideChange change_in_commit(const RecordedSide& recorded, const GitRepository& repository,
+                            const GitObjectId& tree) {
+    Error error;
+    std::optional<GitTreeEntry> entry = repository.find_entry(tree, recorded.path, &error);
+    const bool was_absent = recorded.sha256.empty() && recorded.note == kRecordAbsent;
+    if (!entry) {
+        // A tree on the way that cannot be read proves nothing.
+        if (!error.not_found) return SideChange::kChanged;
+        return was_absent ? SideChange::kNone : SideChange::kVanished;
+    }
+    if (was_absent) return SideChange::kAppeared;
+    if (!recorded.sha256.empty()) {
+        std::optional<std::string> bytes = repository.read_blob(entry->id, &error);
+        if (!bytes) return SideChange::kChanged;
+        Sha256 hash;
+        hash.update(*bytes);
+        return hash.finish_hex() == recorded.sha256 ? SideChange::kNone : SideChange::kChanged;
+    }
+    if (recorded.note == kRecordFolder) {
+        return entry->kind == GitEntryKind::kFolder ? SideChange::kNone : SideChange::kChanged;
+    }
+    return entry->kind == GitEntryKind::kSubmodule && entry->id.hex == recorded.object_id
+               ? SideChange::kNone
+               : SideChange::kChanged;
+}
+
+// A commit that a recorded root names ("git:<repository>@<commit id>"),
+// opened again; nothing when the repository or the commit is gone (`why`
+// then says so in git's words).
+struct OpenCommit {
+    GitRepository repository;
+    GitCommit commit;
+};
+std::optional<OpenCommit> open_recorded_commit(const std::string& root, std::string* why) {
+    const size_t at = root.rfind('@');
+    if (at == std::string::npos || at < 4) {
+        *why = "its root " + root + " names no commit";
+        return std::nullopt;
+    }
+    const std::string folder = root.substr(4, at - 4);
+    const std::string id = root.substr(at + 1);
+    Error error;
+    std::optional<GitRepository> repository = GitRepository::discover(folder, &error);
+    if (!repository) {
+        *why = "the repository " + folder + " cannot be opened: " + error.text;
+        return std::nullopt;
+    }
+    std::optional<GitCommit> commit = repository->resolve_commit(id, &error);
+    if (!commit || commit->id.hex != id) {
+        *why = "the repository " + folder + " no longer holds the commit " + id + ": " + error.text;
+        return std::nullopt;
+    }
+    return OpenCommit{std::move(*repository), std::move(*commit)};
+}
+
 int no_record(std::ostream& err, const std::string& report, const std::string& why) {
     err << toolname << ": cannot verify " << printable_text(report) << ": " << why << "\n";
     return kUsageErrorStatus;
@@ -103,12 +164,42 @@ int run_verify_mode(const CommandLine& args, std::ostream& out, std::ostream& er
         left_root = recorded_path(args.path1);
         right_root = recorded_path(args.path2);
     }
+    // A side recorded from a commit is read again from its repository, or,
+    // with two folders given, looked for in the folder by its path in the
+    // tree (a checkout, a deployed copy).
+    std::optional<OpenCommit> commits[2];
+    const std::string* roots[2] = {&record->header.left_root, &record->header.right_root};
+    for (int i = 0; i < 2; ++i) {
+        if (!is_commit_record_root(*roots[i]) || args.two_paths) continue;
+        std::string why;
+        commits[i] = open_recorded_commit(*roots[i], &why);
+        if (!commits[i]) {
+            err << toolname << ": cannot verify " << printable_text(report) << ": "
+                << printable_text(why) << "\n";
+            return 1;
+        }
+    }
+    auto change = [&](int i, const RecordedSide& side, const std::optional<std::string>& root) {
+        if (commits[i]) {
+            return change_in_commit(side, commits[i]->repository, commits[i]->commit.tree);
+        }
+        if (is_commit_record_root(*roots[i])) {
+            // A link of a commit is its text: a checkout's link is read so.
+            const std::string place = join_path(*root, side.path);
+            if (std::optional<std::string> text = read_link_text(place);
+                text && !side.sha256.empty()) {
+                Sha256 hash;
+                hash.update(*text);
+                return hash.finish_hex() == side.sha256 ? SideChange::kNone : SideChange::kChanged;
+            }
+            return change_of(side, place);
+        }
+        return change_of(side, place_now(side.path, *roots[i], root));
+    };
     bool all_match = true;
     for (const RecordedEntry& entry : record->entries) {
-        const SideChange left =
-            change_of(entry.left, place_now(entry.left.path, record->header.left_root, left_root));
-        const SideChange right = change_of(
-            entry.right, place_now(entry.right.path, record->header.right_root, right_root));
+        const SideChange left = change(0, entry.left, left_root);
+        const SideChange right = change(1, entry.right, right_root);
         if (left == SideChange::kNone && right == SideChange::kNone) continue;
         all_match = false;
         SideChange worst = SideChange::kAppeared;

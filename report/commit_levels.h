@@ -1,0 +1,98 @@
+// The levels of two commits' trees of one git repository, read from its
+// object database (no checkout), as the folder walk reads two folders: the
+// same entries in the same order, judged as folder_levels.h judges files on
+// disk, with what only trees have: a file whose mode alone changed, links
+// compared as their text, submodules as their commits.
+//
+// Threads: one thread makes a CommitLevels and calls everything; it reads
+// through the GitRepository it is given, which no other thread uses
+// meanwhile.
+#ifndef VANTREL_REPORT_COMMIT_LEVELS_H_
+#define VANTREL_REPORT_COMMIT_LEVELS_H_
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "git/git_repository.h"
+#include "report/level_source.h"
+
+namespace vantrel {
+
+// One side: a commit, and the name the walk gives its tree's top (the
+// prefix of its entries' paths, "abc1234:/" for "abc1234:/src/main.c").
+struct CommitTree {
+    GitCommit commit;
+    std::string top;
+};
+
+// The walk's name for the top of `commit`'s tree: its short id and ":/",
+// so that an entry's base name is its name.
+std::string commit_top(const GitCommit& commit);
+
+// Whether the path in the tree `tree_path` is kept when the comparison is
+// limited to `paths` (paths in the tree, "/" between names): it is one of
+// them, lies below one, or is a folder on the way to one. Every path is
+// kept when `paths` is empty.
+bool within_paths(std::string_view tree_path, const std::vector<std::string>& paths);
+
+class CommitLevels : public LevelSource {
+  public:
+    // Reads the trees of `left` and `right` in `repository` (kept by
+    // reference), limited to `paths`, leaving out the names on the ignore
+    // list and those matching `excluded_patterns`, as a folder walk does.
+    CommitLevels(const GitRepository& repository, CommitTree left, CommitTree right,
+                 std::vector<std::string> paths, std::vector<std::string> excluded_patterns);
+
+    // Throws std::runtime_error in git's words when an object of either
+    // commit cannot be read (a shallow or partial clone): the report fails.
+    FolderLevel next() override;
+    void finish() override {}
+    std::string entry_path(std::string_view folder, std::string_view name) const override;
+    std::optional<TextComparison> compare_text(const std::string& left, const std::string& right,
+                                               const LineRules& rules,
+                                               FileDigests* digests) override;
+    // Two blobs of different ids differ: not text, they are "比較失敗" with
+    // not_text_note().
+    PlainVerdict untext_verdict(const std::string& left, const std::string& right,
+                                FileDigests* digests) override;
+    bool compares_ahead() const override { return false; }
+
+  private:
+    struct Pending {
+        std::string left, right;  // the walk's paths
+        std::string tree_path;    // "" for the top
+        GitObjectId left_tree, right_tree;
+    };
+    struct BlobFacts {
+        std::string sha256;
+        uint64_t size = 0;
+        std::string head;  // the first kTextTestSize bytes, for the text test
+    };
+
+    // The blob `id`'s bytes; the facts of every blob read are kept.
+    std::string read_blob(const GitObjectId& id);
+    // The facts of blob `id`, read once.
+    const BlobFacts& blob_facts(const GitObjectId& id);
+    // What a record knows of a file side of entry `entry`.
+    void keep_file(const GitTreeEntry& entry, bool left, FileDigests* digests);
+    // The entries of a level, judged, in name order.
+    std::vector<LevelEntry> judge(const Pending& level, std::vector<GitTreeEntry> left,
+                                  std::vector<GitTreeEntry> right, FolderListing* listing);
+    LevelEntry judge_common(const GitTreeEntry& l, const GitTreeEntry& r, FolderListing* listing);
+
+    const GitRepository& repository_;
+    CommitTree left_, right_;
+    std::vector<std::string> paths_;
+    std::vector<std::string> patterns_;
+    // The levels still to read, the next one last.
+    std::vector<Pending> pending_;
+    std::map<std::string, BlobFacts, std::less<>> blobs_;
+};
+
+}  // namespace vantrel
+
+#endif  // VANTREL_REPORT_COMMIT_LEVELS_H_

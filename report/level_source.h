@@ -1,0 +1,55 @@
+// What the folder walk reads its two trees through: their levels in the
+// walk's order, the paths of their entries, and the files of a pair that
+// differs. Two folders on disk (folder_levels.h) or two commits of a git
+// repository (commit_levels.h).
+#ifndef VANTREL_REPORT_LEVEL_SOURCE_H_
+#define VANTREL_REPORT_LEVEL_SOURCE_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "compare/file_digest.h"
+#include "compare/text_pair.h"
+#include "report/folder_level.h"
+#include "report/plain_verdict.h"
+#include "text/line_rules.h"
+
+namespace vantrel {
+
+class LevelSource {
+  public:
+    virtual ~LevelSource() = default;
+
+    // The next level: first the top one, then the levels of each common
+    // folder where it sorts among its level's entries, depth first; a level
+    // without paths when there is none. Rethrows what a worker threw.
+    virtual FolderLevel next() = 0;
+    // Stops any worker where it is and rethrows what it threw: for a walk
+    // that is done, or stops early.
+    virtual void finish() = 0;
+
+    // The path of entry `name` of the folder at `folder` (either side).
+    virtual std::string entry_path(std::string_view folder, std::string_view name) const = 0;
+
+    // The two files of a pair found to differ, as text, compared as
+    // compare_text_files() does; nothing when either cannot be read or
+    // decoded. The digests of what was read go to `digests`.
+    virtual std::optional<TextComparison> compare_text(const std::string& left,
+                                                       const std::string& right,
+                                                       const LineRules& rules,
+                                                       FileDigests* digests) = 0;
+
+    // The verdict of a pair that compare_text() could not decode, as
+    // judge_by_bytes() gives it.
+    virtual PlainVerdict untext_verdict(const std::string& left, const std::string& right,
+                                        FileDigests* digests) = 0;
+
+    // Whether a pair may be compared ahead on a worker (TextPairAhead reads
+    // files on disk).
+    virtual bool compares_ahead() const = 0;
+};
+
+}  // namespace vantrel
+
+#endif  // VANTREL_REPORT_LEVEL_SOURCE_H_

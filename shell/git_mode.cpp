@@ -1,0 +1,142 @@
+// The git mode over the command line's words: the repository found, the
+// revisions resolved and the paths placed in its tree before anything is
+// written.
+#include "shell/git_mode.h"
+
+#include <ostream>
+
+#include "base/constants.h"
+#include "base/dlog.h"
+#include "base/printable_text.h"
+#include "git/git_repository.h"
+#include "platform/clock.h"
+#include "platform/console_output.h"
+#include "platform/file_io.h"
+#include "platform/interrupt_cleanup.h"
+#include "platform/path_display.h"
+#include "report/report.h"
+#include "report/report_path.h"
+#include "shell/exit_status.h"
+#include "shell/progress_line.h"
+
+namespace vantrel {
+namespace {
+
+constexpr int kUsageErrorStatus = 2;
+
+int usage_error(const StandardError& err, const std::string& problem) {
+    err.stream << toolname << ": " << printable_text(problem) << "\nTry '" << toolname
+               << " --help'.\n";
+    return kUsageErrorStatus;
+}
+
+// `path` with "/" between its names, without "." names, and with ".."
+// taking back the name before it; nothing when ".." climbs above its start.
+std::optional<std::string> normal_names(const std::string& path) {
+    std::vector<std::string> names;
+    std::string name;
+    auto end_name = [&]() {
+        if (name == "..") {
+            if (names.empty()) return false;
+            names.pop_back();
+        } else if (!name.empty() && name != ".") {
+            names.push_back(name);
+        }
+        name.clear();
+        return true;
+    };
+    for (char c : path) {
+        if (is_path_separator(c)) {
+            if (!end_name()) return std::nullopt;
+        } else {
+            name += c;
+        }
+    }
+    if (!end_name()) return std::nullopt;
+    std::string joined;
+    for (const std::string& n : names) joined += (joined.empty() ? "" : "/") + n;
+    return joined;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> tree_paths(const std::vector<std::string>& paths,
+                                                   const std::string& work_tree,
+                                                   std::string* problem) {
+    std::vector<std::string> placed;
+    const std::optional<std::string> top = normal_names(work_tree);
+    for (const std::string& path : paths) {
+        const std::optional<std::string> names = normal_names(absolute_path(path));
+        std::optional<std::string> inside;
+        if (names && top) {
+            if (*names == *top) {
+                inside = "";
+            } else if (top->empty() || (names->starts_with(*top) && (*names)[top->size()] == '/')) {
+                inside = names->substr(top->empty() ? 0 : top->size() + 1);
+            }
+        }
+        if (!inside) {
+            *problem = "the path " + path + " lies outside the repository " + work_tree;
+            return std::nullopt;
+        }
+        // The whole tree: no limit at all.
+        if (inside->empty()) return std::vector<std::string>{};
+        placed.push_back(std::move(*inside));
+    }
+    return placed;
+}
+
+int run_git_mode(const CommandLine& args, const FailureSink& tell, const StandardError& err) {
+    dlog("-, --- start");
+    const std::string folder = args.git_folder.empty() ? "." : args.git_folder;
+    Error error;
+    std::optional<GitRepository> repository = GitRepository::discover(folder, &error);
+    if (!repository) {
+        return usage_error(err, "not a git repository: " + folder + " (" + error.text + ")");
+    }
+    if (args.git_revisions.size() < 2) {
+        return usage_error(err, "--git needs two revisions (REV1 REV2)");
+    }
+    RevisionSide sides[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string& revision = args.git_revisions[i];
+        std::optional<GitCommit> commit = repository->resolve_commit(revision, &error);
+        if (!commit) {
+            if (error.not_found) {
+                return usage_error(err, "unknown revision " + revision + ": " + error.text);
+            }
+            err.stream << toolname << ": " << printable_text(revision + ": " + error.text) << "\n";
+            return 1;
+        }
+        sides[i] = {revision, std::move(*commit)};
+    }
+    std::string problem;
+    // Paths are placed as git places them: relative to the current folder.
+    std::optional<std::vector<std::string>> paths =
+        tree_paths(args.git_paths, repository->path(), &problem);
+    if (!paths) return usage_error(err, problem);
+
+    ReportOutcome outcome;
+    {
+        // Erased before anything else is printed.
+        StandardErrorWriter terminal;
+        ProgressLine line([&](std::string_view text) { terminal.write(text); }, err.terminal);
+        if (!args.output.empty()) {
+            outcome = write_commits_report(args.output, *repository, sides[0], sides[1], *paths,
+                                           args.options, args.carry_from, true);
+        } else {
+            // Into the current folder, never inside the repository's git
+            // folder.
+            ClaimedPath claim = claim_report_path(
+                join_path(".", default_report_name(system_clock().now())));
+            RemoveOnInterrupt unfilled;
+            if (claim.claimed) unfilled = RemoveOnInterrupt(claim.path, true);
+            outcome = write_commits_report(claim.path, *repository, sides[0], sides[1], *paths,
+                                           args.options, args.carry_from, !claim.claimed);
+            if (!outcome.saved) release_report_path(claim);
+        }
+    }
+    return exit_status_for(outcome, err, tell);
+}
+
+}  // namespace vantrel
