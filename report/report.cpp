@@ -256,6 +256,12 @@ std::optional<std::string> refusal_of_target(const std::string& report_path,
         return "it leads through another user's link in a shared folder: " +
                escape_invalid_utf8(examined.path);
     }
+    if (!git_folder.empty()) {
+        const PathInfo info = path_info(git_folder);
+        if (info.kind == PathKind::kFolder && lies_below(examined.path, {info.id})) {
+            return "it lies inside the repository's git folder";
+        }
+    }
     PathInfo target = path_info(examined.path);
     if (target.kind == PathKind::kMissing) return std::nullopt;
     if (target.kind != PathKind::kFile) return "it exists and is not a regular file";
@@ -275,12 +281,6 @@ std::optional<std::string> refusal_of_target(const std::string& report_path,
     }
     if (examined.standing == TargetStanding::kForeignFile) {
         return "it belongs to another user in a shared folder";
-    }
-    if (!git_folder.empty()) {
-        const PathInfo info = path_info(git_folder);
-        if (info.kind == PathKind::kFolder && lies_below(examined.path, {info.id})) {
-            return "it lies inside the repository's git folder";
-        }
     }
     if (!chosen) return std::nullopt;
     if (lies_below(examined.path, folders)) return "it lies inside a compared folder";

@@ -192,6 +192,11 @@ int run_verify_mode(const CommandLine& args, std::ostream& out, std::ostream& er
                 hash.update(*text);
                 return hash.finish_hex() == side.sha256 ? SideChange::kNone : SideChange::kChanged;
             }
+            // A submodule is checked out as a folder (of another repository).
+            if (side.note == kRecordNotAFile && !side.object_id.empty()) {
+                return path_info(place).kind == PathKind::kFolder ? SideChange::kNone
+                                                                  : SideChange::kChanged;
+            }
             return change_of(side, place);
         }
         return change_of(side, place_now(side.path, *roots[i], root));

@@ -1,0 +1,256 @@
+"""End-to-end tests of --git through the real binary: the report of two
+commits read from a repository equals, for its ordinary files and folders,
+the report of two checkouts of them; links, submodules and modes; the
+record's roots and object ids; --verify against the repository and against
+two folders; -C, the paths after "--", and the errors."""
+
+import os
+import re
+import subprocess
+import tempfile
+import unittest
+import zipfile
+
+import openpyxl
+
+import workbook_reader as wr
+
+FIRST_ROW = 22  # the summary table's first row
+SUB_BEFORE = "1" * 40
+SUB_AFTER = "2" * 40
+DATE = "2026-12-01T10:00:00+09:00"
+
+
+def git(repo, *words, env=None):
+    """Runs git in `repo` with no configuration of the machine's, fixed
+    names and dates; its output."""
+    environment = dict(os.environ, GIT_CONFIG_GLOBAL="/dev/null", GIT_CONFIG_NOSYSTEM="1",
+                       GIT_AUTHOR_NAME="t", GIT_AUTHOR_EMAIL="t@example.invalid",
+                       GIT_COMMITTER_NAME="t", GIT_COMMITTER_EMAIL="t@example.invalid",
+                       GIT_AUTHOR_DATE=DATE, GIT_COMMITTER_DATE=DATE, **(env or {}))
+    return subprocess.run(["git"] + list(words), cwd=repo, env=environment, check=True,
+                          capture_output=True).stdout.decode()
+
+
+def write(repo, name, data):
+    wr.write_file(repo, name, data)
+
+
+def make_repository(repo):
+    """Two commits, tagged v1 and v2: an edited, an added, a removed and a
+    renamed file, a binary, a CRLF text, a Japanese name, a file made
+    executable, a link whose target changes and a submodule at another
+    commit."""
+    os.makedirs(repo)
+    git(repo, "init", "-q", "-b", "main", ".")
+    write(repo, "src/a.txt", b"one\ntwo\nthree\n")
+    write(repo, "src/name1.txt", b"renamed, not edited\n")
+    write(repo, "docs/same.txt", b"kept\n")
+    write(repo, "old.txt", b"gone\n")
+    write(repo, "b.bin", b"\x00\x01binary")
+    write(repo, "crlf.txt", b"x\r\ny\r\n")
+    write(repo, "日本語.txt", "変更前\n".encode())
+    write(repo, "run.sh", b"echo run\n")
+    os.symlink("src/a.txt", os.path.join(repo, "link"))
+    git(repo, "add", "-A")
+    git(repo, "update-index", "--add", "--cacheinfo", "160000,%s,sub" % SUB_BEFORE)
+    git(repo, "commit", "-q", "-m", "one")
+    git(repo, "tag", "v1")
+    write(repo, "src/a.txt", b"one\nTWO\nthree\nfour\n")
+    os.rename(os.path.join(repo, "src/name1.txt"), os.path.join(repo, "src/name2.txt"))
+    os.remove(os.path.join(repo, "old.txt"))
+    write(repo, "new.txt", b"added\n")
+    write(repo, "b.bin", b"\x00\x02binary")
+    write(repo, "crlf.txt", b"x\r\nz\r\n")
+    write(repo, "日本語.txt", "変更後\n".encode())
+    os.chmod(os.path.join(repo, "run.sh"), 0o755)
+    os.remove(os.path.join(repo, "link"))
+    os.symlink("docs/same.txt", os.path.join(repo, "link"))
+    git(repo, "add", "-A")
+    git(repo, "update-index", "--add", "--cacheinfo", "160000,%s,sub" % SUB_AFTER)
+    git(repo, "commit", "-q", "-m", "two")
+    git(repo, "tag", "v2")
+
+
+def table(ws):
+    """The summary table's rows: (D, E, and C and G to L), in order; the
+    formulas without their own row's number (H22 is H#)."""
+    def value(v):
+        return re.sub(r"\bH\d+\b", "H#", v) if isinstance(v, str) and v.startswith("=") else v
+    rows = []
+    for r in range(FIRST_ROW, ws.max_row + 1):
+        if ws.cell(r, 3).value is None:
+            break
+        rows.append((ws.cell(r, 4).value, ws.cell(r, 5).value,
+                     tuple(value(ws.cell(r, c).value) for c in (3, 7, 8, 10, 11, 12))))
+    return rows
+
+
+def entry_name(d, e, prefixes):
+    """A row's entry as a path in the tree: its shown path without the side's
+    top."""
+    for shown in (d, e):
+        for prefix in prefixes:
+            if shown.startswith(prefix):
+                return shown[len(prefix):]
+    raise AssertionError("no known top in %r, %r" % (d, e))
+
+
+def record(wb):
+    """The record sheet: its labels, its column names and its rows."""
+    ws = wb["files"]
+    rows = [[c.value for c in row] for row in ws.iter_rows()]
+    return {rows[i][0]: rows[i][1] for i in range(5)}, rows[6], rows[7:]
+
+
+class GitTest(wr.OwnFolder, unittest.TestCase):
+    prefix = "vantrel-e2e-git-"
+
+    def setUp(self):
+        super().setUp()
+        self.repo = os.path.join(self.dir, "repo")
+        make_repository(self.repo)
+        self.ids = {tag: git(self.repo, "rev-parse", tag).strip() for tag in ("v1", "v2")}
+        self.short = {tag: git(self.repo, "rev-parse", "--short", tag).strip()
+                      for tag in ("v1", "v2")}
+
+    def run_in_repo(self, args, cwd=None, env=None):
+        environment = wr.environment(self.tmp)
+        environment.update(env or {})
+        return subprocess.run([wr.BIN] + args, cwd=cwd or self.repo, env=environment,
+                              capture_output=True, timeout=600)
+
+    def git_report(self, args, name="git.xlsx"):
+        out = os.path.join(self.dir, name)
+        result = self.run_in_repo(["-o", out] + args)
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        return out
+
+    def checkouts(self):
+        left, right = os.path.join(self.dir, "wl"), os.path.join(self.dir, "wr")
+        git(self.repo, "worktree", "add", "-q", "--detach", left, "v1")
+        git(self.repo, "worktree", "add", "-q", "--detach", right, "v2")
+        return left, right
+
+    def test_report_equals_the_checkouts_report(self):
+        git_out = self.git_report(["--git", "v1", "v2"])
+        left, right = self.checkouts()
+        folder_out = os.path.join(self.dir, "folders.xlsx")
+        result = wr.run([left, right, "-o", folder_out], self.tmp)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        g, f = openpyxl.load_workbook(git_out), openpyxl.load_workbook(folder_out)
+        tops = ["%s:/" % self.short["v1"], "%s:/" % self.short["v2"]]
+        # Links, submodules and modes are what only the trees have: a
+        # checkout's link is followed, its submodule an empty folder.
+        own = {"link", "sub", "run.sh"}
+        git_rows = {entry_name(d, e, tops): rest for d, e, rest in table(g.worksheets[0])}
+        folder_rows = {entry_name(d, e, [left + "/", right + "/"]): rest
+                       for d, e, rest in table(f.worksheets[0])}
+        self.assertEqual(set(git_rows) - set(folder_rows), {"sub"})
+        self.assertEqual({k: v for k, v in git_rows.items() if k not in own},
+                         {k: v for k, v in folder_rows.items() if k not in own})
+        # The same detail sheets, cell for cell, but the two paths in I1 and
+        # K1 (and the link's own sheet).
+        link_sheet = git_rows["link"][0]
+        self.assertEqual(g.sheetnames, f.sheetnames)
+        for title in g.sheetnames[1:-1]:
+            if title == link_sheet:
+                continue
+            gv = [[c.value for c in row] for row in g[title].iter_rows()]
+            fv = [[c.value for c in row] for row in f[title].iter_rows()]
+            for values in (gv, fv):
+                values[0][8] = values[0][10] = None
+            self.assertEqual(gv, fv, title)
+        # The record: the same sizes and digests for the same entries, its
+        # roots the commits, paths in the tree and each side's object id.
+        (labels, columns, rows), (_, _, folder_records) = record(g), record(f)
+        self.assertEqual(labels["left_root"], "git:%s@%s" % (self.repo, self.ids["v1"]))
+        self.assertEqual(labels["right_root"], "git:%s@%s" % (self.repo, self.ids["v2"]))
+        self.assertEqual(columns[11:], ["left_object", "right_object"])
+        by_path = {}
+        for row in folder_records:
+            path = row[1][len(left) + 1:]
+            by_path[path] = (row[2], row[4], row[5], row[7], row[9], row[10])
+        for row in rows:
+            path = row[1] if row[1] else row[6]
+            if path in own - {"run.sh"}:
+                continue
+            self.assertEqual((row[2], row[4], row[5], row[7], row[9], row[10]), by_path[path],
+                             path)
+            for side, column in (("v1", 11), ("v2", 12)):
+                if row[column]:
+                    self.assertEqual(row[column],
+                                     git(self.repo, "rev-parse", "%s:%s" % (side, path)).strip())
+        # What only the trees have.
+        ws = g.worksheets[0]
+        self.assertEqual(ws["D5"].value, "v1 (%s, 2026-12-01)" % self.short["v1"])
+        self.assertEqual(ws["D6"].value, "v2 (%s, 2026-12-01)" % self.short["v2"])
+        self.assertEqual(git_rows["sub"][1:],
+                         ("あり", 0, "-", "-", "submodule: %s → %s" % (SUB_BEFORE, SUB_AFTER)))
+        self.assertEqual(git_rows["run.sh"][1:],
+                         ("なし", 0, "-", "-", "ファイルモードだけが変わりました (100644 → 100755)"))
+        link = g[link_sheet]
+        self.assertEqual([link.cell(3, c).value for c in (4, 9, 11)],
+                         ["x", "src/a.txt", "docs/same.txt"])
+
+    def test_verify_against_the_repository_and_two_folders(self):
+        out = self.git_report(["--git", "v1", "v2"])
+        left, right = self.checkouts()
+        for args in ([out], [out, left, right]):
+            result = self.run_in_repo(["--verify"] + args)
+            self.assertEqual((result.returncode, result.stdout, result.stderr), (0, b"", b""), args)
+        wr.write_file(right, "new.txt", b"edited after the report\n")
+        result = self.run_in_repo(["--verify", out, left, right])
+        self.assertEqual(result.returncode, 1)
+        self.assertIn(b"changed: %s:/new.txt (right changed)" % self.short["v2"].encode(),
+                      result.stdout)
+        # A repository that no longer holds the commit.
+        moved = self.repo + "-moved"
+        os.rename(self.repo, moved)
+        result = self.run_in_repo(["--verify", out], cwd=self.dir)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn(b"cannot be opened", result.stderr)
+
+    def test_paths_after_dashes_and_another_folder(self):
+        out = self.git_report(["-C", os.path.join(self.repo, "docs"), "--git", "v1", "v2", "--",
+                               "src", "b.bin"])
+        ws = openpyxl.load_workbook(out).worksheets[0]
+        names = [d if d != "存在しない" else e for d, e, _ in table(ws)]
+        top1, top2 = "%s:/" % self.short["v1"], "%s:/" % self.short["v2"]
+        self.assertEqual(names, [top1 + "b.bin", top1 + "src/a.txt", top1 + "src/name1.txt",
+                                 top2 + "src/name2.txt"])
+
+    def test_errors_write_nothing(self):
+        outside = tempfile.mkdtemp(dir=self.dir)
+        ceiling = {"GIT_CEILING_DIRECTORIES": self.dir}
+        cases = [
+            # name, arguments, folder, status, words said
+            ("no repository", ["--git", "v1", "v2"], outside, 2, b"not a git repository"),
+            ("unknown revision", ["--git", "v1", "v9"], None, 2, b"unknown revision v9"),
+            ("a path outside", ["--git", "v1", "v2", "--", outside], None, 2,
+             b"lies outside the repository"),
+            ("paths as words", ["--git", "v1", "src"], None, 2, b"unknown revision src"),
+            ("into the git folder", ["--git", "v1", "v2", "-o",
+                                     os.path.join(self.repo, ".git", "r.xlsx")], None, 1,
+             b"inside the repository's git folder"),
+        ]
+        for name, args, cwd, status, words in cases:
+            with self.subTest(name):
+                before = set(os.listdir(cwd or self.repo))
+                result = self.run_in_repo(args, cwd=cwd, env=ceiling)
+                self.assertEqual(result.returncode, status, result.stderr)
+                self.assertIn(words, result.stderr)
+                self.assertEqual(set(os.listdir(cwd or self.repo)), before)
+                self.assertFalse(os.path.exists(os.path.join(self.repo, ".git", "r.xlsx")))
+
+    def test_default_report_goes_into_the_current_folder(self):
+        result = self.run_in_repo(["--git", "v1", "v2"], cwd=os.path.join(self.repo, "src"))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        made = [n for n in os.listdir(os.path.join(self.repo, "src")) if n.endswith(".xlsx")]
+        self.assertEqual(len(made), 1)
+        with zipfile.ZipFile(os.path.join(self.repo, "src", made[0])) as z:
+            self.assertIsNone(z.testzip())
+
+
+if __name__ == "__main__":
+    unittest.main()
