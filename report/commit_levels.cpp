@@ -57,15 +57,41 @@ bool within_paths(std::string_view tree_path, const std::vector<std::string>& pa
     });
 }
 
+// Entries read ahead and not yet taken, at most, as for folders.
+constexpr size_t kMaxReadyEntries = 1024;
+
 CommitLevels::CommitLevels(const GitRepository& repository, CommitTree left, CommitTree right,
                            std::vector<std::string> paths,
-                           std::vector<std::string> excluded_patterns)
+                           std::vector<std::string> excluded_patterns, unsigned parallelism)
     : repository_(repository),
       left_(std::move(left)),
       right_(std::move(right)),
       paths_(std::move(paths)),
-      patterns_(std::move(excluded_patterns)) {
+      patterns_(std::move(excluded_patterns)),
+      ready_(kMaxReadyEntries) {
     pending_.push_back({left_.top, right_.top, "", left_.commit.tree, right_.commit.tree});
+    if (parallelism <= 1) return;
+    // A repository is for one thread at a time: the worker reads through
+    // one of its own. Without one, next() reads each level itself.
+    Error error;
+    reader_ = GitRepository::discover(repository_.path(), &error);
+    if (reader_) worker_.start(worker_name::kFolderLevels, [this] { run(); });
+}
+
+CommitLevels::~CommitLevels() { ready_.close(); }
+
+void CommitLevels::finish() {
+    ready_.close();
+    worker_.join();
+}
+
+void CommitLevels::run() {
+    CloseOnExit<FolderLevel> close(ready_);
+    while (std::optional<FolderLevel> level = read_one()) {
+        fail_if_injected(worker_name::kFolderLevels);
+        const size_t weight = std::max<size_t>(1, level->entries.size());
+        if (!ready_.push(std::move(*level), weight)) return;
+    }
 }
 
 std::string CommitLevels::entry_path(std::string_view folder, std::string_view name) const {
@@ -74,11 +100,12 @@ std::string CommitLevels::entry_path(std::string_view folder, std::string_view n
     return path += name;
 }
 
-std::string CommitLevels::read_blob(const GitObjectId& id) {
+std::string CommitLevels::read_blob(const GitRepository& repository, const GitObjectId& id,
+                                    bool keep) {
     Error error;
-    std::optional<std::string> bytes = repository_.read_blob(id, &error);
+    std::optional<std::string> bytes = repository.read_blob(id, &error);
     if (!bytes) fail(error);
-    if (blobs_.find(id.hex) == blobs_.end()) {
+    if (keep && blobs_.find(id.hex) == blobs_.end()) {
         Sha256 hash;
         hash.update(*bytes);
         blobs_.emplace(id.hex, BlobFacts{hash.finish_hex(), bytes->size(),
@@ -90,7 +117,7 @@ std::string CommitLevels::read_blob(const GitObjectId& id) {
 const CommitLevels::BlobFacts& CommitLevels::blob_facts(const GitObjectId& id) {
     auto found = blobs_.find(id.hex);
     if (found != blobs_.end()) return found->second;
-    read_blob(id);
+    read_blob(reader_ ? *reader_ : repository_, id, true);
     return blobs_.find(id.hex)->second;
 }
 
@@ -104,7 +131,17 @@ void CommitLevels::keep_file(const GitTreeEntry& entry, bool left, FileDigests* 
 }
 
 FolderLevel CommitLevels::next() {
-    if (pending_.empty()) return {};
+    if (!worker_.started()) return read_one().value_or(FolderLevel{});
+    std::optional<FolderLevel> level = ready_.pop();
+    if (level) return std::move(*level);
+    // The worker ended: it read every level, or it failed.
+    worker_.join();
+    return {};
+}
+
+std::optional<FolderLevel> CommitLevels::read_one() {
+    if (pending_.empty()) return std::nullopt;
+    const GitRepository& repository = reader_ ? *reader_ : repository_;
     Pending pending = std::move(pending_.back());
     pending_.pop_back();
     FolderLevel level;
@@ -115,10 +152,10 @@ FolderLevel CommitLevels::next() {
     listing.right = pending.right;
     Error error;
     std::optional<std::vector<GitTreeEntry>> left =
-        repository_.list_tree(pending.left_tree, &error);
+        repository.list_tree(pending.left_tree, &error);
     if (!left) fail(error);
     std::optional<std::vector<GitTreeEntry>> right =
-        repository_.list_tree(pending.right_tree, &error);
+        repository.list_tree(pending.right_tree, &error);
     if (!right) fail(error);
     level.entries = judge(pending, std::move(*left), std::move(*right), &listing);
     level.listing = std::move(listing);
@@ -242,8 +279,10 @@ std::optional<TextComparison> CommitLevels::compare_text(const std::string& left
                                                          const std::string& right,
                                                          const LineRules& rules,
                                                          FileDigests* digests) {
-    std::optional<TextLines> l = decode_text_lines(read_blob({digests->left_object}));
-    std::optional<TextLines> r = decode_text_lines(read_blob({digests->right_object}));
+    std::optional<TextLines> l =
+        decode_text_lines(read_blob(repository_, {digests->left_object}));
+    std::optional<TextLines> r =
+        decode_text_lines(read_blob(repository_, {digests->right_object}));
     if (!l || !r) return std::nullopt;
     return compare_text_lines(std::move(*l), std::move(*r), rules, left, right);
 }

@@ -4,9 +4,12 @@
 // disk, with what only trees have: a file whose mode alone changed, links
 // compared as their text, submodules as their commits.
 //
-// Threads: one thread makes a CommitLevels and calls everything; it reads
-// through the GitRepository it is given, which no other thread uses
-// meanwhile.
+// Threads: the thread that makes a CommitLevels calls everything, and
+// reads the blobs of differing text pairs through the GitRepository it is
+// given (no other thread uses that one meanwhile). With a worker, the worker
+// reads the levels ahead through a GitRepository of its own, and owns the
+// levels still to read and the blobs' digests until finish() or the
+// destructor has ended it; the queue between them is shared.
 #ifndef VANTREL_REPORT_COMMIT_LEVELS_H_
 #define VANTREL_REPORT_COMMIT_LEVELS_H_
 
@@ -17,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/bounded_queue.h"
+#include "base/worker.h"
 #include "git/git_repository.h"
 #include "report/level_source.h"
 
@@ -43,14 +48,20 @@ class CommitLevels : public LevelSource {
   public:
     // Reads the trees of `left` and `right` in `repository` (kept by
     // reference), limited to `paths`, leaving out the names on the ignore
-    // list and those matching `excluded_patterns`, as a folder walk does.
+    // list and those matching `excluded_patterns`, as a folder walk does:
+    // ahead on a worker when `parallelism` is above 1, else each when
+    // next() asks.
     CommitLevels(const GitRepository& repository, CommitTree left, CommitTree right,
-                 std::vector<std::string> paths, std::vector<std::string> excluded_patterns);
+                 std::vector<std::string> paths, std::vector<std::string> excluded_patterns,
+                 unsigned parallelism);
+    // Stops the worker where it is, and drops what it threw.
+    ~CommitLevels() override;
 
     // Throws std::runtime_error in git's words when an object of either
     // commit cannot be read (a shallow or partial clone): the report fails.
+    // Rethrows what the worker threw.
     FolderLevel next() override;
-    void finish() override {}
+    void finish() override;
     std::string entry_path(std::string_view folder, std::string_view name) const override;
     std::optional<TextComparison> compare_text(const std::string& left, const std::string& right,
                                                const LineRules& rules,
@@ -73,8 +84,13 @@ class CommitLevels : public LevelSource {
         std::string head;  // the first kTextTestSize bytes, for the text test
     };
 
-    // The blob `id`'s bytes; the facts of every blob read are kept.
-    std::string read_blob(const GitObjectId& id);
+    void run();
+    // Reads the next level; nothing when there is none.
+    std::optional<FolderLevel> read_one();
+    // The blob `id`'s bytes, read through `repository`; with `keep`, the
+    // facts of the blob are kept.
+    std::string read_blob(const GitRepository& repository, const GitObjectId& id,
+                          bool keep = false);
     // The facts of blob `id`, read once.
     const BlobFacts& blob_facts(const GitObjectId& id);
     // What a record knows of a file side of entry `entry`.
@@ -84,13 +100,20 @@ class CommitLevels : public LevelSource {
                                   std::vector<GitTreeEntry> right, FolderListing* listing);
     LevelEntry judge_common(const GitTreeEntry& l, const GitTreeEntry& r, FolderListing* listing);
 
+    // The walk thread's; the worker's own, opened from the same folder.
     const GitRepository& repository_;
+    std::optional<GitRepository> reader_;
     CommitTree left_, right_;
     std::vector<std::string> paths_;
     std::vector<std::string> patterns_;
     // The levels still to read, the next one last.
     std::vector<Pending> pending_;
     std::map<std::string, BlobFacts, std::less<>> blobs_;
+
+    // The levels read ahead, weighed by their entries.
+    BoundedQueue<FolderLevel> ready_;
+    // Last, so destroyed first: joined while what its work uses still is.
+    Worker worker_;
 };
 
 }  // namespace vantrel

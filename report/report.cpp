@@ -489,7 +489,7 @@ ReportOutcome write_commits_report(const std::string& report_path,
                         {right_tree.top, commit_record_root(repository.path(), right.commit.id.hex)},
                         [&](SummaryTable& table) -> std::optional<size_t> {
                             CommitLevels levels(repository, left_tree, right_tree, paths,
-                                                options.excluded_patterns);
+                                                options.excluded_patterns, options.parallelism);
                             return walk_levels(levels, left_tree.top, right_tree.top, table)
                                 .ignored_entries;
                         }};

@@ -191,6 +191,7 @@ std::string problem_of(const CLI::App& app, const CLI::ParseError& error) {
     // "--output: 1 required REPORT missing" and the like: an option's value.
     const std::string text = error.what();
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
+        if (text.starts_with("--git:")) return "--git takes one or two revisions";
         return "option " + text.substr(0, text.find(':')) + " needs a value";
     }
     return text;

@@ -75,6 +75,43 @@ TEST(CommandLine, PathWordsAndUsageErrors) {
     }
 }
 
+TEST(CommandLine, GitRevisionsFolderAndPaths) {
+    struct GitCase {
+        std::vector<std::string> words;
+        std::vector<std::string> revisions, paths;
+        std::string folder, output;
+        const char* problem = "";  // a usage error's first line after "vantrel: "
+    };
+    const GitCase cases[] = {
+        {{"--git", "v1", "v2"}, {"v1", "v2"}, {}, "", ""},
+        {{"-b", "--git", "HEAD~3", "-C", "repo", "-o", "r.xlsx"}, {"HEAD~3"}, {}, "repo", "r.xlsx"},
+        // After "--", paths in the repository, even those that look like options.
+        {{"--git", "v1", "v2", "--", "src", "-o"}, {"v1", "v2"}, {"src", "-o"}, "", ""},
+        {{"--git", "v1", "v2", "--"}, {"v1", "v2"}, {}, "", ""},
+        {{"--git", "a", "b", "c"}, {}, {}, "", "", "--git takes one or two revisions"},
+        {{"a", "--git", "v1"}, {}, {}, "", "", "--git takes revisions, not paths (put paths after \"--\")"},
+        {{"-C", "repo", "a", "b"}, {}, {}, "", "", "-C is used with --git"},
+        {{"--verify", "r.xlsx", "--git", "v1"}, {}, {}, "", "", "--git is not used with --verify"},
+        {{"--git"}, {}, {}, "", "", "--git takes one or two revisions"},
+    };
+    for (const GitCase& c : cases) {
+        std::ostringstream out, err;
+        ParseResult result = parse_words(c.words, out, err);
+        const std::string shown = ::testing::PrintToString(c.words);
+        if (*c.problem != '\0') {
+            EXPECT_FALSE(result.args.has_value()) << shown;
+            EXPECT_EQ(err.str(), "vantrel: " + std::string(c.problem) + "\nTry 'vantrel --help'.\n")
+                << shown;
+            continue;
+        }
+        ASSERT_TRUE(result.args.has_value()) << shown << err.str();
+        EXPECT_EQ(result.args->git_revisions, c.revisions) << shown;
+        EXPECT_EQ(result.args->git_paths, c.paths) << shown;
+        EXPECT_EQ(result.args->git_folder, c.folder) << shown;
+        EXPECT_EQ(result.args->output, c.output) << shown;
+    }
+}
+
 TEST(CommandLine, ComparisonOptions) {
     testing::TempDir dir;
     const std::string list = dir.write("exclude.txt", "*.log\r\n\nbuild dir\n#x");

@@ -1,0 +1,76 @@
+"""Compares the report of two revisions (--git) with the report of two
+checkouts of them entry by entry: the summary rows (columns C and G to L,
+each formula without its own row's number), every detail sheet cell for cell
+but the two paths in I1 and K1, and the record's sizes and digests. Entries
+that only trees have (links, submodules, files whose mode alone changed) are
+left out. Prints what differs; exit status 1 when anything does.
+
+usage: python3 same_entries.py GIT.xlsx CHECKOUTS.xlsx LEFT RIGHT
+"""
+import re
+import sys
+
+import openpyxl
+
+FIRST_ROW = 22
+
+
+def rows(ws):
+    def value(v):
+        return re.sub(r"\bH\d+\b", "H#", v) if isinstance(v, str) and v.startswith("=") else v
+    found = []
+    for r in range(FIRST_ROW, ws.max_row + 1):
+        if ws.cell(r, 3).value is None:
+            break
+        found.append((ws.cell(r, 4).value, ws.cell(r, 5).value,
+                      tuple(value(ws.cell(r, c).value) for c in (3, 7, 8, 10, 11, 12))))
+    return found
+
+
+def name(d, e, tops):
+    for shown in (d, e):
+        for top in tops:
+            if shown.startswith(top):
+                return shown[len(top):]
+    return None
+
+
+def main(git_report, checkouts_report, left, right):
+    g = openpyxl.load_workbook(git_report, read_only=True)
+    c = openpyxl.load_workbook(checkouts_report, read_only=True)
+    g_rows = rows(openpyxl.load_workbook(git_report).worksheets[0])
+    c_rows = rows(openpyxl.load_workbook(checkouts_report).worksheets[0])
+    tops = sorted({d.split(":/")[0] + ":/" for d, e, _ in g_rows if ":/" in d} |
+                  {e.split(":/")[0] + ":/" for d, e, _ in g_rows if ":/" in e})
+    g_by = {name(d, e, tops): rest for d, e, rest in g_rows}
+    c_by = {name(d, e, [left + "/", right + "/"]): rest for d, e, rest in c_rows}
+    # What only trees have: a submodule's row, a link or a mode's note.
+    own = {k for k, v in g_by.items()
+           if isinstance(v[5], str) and (v[5].startswith("submodule:") or "ファイルモード" in v[5])}
+    differing = []
+    for k in sorted(set(g_by) | set(c_by)):
+        if k in own:
+            continue
+        if g_by.get(k) != c_by.get(k):
+            differing.append("row %s: %r != %r" % (k, g_by.get(k), c_by.get(k)))
+    sheets = [t for t in g.sheetnames[1:-1]]
+    if sheets != c.sheetnames[1:-1]:
+        differing.append("sheets: %d and %d" % (len(sheets), len(c.sheetnames) - 2))
+    else:
+        for title in sheets:
+            gv = [[x.value for x in row] for row in g[title].iter_rows()]
+            cv = [[x.value for x in row] for row in c[title].iter_rows()]
+            for values in (gv, cv):
+                if values and len(values[0]) > 10:
+                    values[0][8] = values[0][10] = None
+            if gv != cv:
+                differing.append("sheet %s" % title)
+    for line in differing:
+        print("differs: " + line)
+    print("entries: %d rows, %d detail sheets, %s" %
+          (len(g_rows), len(sheets), "same" if not differing else "%d differ" % len(differing)))
+    return 1 if differing else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:5]))
