@@ -30,6 +30,8 @@ using TreePtr = std::unique_ptr<git_tree, Freer<git_tree, git_tree_free>>;
 using BlobPtr = std::unique_ptr<git_blob, Freer<git_blob, git_blob_free>>;
 using EntryPtr = std::unique_ptr<git_tree_entry, Freer<git_tree_entry, git_tree_entry_free>>;
 using DatabasePtr = std::unique_ptr<git_odb, Freer<git_odb, git_odb_free>>;
+using IndexPtr = std::unique_ptr<git_index, Freer<git_index, git_index_free>>;
+using StatusPtr = std::unique_ptr<git_status_list, Freer<git_status_list, git_status_list_free>>;
 
 // Fills `error` from libgit2's last error for the call that returned `code`.
 bool fail(int code, Error* error, const std::string& about) {
@@ -219,6 +221,60 @@ std::optional<std::string> GitRepository::read_blob(const GitObjectId& blob_id,
     BlobPtr blob(raw);
     const auto* bytes = static_cast<const char*>(git_blob_rawcontent(blob.get()));
     return std::string(bytes, static_cast<size_t>(git_blob_rawsize(blob.get())));
+}
+
+std::optional<std::vector<GitIndexEntry>> GitRepository::index_entries(Error* error) const {
+    git_index* raw = nullptr;
+    if (int code = git_repository_index(&raw, handle_->repository.get()); code < 0) {
+        fail(code, error, path_);
+        return std::nullopt;
+    }
+    IndexPtr index(raw);
+    std::vector<GitIndexEntry> entries;
+    const size_t count = git_index_entrycount(index.get());
+    for (size_t i = 0; i < count; ++i) {
+        const git_index_entry* entry = git_index_get_byindex(index.get(), i);
+        if (entry == nullptr) continue;
+        const GitEntryKind kind = kind_of(static_cast<git_filemode_t>(entry->mode));
+        // A path in conflict stands once per stage: its first one.
+        if (!entries.empty() && entries.back().path == entry->path) continue;
+        entries.push_back({entry->path, kind, entry->mode, id_of(&entry->id)});
+    }
+    return entries;
+}
+
+std::optional<std::vector<std::string>> GitRepository::untracked_paths(Error* error) const {
+    git_status_options options = GIT_STATUS_OPTIONS_INIT;
+    options.show = GIT_STATUS_SHOW_WORKDIR_ONLY;
+    options.flags = GIT_STATUS_OPT_INCLUDE_UNTRACKED | GIT_STATUS_OPT_RECURSE_UNTRACKED_DIRS;
+    git_status_list* raw = nullptr;
+    if (int code = git_status_list_new(&raw, handle_->repository.get(), &options); code < 0) {
+        fail(code, error, path_);
+        return std::nullopt;
+    }
+    StatusPtr list(raw);
+    std::vector<std::string> paths;
+    const size_t count = git_status_list_entrycount(list.get());
+    for (size_t i = 0; i < count; ++i) {
+        const git_status_entry* entry = git_status_byindex(list.get(), i);
+        if (entry == nullptr || (entry->status & GIT_STATUS_WT_NEW) == 0) continue;
+        if (entry->index_to_workdir && entry->index_to_workdir->new_file.path) {
+            paths.push_back(entry->index_to_workdir->new_file.path);
+        }
+    }
+    return paths;
+}
+
+std::optional<GitObjectId> GitRepository::head_at(const std::string& folder) {
+    LibraryUse library;
+    git_repository* raw = nullptr;
+    if (git_repository_open_ext(&raw, folder.c_str(), GIT_REPOSITORY_OPEN_NO_SEARCH, nullptr) < 0) {
+        return std::nullopt;
+    }
+    RepositoryPtr repository(raw);
+    git_oid oid;
+    if (git_reference_name_to_id(&oid, repository.get(), "HEAD") < 0) return std::nullopt;
+    return id_of(&oid);
 }
 
 }  // namespace vantrel

@@ -45,6 +45,14 @@ struct GitTreeEntry {
     bool operator==(const GitTreeEntry&) const = default;
 };
 
+// One entry of the index (the staged version of a tracked path).
+struct GitIndexEntry {
+    std::string path;  // in the tree, "/" between names
+    GitEntryKind kind;
+    uint32_t mode = 0;
+    GitObjectId id;  // the blob, or the submodule's commit
+};
+
 class GitRepository {
   public:
     // Opens the repository that `folder` lies in, searching upward as git
@@ -90,6 +98,21 @@ class GitRepository {
     // line-end conversion; a link's blob is its target text). Nothing when
     // it cannot be read or is not a blob.
     std::optional<std::string> read_blob(const GitObjectId& blob, Error* error) const;
+
+    // Whether the repository has a working tree.
+    bool has_work_tree() const { return path_ != git_folder_; }
+
+    // The index's entries (stage 0; a path in conflict by its first stage),
+    // in the byte order of their paths.
+    std::optional<std::vector<GitIndexEntry>> index_entries(Error* error) const;
+
+    // The working tree's files that git neither tracks nor ignores (as
+    // `git status --untracked-files=all` lists them), paths in the tree.
+    std::optional<std::vector<std::string>> untracked_paths(Error* error) const;
+
+    // The commit checked out in the repository whose working tree is
+    // exactly `folder` (a submodule's); nothing when there is none there.
+    static std::optional<GitObjectId> head_at(const std::string& folder);
 
   private:
     struct Handle;

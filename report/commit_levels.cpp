@@ -1,6 +1,7 @@
-// Two commits' trees read level by level from the object database and
-// judged entry by entry: blobs of one id are equal unread (the id is a
-// digest of the bytes), each blob read once for its SHA-256.
+// Two trees read level by level, a commit's from the object database and
+// the working tree's from disk, and judged entry by entry: blobs of one id
+// are equal unread (the id is a digest of the bytes), each blob read once
+// for its SHA-256; a file of the working tree is read for its own.
 #include "report/commit_levels.h"
 
 #include <algorithm>
@@ -8,22 +9,21 @@
 #include <stdexcept>
 #include <utility>
 
+#include "compare/file_digest.h"
+#include "platform/file_io.h"
+#include "platform/folder_access.h"
 #include "platform/sha256.h"
 #include "report/plain_verdict.h"
 
 namespace vantrel {
 namespace {
 
+// Entries read ahead and not yet taken, at most, as for folders.
+constexpr size_t kMaxReadyEntries = 1024;
+
 bool is_file_like(GitEntryKind kind) {
     return kind == GitEntryKind::kFile || kind == GitEntryKind::kExecutable ||
            kind == GitEntryKind::kLink;
-}
-
-// What a folder walk would call the entry (a submodule is neither a file
-// nor a folder here).
-PathKind path_kind_of(GitEntryKind kind) {
-    if (is_file_like(kind)) return PathKind::kFile;
-    return kind == GitEntryKind::kFolder ? PathKind::kFolder : PathKind::kOther;
 }
 
 std::string octal_mode(uint32_t mode) {
@@ -39,7 +39,14 @@ std::string tree_child(std::string_view tree_path, std::string_view name) {
 }
 
 [[noreturn]] void fail(const Error& error) {
-    throw std::runtime_error("git: " + error.text + (error.path.empty() ? "" : " (" + error.path + ")"));
+    throw std::runtime_error("git: " + error.text +
+                             (error.path.empty() ? "" : " (" + error.path + ")"));
+}
+
+std::string sha256_of(std::string_view bytes) {
+    Sha256 hash;
+    hash.update(bytes);
+    return hash.finish_hex();
 }
 
 }  // namespace
@@ -57,8 +64,33 @@ bool within_paths(std::string_view tree_path, const std::vector<std::string>& pa
     });
 }
 
-// Entries read ahead and not yet taken, at most, as for folders.
-constexpr size_t kMaxReadyEntries = 1024;
+WorkTree WorkTree::of(const GitRepository& repository, bool untracked) {
+    WorkTree tree;
+    tree.top = repository.path();
+    Error error;
+    std::optional<std::vector<GitIndexEntry>> index = repository.index_entries(&error);
+    if (!index) fail(error);
+    std::vector<std::string> files;
+    for (GitIndexEntry& entry : *index) {
+        if (entry.kind == GitEntryKind::kSubmodule) {
+            tree.submodules.emplace(entry.path, entry.id);
+        }
+        files.push_back(std::move(entry.path));
+    }
+    if (untracked) {
+        std::optional<std::vector<std::string>> more = repository.untracked_paths(&error);
+        if (!more) fail(error);
+        files.insert(files.end(), more->begin(), more->end());
+    }
+    for (std::string& file : files) {
+        for (size_t slash = file.find('/'); slash != std::string::npos;
+             slash = file.find('/', slash + 1)) {
+            tree.folders.insert(file.substr(0, slash));
+        }
+        tree.files.insert(std::move(file));
+    }
+    return tree;
+}
 
 CommitLevels::CommitLevels(const GitRepository& repository, CommitTree left, CommitTree right,
                            std::vector<std::string> paths,
@@ -73,6 +105,18 @@ CommitLevels::CommitLevels(const GitRepository& repository, CommitTree left, Com
     if (parallelism <= 1) return;
     // A repository is for one thread at a time: the worker reads through
     // one of its own. Without one, next() reads each level itself.
+    Error error;
+    reader_ = GitRepository::discover(repository_.path(), &error);
+    if (reader_) worker_.start(worker_name::kFolderLevels, [this] { run(); });
+}
+
+CommitLevels::CommitLevels(const GitRepository& repository, CommitTree left, WorkTree right,
+                           std::vector<std::string> paths,
+                           std::vector<std::string> excluded_patterns, unsigned parallelism)
+    : CommitLevels(repository, std::move(left), CommitTree{{}, right.top}, std::move(paths),
+                   std::move(excluded_patterns), 1) {
+    work_ = std::move(right);
+    if (parallelism <= 1) return;
     Error error;
     reader_ = GitRepository::discover(repository_.path(), &error);
     if (reader_) worker_.start(worker_name::kFolderLevels, [this] { run(); });
@@ -106,10 +150,8 @@ std::string CommitLevels::read_blob(const GitRepository& repository, const GitOb
     std::optional<std::string> bytes = repository.read_blob(id, &error);
     if (!bytes) fail(error);
     if (keep && blobs_.find(id.hex) == blobs_.end()) {
-        Sha256 hash;
-        hash.update(*bytes);
-        blobs_.emplace(id.hex, BlobFacts{hash.finish_hex(), bytes->size(),
-                                         bytes->substr(0, kTextTestSize)});
+        blobs_.emplace(id.hex,
+                       BlobFacts{sha256_of(*bytes), bytes->size(), bytes->substr(0, kTextTestSize)});
     }
     return std::move(*bytes);
 }
@@ -121,13 +163,94 @@ const CommitLevels::BlobFacts& CommitLevels::blob_facts(const GitObjectId& id) {
     return blobs_.find(id.hex)->second;
 }
 
-void CommitLevels::keep_file(const GitTreeEntry& entry, bool left, FileDigests* digests) {
-    const BlobFacts& facts = blob_facts(entry.id);
-    const GitCommit& commit = left ? left_.commit : right_.commit;
-    const FileSnapshot seen{NodeId{}, facts.size, commit.time * 1'000'000'000};
-    (left ? digests->left : digests->right) = facts.sha256;
-    (left ? digests->left_seen : digests->right_seen) = seen;
-    (left ? digests->left_object : digests->right_object) = entry.id.hex;
+std::optional<CommitLevels::BlobFacts> CommitLevels::keep_file(const Item& item, bool left,
+                                                               FileDigests* digests,
+                                                               std::string* why) {
+    if (item.disk_path.empty()) {
+        const BlobFacts& facts = blob_facts(item.entry.id);
+        const GitCommit& commit = left ? left_.commit : right_.commit;
+        const FileSnapshot seen{NodeId{}, facts.size, commit.time * 1'000'000'000};
+        (left ? digests->left : digests->right) = facts.sha256;
+        (left ? digests->left_seen : digests->right_seen) = seen;
+        (left ? digests->left_object : digests->right_object) = item.entry.id.hex;
+        return facts;
+    }
+    // The working tree's side: a link as its text, a file as it is now.
+    if (item.entry.kind == GitEntryKind::kLink) {
+        std::optional<std::string> text = read_link_text(item.disk_path);
+        if (!text) {
+            *why = "R: the link cannot be read";
+            return std::nullopt;
+        }
+        digests->right = sha256_of(*text);
+        digests->right_seen = FileSnapshot{NodeId{}, text->size(), 0};
+        return BlobFacts{digests->right, text->size(), text->substr(0, kTextTestSize)};
+    }
+    FileRead read;
+    Error error;
+    std::optional<std::string> bytes = read_whole_file(item.disk_path, &read, &error);
+    if (!bytes) {
+        *why = "R: " + error.text;
+        return std::nullopt;
+    }
+    digests->keep_right(read);
+    return BlobFacts{read.sha256, bytes->size(), bytes->substr(0, kTextTestSize)};
+}
+
+std::vector<CommitLevels::Item> CommitLevels::list_work_tree(const std::string& folder,
+                                                              const std::string& tree_path) {
+    Error error;
+    std::optional<OpenFolder> open = OpenFolder::open(folder, &error);
+    if (!open) {
+        throw std::runtime_error("cannot list the working tree's folder " + folder + ": " +
+                                 error.text);
+    }
+    std::vector<Item> items;
+    for (const std::string& name : open->names()) {
+        const std::string child = tree_child(tree_path, name);
+        const std::string path = entry_path(folder, name);
+        Item item{{name, GitEntryKind::kFile, 0, {}}, path};
+        if (auto sub = work_->submodules.find(child); sub != work_->submodules.end()) {
+            // A submodule's commit: the one checked out there, else the
+            // index's.
+            item.entry.kind = GitEntryKind::kSubmodule;
+            item.entry.id = GitRepository::head_at(path).value_or(sub->second);
+            item.disk_path.clear();
+            items.push_back(std::move(item));
+            continue;
+        }
+        if (std::any_of(work_->excluded.begin(), work_->excluded.end(),
+                        [&](const ExcludedName& e) {
+                            return e.folder == open->id() && compare_names(e.name, name) == 0;
+                        })) {
+            continue;
+        }
+        const bool tracked_file = work_->files.count(child) != 0;
+        const bool tracked_folder = work_->folders.count(child) != 0;
+        if (!tracked_file && !tracked_folder) continue;  // not compared: git does not track it
+        // A link is its text, never followed: not even where a folder was.
+        if (read_link_text(path)) {
+            item.entry.kind = GitEntryKind::kLink;
+            items.push_back(std::move(item));
+            continue;
+        }
+        FileSnapshot seen;
+        const PathKind kind = open->kind_of(name, &seen);
+        if (kind == PathKind::kFolder && tracked_folder) {
+            item.entry.kind = GitEntryKind::kFolder;
+        } else if (kind == PathKind::kFile && tracked_file) {
+            item.entry.kind = GitEntryKind::kFile;
+        } else if (kind == PathKind::kFile || kind == PathKind::kFolder) {
+            continue;  // what stands where git tracks the other kind is untracked
+        } else {
+            item.other = true;
+        }
+        items.push_back(std::move(item));
+    }
+    // In the byte order of the names, as a tree lists them.
+    std::sort(items.begin(), items.end(),
+              [](const Item& a, const Item& b) { return a.entry.name < b.entry.name; });
+    return items;
 }
 
 FolderLevel CommitLevels::next() {
@@ -150,32 +273,36 @@ std::optional<FolderLevel> CommitLevels::read_one() {
     FolderListing listing;
     listing.left = pending.left;
     listing.right = pending.right;
-    Error error;
-    std::optional<std::vector<GitTreeEntry>> left =
-        repository.list_tree(pending.left_tree, &error);
-    if (!left) fail(error);
-    std::optional<std::vector<GitTreeEntry>> right =
-        repository.list_tree(pending.right_tree, &error);
-    if (!right) fail(error);
-    level.entries = judge(pending, std::move(*left), std::move(*right), &listing);
+    auto tree_items = [&](const GitObjectId& tree) {
+        Error error;
+        std::optional<std::vector<GitTreeEntry>> entries = repository.list_tree(tree, &error);
+        if (!entries) fail(error);
+        std::vector<Item> items;
+        for (GitTreeEntry& entry : *entries) items.push_back({std::move(entry), ""});
+        return items;
+    };
+    std::vector<Item> left = tree_items(pending.left_tree);
+    std::vector<Item> right = work_ ? list_work_tree(pending.right, pending.tree_path)
+                                    : tree_items(pending.right_tree);
+    level.entries = judge(pending, std::move(left), std::move(right), &listing);
     level.listing = std::move(listing);
     return level;
 }
 
-std::vector<LevelEntry> CommitLevels::judge(const Pending& level, std::vector<GitTreeEntry> left,
-                                            std::vector<GitTreeEntry> right,
-                                            FolderListing* listing) {
+std::vector<LevelEntry> CommitLevels::judge(const Pending& level, std::vector<Item> left,
+                                            std::vector<Item> right, FolderListing* listing) {
     // Names out of the limits are dropped unseen; ignored and excluded ones
     // are listed apart, each once, as a folder listing lists them.
-    auto drop = [&](std::vector<GitTreeEntry>& entries, bool on_left) {
-        std::erase_if(entries, [&](const GitTreeEntry& entry) {
-            if (!within_paths(tree_child(level.tree_path, entry.name), paths_)) return true;
-            std::optional<std::string> why = left_out_by(entry.name, patterns_);
+    auto drop = [&](std::vector<Item>& items, bool on_left) {
+        std::erase_if(items, [&](const Item& item) {
+            const std::string& name = item.entry.name;
+            if (!within_paths(tree_child(level.tree_path, name), paths_)) return true;
+            std::optional<std::string> why = left_out_by(name, patterns_);
             if (!why) return false;
             auto seen = std::find_if(listing->ignored.begin(), listing->ignored.end(),
-                                     [&](const IgnoredName& i) { return i.name == entry.name; });
+                                     [&](const IgnoredName& i) { return i.name == name; });
             if (seen == listing->ignored.end()) {
-                listing->ignored.push_back({entry.name, false, false, std::move(*why)});
+                listing->ignored.push_back({name, false, false, std::move(*why)});
                 seen = listing->ignored.end() - 1;
             }
             (on_left ? seen->on_left : seen->on_right) = true;
@@ -191,19 +318,24 @@ std::vector<LevelEntry> CommitLevels::judge(const Pending& level, std::vector<Gi
         // A commit's names are bytes: they pair by their exact bytes.
         const int order = i == left.size()    ? 1
                           : j == right.size() ? -1
-                                              : left[i].name.compare(right[j].name);
+                                              : left[i].entry.name.compare(right[j].entry.name);
         if (order == 0) {
             entries.push_back(judge_common(left[i], right[j], listing));
             ++i;
             ++j;
             continue;
         }
-        const GitTreeEntry& only = order < 0 ? left[i++] : right[j++];
-        LevelEntry entry{only.name, order < 0 ? EntryKind::kLeftOnly : EntryKind::kRightOnly, {}};
-        if (is_file_like(only.kind)) keep_file(only, order < 0, &entry.digests);
-        if (only.kind == GitEntryKind::kSubmodule) {
-            (order < 0 ? entry.digests.left_object : entry.digests.right_object) = only.id.hex;
-            entry.note = submodule_note(only.id);
+        const bool on_left = order < 0;
+        const Item& only = on_left ? left[i++] : right[j++];
+        LevelEntry entry{only.entry.name, on_left ? EntryKind::kLeftOnly : EntryKind::kRightOnly,
+                         {}};
+        std::string why;
+        if (is_file_like(only.entry.kind) && !only.other) {
+            keep_file(only, on_left, &entry.digests, &why);
+        }
+        if (only.entry.kind == GitEntryKind::kSubmodule) {
+            (on_left ? entry.digests.left_object : entry.digests.right_object) = only.entry.id.hex;
+            entry.note = submodule_note(only.entry.id);
         }
         entries.push_back(std::move(entry));
     }
@@ -212,42 +344,50 @@ std::vector<LevelEntry> CommitLevels::judge(const Pending& level, std::vector<Gi
     // The common folders' levels come next, the first one first.
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
         if (entry->kind != EntryKind::kFolder) continue;
-        const auto l = std::find_if(left.begin(), left.end(),
-                                    [&](const GitTreeEntry& e) { return e.name == entry->name; });
-        const auto r = std::find_if(right.begin(), right.end(),
-                                    [&](const GitTreeEntry& e) { return e.name == entry->name; });
+        auto id_in = [&](const std::vector<Item>& items) {
+            return std::find_if(items.begin(), items.end(), [&](const Item& item) {
+                       return item.entry.name == entry->name;
+                   })->entry.id;
+        };
         pending_.push_back({entry_path(level.left, entry->name),
                             entry_path(level.right, entry->name),
-                            tree_child(level.tree_path, entry->name), l->id, r->id});
+                            tree_child(level.tree_path, entry->name), id_in(left), id_in(right)});
     }
     return entries;
 }
 
-LevelEntry CommitLevels::judge_common(const GitTreeEntry& l, const GitTreeEntry& r,
-                                      FolderListing* listing) {
+LevelEntry CommitLevels::judge_common(const Item& li, const Item& ri, FolderListing* listing) {
+    const GitTreeEntry& l = li.entry;
+    const GitTreeEntry& r = ri.entry;
     LevelEntry entry{l.name, EntryKind::kNotCompared, {}};
     FileDigests& digests = entry.digests;
-    if (is_file_like(l.kind) && is_file_like(r.kind)) {
-        keep_file(l, true, &digests);
-        keep_file(r, false, &digests);
-        if (l.id == r.id) {
+    if (is_file_like(l.kind) && is_file_like(r.kind) && !ri.other) {
+        std::string why;
+        std::optional<BlobFacts> lf = keep_file(li, true, &digests, &why);
+        std::optional<BlobFacts> rf = keep_file(ri, false, &digests, &why);
+        if (!lf || !rf) {
+            entry.note = unreadable_note(why);
+            return entry;
+        }
+        // Two commits' blobs are equal by their ids; the working tree's
+        // file by its digest.
+        const bool same = ri.disk_path.empty() ? l.id == r.id : lf->sha256 == rf->sha256;
+        if (same) {
             entry.kind = EntryKind::kSame;
-            if (l.mode != r.mode) {
+            if (ri.disk_path.empty() && l.mode != r.mode) {
                 entry.note = "ファイルモードだけが変わりました (" + octal_mode(l.mode) + " → " +
                              octal_mode(r.mode) + ")";
             }
             return entry;
         }
-        const BlobFacts& lf = blob_facts(l.id);
-        const BlobFacts& rf = blob_facts(r.id);
-        if (is_text_head(lf.head) && is_text_head(rf.head)) {
+        if (is_text_head(lf->head) && is_text_head(rf->head)) {
             entry.kind = EntryKind::kDifferingText;
         } else {
-            entry.note = not_text_note(lf.size, rf.size);
+            entry.note = not_text_note(lf->size, rf->size);
         }
         return entry;
     }
-    if (l.kind == GitEntryKind::kFolder && r.kind == GitEntryKind::kFolder) {
+    if (l.kind == GitEntryKind::kFolder && r.kind == GitEntryKind::kFolder && !ri.other) {
         entry.kind = EntryKind::kFolder;
         return entry;
     }
@@ -264,12 +404,17 @@ LevelEntry CommitLevels::judge_common(const GitTreeEntry& l, const GitTreeEntry&
         return entry;
     }
     // Two kinds that do not pair: a file against a folder, a submodule
-    // against either.
-    if (is_file_like(l.kind)) keep_file(l, true, &digests);
-    if (is_file_like(r.kind)) keep_file(r, false, &digests);
+    // against either, something on disk that is neither.
+    std::string why;
+    if (is_file_like(l.kind)) keep_file(li, true, &digests, &why);
+    if (is_file_like(r.kind) && !ri.other) keep_file(ri, false, &digests, &why);
     if (l.kind == GitEntryKind::kSubmodule) digests.left_object = l.id.hex;
     if (r.kind == GitEntryKind::kSubmodule) digests.right_object = r.id.hex;
-    const PathKind lk = path_kind_of(l.kind), rk = path_kind_of(r.kind);
+    auto path_kind = [](const Item& item) {
+        if (item.other || item.entry.kind == GitEntryKind::kSubmodule) return PathKind::kOther;
+        return is_file_like(item.entry.kind) ? PathKind::kFile : PathKind::kFolder;
+    };
+    const PathKind lk = path_kind(li), rk = path_kind(ri);
     listing->mismatched.push_back({l.name, lk, rk});
     entry.note = kinds_note(lk, rk);
     return entry;
@@ -281,8 +426,16 @@ std::optional<TextComparison> CommitLevels::compare_text(const std::string& left
                                                          FileDigests* digests) {
     std::optional<TextLines> l =
         decode_text_lines(read_blob(repository_, {digests->left_object}));
-    std::optional<TextLines> r =
-        decode_text_lines(read_blob(repository_, {digests->right_object}));
+    std::optional<TextLines> r;
+    if (!digests->right_object.empty()) {
+        r = decode_text_lines(read_blob(repository_, {digests->right_object}));
+    } else if (std::optional<std::string> text = read_link_text(right)) {
+        r = decode_text_lines(std::move(*text));
+    } else {
+        FileRead read;
+        r = read_text_lines(right, &read);
+        digests->keep_right(read);
+    }
     if (!l || !r) return std::nullopt;
     return compare_text_lines(std::move(*l), std::move(*r), rules, left, right);
 }

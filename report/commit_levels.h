@@ -1,8 +1,9 @@
 // The levels of two commits' trees of one git repository, read from its
-// object database (no checkout), as the folder walk reads two folders: the
-// same entries in the same order, judged as folder_levels.h judges files on
-// disk, with what only trees have: a file whose mode alone changed, links
-// compared as their text, submodules as their commits.
+// object database (no checkout), or of a commit's tree and the working tree,
+// as the folder walk reads two folders: the same entries in the same order,
+// judged as folder_levels.h judges files on disk, with what only trees have:
+// a file whose mode alone changed, links compared as their text, submodules
+// as their commits.
 //
 // Threads: the thread that makes a CommitLevels calls everything, and
 // reads the blobs of differing text pairs through the GitRepository it is
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +34,24 @@ namespace vantrel {
 struct CommitTree {
     GitCommit commit;
     std::string top;
+};
+
+// The working tree as the right side: its folder (absolute, the walk's
+// name for its top) and what of it is compared: the paths of the index
+// (and, with the untracked files, those that git neither tracks nor
+// ignores), every folder on the way to one, and the index's submodules.
+struct WorkTree {
+    std::string top;
+    std::set<std::string, std::less<>> files;
+    std::set<std::string, std::less<>> folders;
+    std::map<std::string, GitObjectId, std::less<>> submodules;
+    // Names never listed (the report being written there).
+    std::vector<ExcludedName> excluded;
+
+    // The working tree of `repository`: its index's paths, and with
+    // `untracked` the files git neither tracks nor ignores. Throws
+    // std::runtime_error in git's words when the index cannot be read.
+    static WorkTree of(const GitRepository& repository, bool untracked);
 };
 
 // The walk's name for the top of `commit`'s tree: its short id and ":/",
@@ -54,6 +74,12 @@ class CommitLevels : public LevelSource {
     CommitLevels(const GitRepository& repository, CommitTree left, CommitTree right,
                  std::vector<std::string> paths, std::vector<std::string> excluded_patterns,
                  unsigned parallelism);
+    // The same with the working tree on the right: its files read from disk
+    // as they are (filters not undone), its links read as their text, a
+    // submodule by the commit checked out in it (else the index's).
+    CommitLevels(const GitRepository& repository, CommitTree left, WorkTree right,
+                 std::vector<std::string> paths, std::vector<std::string> excluded_patterns,
+                 unsigned parallelism);
     // Stops the worker where it is, and drops what it threw.
     ~CommitLevels() override;
 
@@ -66,7 +92,7 @@ class CommitLevels : public LevelSource {
     std::optional<TextComparison> compare_text(const std::string& left, const std::string& right,
                                                const LineRules& rules,
                                                FileDigests* digests) override;
-    // Two blobs of different ids differ: not text, they are "比較失敗" with
+    // Two files of different contents: not text, they are "比較失敗" with
     // not_text_note().
     PlainVerdict untext_verdict(const std::string& left, const std::string& right,
                                 FileDigests* digests) override;
@@ -83,6 +109,14 @@ class CommitLevels : public LevelSource {
         uint64_t size = 0;
         std::string head;  // the first kTextTestSize bytes, for the text test
     };
+    // An entry of a level of either side: a tree's, or the working tree's
+    // (then with its path on disk; `other` for what is neither a file nor
+    // a folder there).
+    struct Item {
+        GitTreeEntry entry;
+        std::string disk_path;
+        bool other = false;
+    };
 
     void run();
     // Reads the next level; nothing when there is none.
@@ -93,17 +127,23 @@ class CommitLevels : public LevelSource {
                           bool keep = false);
     // The facts of blob `id`, read once.
     const BlobFacts& blob_facts(const GitObjectId& id);
-    // What a record knows of a file side of entry `entry`.
-    void keep_file(const GitTreeEntry& entry, bool left, FileDigests* digests);
+    // The working tree's entries in the folder `folder` (on disk) that is
+    // `tree_path` in the tree.
+    std::vector<Item> list_work_tree(const std::string& folder, const std::string& tree_path);
+    // What a record knows of a file side `item`, and its facts for the
+    // comparison; nothing when it cannot be read (`why` says so).
+    std::optional<BlobFacts> keep_file(const Item& item, bool left, FileDigests* digests,
+                                       std::string* why);
     // The entries of a level, judged, in name order.
-    std::vector<LevelEntry> judge(const Pending& level, std::vector<GitTreeEntry> left,
-                                  std::vector<GitTreeEntry> right, FolderListing* listing);
-    LevelEntry judge_common(const GitTreeEntry& l, const GitTreeEntry& r, FolderListing* listing);
+    std::vector<LevelEntry> judge(const Pending& level, std::vector<Item> left,
+                                  std::vector<Item> right, FolderListing* listing);
+    LevelEntry judge_common(const Item& l, const Item& r, FolderListing* listing);
 
     // The walk thread's; the worker's own, opened from the same folder.
     const GitRepository& repository_;
     std::optional<GitRepository> reader_;
     CommitTree left_, right_;
+    std::optional<WorkTree> work_;  // the right side, when it is the working tree
     std::vector<std::string> paths_;
     std::vector<std::string> patterns_;
     // The levels still to read, the next one last.

@@ -31,6 +31,14 @@ std::string commit_record_root(std::string_view repository, std::string_view com
 
 bool is_commit_record_root(std::string_view root) { return root.starts_with("git:"); }
 
+std::string generic_path(std::string_view path) {
+    std::string generic(path);
+    for (char& c : generic) {
+        if (is_path_separator(c)) c = '/';
+    }
+    return generic;
+}
+
 std::optional<std::string> recorded_entry_path(std::string_view path, std::string_view root) {
     if (is_commit_record_root(root)) return display_full_path(path);
     return relative_entry_path(path, root);
@@ -196,15 +204,22 @@ void ComparedRecord::add(std::string_view entry, std::optional<std::string_view>
     }
     // A side that is not there is where it would be: the other side's place
     // under this side's root (the same path in the tree for two commits).
+    // A side in a commit has its path in the tree; a folder's, its full path.
+    auto placed = [&](const RecordedSide& other, bool other_in_commit, const std::string& from,
+                      bool in_commit, const std::string& to) -> std::string {
+        if (in_commit) {
+            if (other_in_commit) return other.path;
+            std::optional<std::string> rest = moved_path(other.path, from, "");
+            return rest ? generic_path(*rest) : "";
+        }
+        if (other_in_commit) return display_full_path(join_path(to, other.path));
+        return moved_path(other.path, from, to).value_or("");
+    };
     if (!left_path) {
-        left.path = left_in_commit_ && right_in_commit_
-                        ? right.path
-                        : moved_path(right.path, right_root_, left_root_).value_or("");
+        left.path = placed(right, right_in_commit_, right_root_, left_in_commit_, left_root_);
     }
     if (!right_path) {
-        right.path = left_in_commit_ && right_in_commit_
-                         ? left.path
-                         : moved_path(left.path, left_root_, right_root_).value_or("");
+        right.path = placed(left, left_in_commit_, left_root_, right_in_commit_, right_root_);
     }
 
     EntryFacts facts;

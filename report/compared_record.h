@@ -79,6 +79,9 @@ std::string commit_record_root(std::string_view repository, std::string_view com
 // then the entries' paths are paths in the tree, "/" between names.
 bool is_commit_record_root(std::string_view root);
 
+// `path` with "/" between its names, as a path in a tree is written.
+std::string generic_path(std::string_view path);
+
 // The entry of a recorded side's `path` relative to its recorded `root`,
 // as relative_entry_path() gives it, for either kind of root.
 std::optional<std::string> recorded_entry_path(std::string_view path, std::string_view root);

@@ -478,21 +478,41 @@ std::string revision_label(const std::string& revision, const GitCommit& commit)
 
 ReportOutcome write_commits_report(const std::string& report_path,
                                    const GitRepository& repository, const RevisionSide& left,
-                                   const RevisionSide& right, const std::vector<std::string>& paths,
-                                   const ComparisonOptions& options,
-                                   const std::string& carry_from, bool chosen) {
+                                   const std::optional<RevisionSide>& right, bool untracked,
+                                   const std::vector<std::string>& paths,
+                                   const ComparisonOptions& options, const std::string& carry_from,
+                                   bool chosen) {
     CommitTree left_tree{left.commit, commit_top(left.commit)};
-    CommitTree right_tree{right.commit, commit_top(right.commit)};
-    ComparedSides sides{revision_label(left.revision, left.commit),
-                        revision_label(right.revision, right.commit),
-                        {left_tree.top, commit_record_root(repository.path(), left.commit.id.hex)},
-                        {right_tree.top, commit_record_root(repository.path(), right.commit.id.hex)},
-                        [&](SummaryTable& table) -> std::optional<size_t> {
-                            CommitLevels levels(repository, left_tree, right_tree, paths,
-                                                options.excluded_patterns, options.parallelism);
-                            return walk_levels(levels, left_tree.top, right_tree.top, table)
-                                .ignored_entries;
-                        }};
+    std::optional<CommitTree> right_tree;
+    if (right) right_tree = CommitTree{right->commit, commit_top(right->commit)};
+    const std::string work_top = display_full_path(repository.path());
+    const std::string right_top = right_tree ? right_tree->top : repository.path();
+    ComparedSides sides{
+        revision_label(left.revision, left.commit),
+        right ? revision_label(right->revision, right->commit) : work_top,
+        {left_tree.top, commit_record_root(repository.path(), left.commit.id.hex)},
+        right ? CompareRoot{right_tree->top,
+                            commit_record_root(repository.path(), right->commit.id.hex)}
+              : CompareRoot{repository.path(), ""},
+        [&](SummaryTable& table) -> std::optional<size_t> {
+            std::optional<CommitLevels> levels;
+            if (right_tree) {
+                levels.emplace(repository, left_tree, *right_tree, paths,
+                               options.excluded_patterns, options.parallelism);
+            } else {
+                WorkTree work = WorkTree::of(repository, untracked);
+                // The report may be written into the working tree: its
+                // claimed name and its temporary file are not compared.
+                for (const std::string& path : table.workbook().own_paths()) {
+                    if (std::optional<ExcludedName> name = excluded_name_of(path)) {
+                        work.excluded.push_back(*name);
+                    }
+                }
+                levels.emplace(repository, left_tree, std::move(work), paths,
+                               options.excluded_patterns, options.parallelism);
+            }
+            return walk_levels(*levels, left_tree.top, right_top, table).ignored_entries;
+        }};
     const std::string carry = display_full_path(carry_from);
     return save_report(report_path, sides, options, carry,
                        refusal_of_target(display_full_path(report_path), "", "", carry, chosen,

@@ -3,6 +3,7 @@
 #ifndef VANTREL_REPORT_REPORT_H_
 #define VANTREL_REPORT_REPORT_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,13 +60,16 @@ struct RevisionSide {
 // commit's date where its committer was.
 std::string revision_label(const std::string& revision, const GitCommit& commit);
 
-// As write_report, for the trees of two commits of `repository`, read from
-// its object database, limited to `paths` (paths in the tree; all when
-// empty). The report must not go inside the repository's git folder.
+// As write_report, for the trees of two commits of `repository` read from
+// its object database, or without `right` for the tree of `left` against the
+// working tree (its index's paths, and with `untracked` the files git
+// neither tracks nor ignores), limited to `paths` (paths in the tree; all
+// when empty). The report must not go inside the repository's git folder.
 // `chosen` as for write_report (true) and write_report_into_claim (false).
 ReportOutcome write_commits_report(const std::string& report_path,
                                    const GitRepository& repository, const RevisionSide& left,
-                                   const RevisionSide& right, const std::vector<std::string>& paths,
+                                   const std::optional<RevisionSide>& right, bool untracked,
+                                   const std::vector<std::string>& paths,
                                    const ComparisonOptions& options, const std::string& carry_from,
                                    bool chosen);
 

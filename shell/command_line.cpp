@@ -32,7 +32,7 @@ class ModesFormatter : public CLI::Formatter {
             {"[OPTIONS] PATH", "pair with the next launch with one path (30 s)"},
             {"", "open the window"},
             {"--verify REPORT [LEFT RIGHT]", "check that REPORT's files are unchanged"},
-            {"[OPTIONS] --git REV1 REV2 [-- PATH...]", "compare two revisions of a git repository"},
+            {"[OPTIONS] --git REV1 [REV2] [-- PATH...]", "compare two revisions of a git repository"},
         };
         std::string usage;
         for (const auto& [words, what] : forms) {
@@ -138,6 +138,8 @@ std::unique_ptr<CLI::App> make_parser(CommandLine& args, OptionWords& options) {
                     "tree), limited to the paths after \"--\"")
         ->type_name("REV1 [REV2]")
         ->expected(1, 2);
+    app->add_flag("--untracked", args.git_untracked,
+                  "With --git REV1 alone: also the files git neither tracks nor ignores");
     app->add_option("-C", args.git_folder, "The git repository that holds DIR (with --git)")
         ->type_name("DIR");
     app->add_option("--verify", args.verify_report,
@@ -259,6 +261,9 @@ ParseResult parse_words(const std::vector<std::string>& words, std::ostream& out
     }
     if (!with_git && app->get_option("-C")->count() > 0) {
         return usage_error(err, "-C is used with --git");
+    }
+    if (args.git_untracked && args.git_revisions.size() != 1) {
+        return usage_error(err, "--untracked is used with --git REV1 alone (the working tree)");
     }
     if (!with_git && !has_path1) return usage_error(err, "no path given");
     args.two_paths = args.two_paths || with_git;

@@ -28,6 +28,9 @@ struct CommandLine {
     std::vector<std::string> git_revisions;
     std::string git_folder;
     std::vector<std::string> git_paths;
+    // --untracked: with one revision, the working tree's files that git
+    // neither tracks nor ignores are compared too.
+    bool git_untracked = false;
 };
 
 // Either the parsed words, or the status to end the process with after the

@@ -94,11 +94,12 @@ int run_git_mode(const CommandLine& args, const FailureSink& tell, const Standar
     if (!repository) {
         return usage_error(err, "not a git repository: " + folder + " (" + error.text + ")");
     }
-    if (args.git_revisions.size() < 2) {
-        return usage_error(err, "--git needs two revisions (REV1 REV2)");
+    const bool work_tree = args.git_revisions.size() == 1;
+    if (work_tree && !repository->has_work_tree()) {
+        return usage_error(err, "a bare repository has no working tree: give two revisions");
     }
     RevisionSide sides[2];
-    for (int i = 0; i < 2; ++i) {
+    for (size_t i = 0; i < args.git_revisions.size(); ++i) {
         const std::string& revision = args.git_revisions[i];
         std::optional<GitCommit> commit = repository->resolve_commit(revision, &error);
         if (!commit) {
@@ -116,14 +117,17 @@ int run_git_mode(const CommandLine& args, const FailureSink& tell, const Standar
         tree_paths(args.git_paths, repository->path(), &problem);
     if (!paths) return usage_error(err, problem);
 
+    std::optional<RevisionSide> right;
+    if (!work_tree) right = sides[1];
     ReportOutcome outcome;
     {
         // Erased before anything else is printed.
         StandardErrorWriter terminal;
         ProgressLine line([&](std::string_view text) { terminal.write(text); }, err.terminal);
         if (!args.output.empty()) {
-            outcome = write_commits_report(args.output, *repository, sides[0], sides[1], *paths,
-                                           args.options, args.carry_from, true);
+            outcome = write_commits_report(args.output, *repository, sides[0], right,
+                                           args.git_untracked, *paths, args.options,
+                                           args.carry_from, true);
         } else {
             // Into the current folder, never inside the repository's git
             // folder.
@@ -131,8 +135,9 @@ int run_git_mode(const CommandLine& args, const FailureSink& tell, const Standar
                 join_path(".", default_report_name(system_clock().now())));
             RemoveOnInterrupt unfilled;
             if (claim.claimed) unfilled = RemoveOnInterrupt(claim.path, true);
-            outcome = write_commits_report(claim.path, *repository, sides[0], sides[1], *paths,
-                                           args.options, args.carry_from, !claim.claimed);
+            outcome = write_commits_report(claim.path, *repository, sides[0], right,
+                                           args.git_untracked, *paths, args.options,
+                                           args.carry_from, !claim.claimed);
             if (!outcome.saved) release_report_path(claim);
         }
     }

@@ -1,6 +1,7 @@
-// The git mode: `vantrel [OPTIONS] --git REV1 REV2 [-C DIR] [-o REPORT]
-// [-- PATH...]` compares two revisions of a git repository, read from its
-// object database, into the given report or a new one in the current folder.
+// The git mode: `vantrel [OPTIONS] --git REV1 [REV2] [--untracked] [-C DIR]
+// [-o REPORT] [-- PATH...]` compares two revisions of a git repository, read
+// from its object database (without REV2, a revision with the working tree),
+// into the given report or a new one in the current folder.
 #ifndef VANTREL_SHELL_GIT_MODE_H_
 #define VANTREL_SHELL_GIT_MODE_H_
 

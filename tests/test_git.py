@@ -70,6 +70,8 @@ def make_repository(repo):
     git(repo, "update-index", "--add", "--cacheinfo", "160000,%s,sub" % SUB_AFTER)
     git(repo, "commit", "-q", "-m", "two")
     git(repo, "tag", "v2")
+    # As a checkout leaves a submodule that is not set up: an empty folder.
+    os.mkdir(os.path.join(repo, "sub"))
 
 
 def table(ws):
@@ -192,6 +194,42 @@ class GitTest(wr.OwnFolder, unittest.TestCase):
         link = g[link_sheet]
         self.assertEqual([link.cell(3, c).value for c in (4, 9, 11)],
                          ["x", "src/a.txt", "docs/same.txt"])
+
+    def test_working_tree_as_the_right_side(self):
+        # A clean working tree at v2 reads as v2 itself, but for its names.
+        tops = ["%s:/" % self.short["v1"], "%s:/" % self.short["v2"], self.repo + "/"]
+        against_v2 = {entry_name(d, e, tops): rest for d, e, rest in table(
+            openpyxl.load_workbook(self.git_report(["--git", "v1", "v2"])).worksheets[0])}
+        work = openpyxl.load_workbook(self.git_report(["--git", "v1"], "work.xlsx"))
+        self.assertEqual(work.worksheets[0]["D6"].value, self.repo)
+        # (A mode is a commit's: the working tree's files have none here.)
+        del against_v2["run.sh"]
+        self.assertEqual({entry_name(d, e, tops): rest for d, e, rest in table(work.worksheets[0])
+                          if entry_name(d, e, tops) != "run.sh"}, against_v2)
+        # Edited, deleted and untracked files; the report itself, written
+        # into the working tree, is no entry of it.
+        wr.write_file(self.repo, "docs/same.txt", b"edited in the working tree\n")
+        os.remove(os.path.join(self.repo, "new.txt"))
+        wr.write_file(self.repo, "untracked.txt", b"not added\n")
+        for args, untracked in ((["--git", "v2"], False), (["--git", "v2", "--untracked"], True)):
+            with self.subTest(args):
+                for name in os.listdir(self.repo):
+                    if name.endswith(".xlsx"):
+                        os.remove(os.path.join(self.repo, name))
+                result = self.run_in_repo(args)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                [made] = [n for n in os.listdir(self.repo) if n.endswith(".xlsx")]
+                wb = openpyxl.load_workbook(os.path.join(self.repo, made))
+                rows = {entry_name(d, e, tops): rest for d, e, rest in table(wb.worksheets[0])}
+                changed = {k: v[1] for k, v in rows.items() if v[1] != "なし"}
+                self.assertEqual(changed["new.txt"], "-")
+                self.assertTrue(changed["docs/same.txt"].startswith("=IF(H#"))
+                self.assertEqual("untracked.txt" in changed, untracked)
+                self.assertNotIn(made, rows)
+                self.assertEqual(set(changed) - {"untracked.txt"},
+                                 {"new.txt", "docs/same.txt"})
+                result = self.run_in_repo(["--verify", os.path.join(self.repo, made)])
+                self.assertEqual((result.returncode, result.stdout), (0, b""))
 
     def test_verify_against_the_repository_and_two_folders(self):
         out = self.git_report(["--git", "v1", "v2"])
