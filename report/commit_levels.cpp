@@ -43,12 +43,6 @@ std::string tree_child(std::string_view tree_path, std::string_view name) {
                              (error.path.empty() ? "" : " (" + error.path + ")"));
 }
 
-std::string sha256_of(std::string_view bytes) {
-    Sha256 hash;
-    hash.update(bytes);
-    return hash.finish_hex();
-}
-
 }  // namespace
 
 std::string commit_top(const GitCommit& commit) { return commit.short_id + ":/"; }
@@ -151,7 +145,7 @@ std::string CommitLevels::read_blob(const GitRepository& repository, const GitOb
     if (!bytes) fail(error);
     if (keep && blobs_.find(id.hex) == blobs_.end()) {
         blobs_.emplace(id.hex,
-                       BlobFacts{sha256_of(*bytes), bytes->size(), bytes->substr(0, kTextTestSize)});
+                       BlobFacts{sha256_hex(*bytes), bytes->size(), bytes->substr(0, kTextTestSize)});
     }
     return std::move(*bytes);
 }
@@ -182,7 +176,7 @@ std::optional<CommitLevels::BlobFacts> CommitLevels::keep_file(const Item& item,
             *why = "R: the link cannot be read";
             return std::nullopt;
         }
-        digests->right = sha256_of(*text);
+        digests->right = sha256_hex(*text);
         digests->right_seen = FileSnapshot{NodeId{}, text->size(), 0};
         return BlobFacts{digests->right, text->size(), text->substr(0, kTextTestSize)};
     }

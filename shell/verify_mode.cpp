@@ -87,9 +87,7 @@ SideChange change_in_commit(const RecordedSide& recorded, const GitRepository& r
     if (!recorded.sha256.empty()) {
         std::optional<std::string> bytes = repository.read_blob(entry->id, &error);
         if (!bytes) return SideChange::kChanged;
-        Sha256 hash;
-        hash.update(*bytes);
-        return hash.finish_hex() == recorded.sha256 ? SideChange::kNone : SideChange::kChanged;
+        return sha256_hex(*bytes) == recorded.sha256 ? SideChange::kNone : SideChange::kChanged;
     }
     if (recorded.note == kRecordFolder) {
         return entry->kind == GitEntryKind::kFolder ? SideChange::kNone : SideChange::kChanged;
@@ -188,9 +186,7 @@ int run_verify_mode(const CommandLine& args, std::ostream& out, std::ostream& er
             const std::string place = join_path(*root, side.path);
             if (std::optional<std::string> text = read_link_text(place);
                 text && !side.sha256.empty()) {
-                Sha256 hash;
-                hash.update(*text);
-                return hash.finish_hex() == side.sha256 ? SideChange::kNone : SideChange::kChanged;
+                return sha256_hex(*text) == side.sha256 ? SideChange::kNone : SideChange::kChanged;
             }
             // A submodule is checked out as a folder (of another repository).
             if (side.note == kRecordNotAFile && !side.object_id.empty()) {
@@ -199,7 +195,13 @@ int run_verify_mode(const CommandLine& args, std::ostream& out, std::ostream& er
             }
             return change_of(side, place);
         }
-        return change_of(side, place_now(side.path, *roots[i], root));
+        const std::string place = place_now(side.path, *roots[i], root);
+        // A working tree's link, compared with a commit, was read as its text.
+        if (std::optional<std::string> text = read_link_text(place);
+            text && !side.sha256.empty() && sha256_hex(*text) == side.sha256) {
+            return SideChange::kNone;
+        }
+        return change_of(side, place);
     };
     bool all_match = true;
     for (const RecordedEntry& entry : record->entries) {
