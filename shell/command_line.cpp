@@ -76,7 +76,13 @@ std::string modes_text() {
            "--verify REPORT: hashes the files that the report's record sheet lists\n"
            "again (under LEFT and RIGHT instead of the recorded paths, when given)\n"
            "and prints one line per entry that changed, vanished or appeared; exit\n"
-           "status 0 when all match, 1 when something differs, 2 without a record.";
+           "status 0 when all match, 1 when something differs, 2 without a record.\n"
+           "--git REV1 [REV2] (inside a repository, or -C DIR): the folder report of\n"
+           "two commits read from the repository, no checkout; without REV2, REV1\n"
+           "against the working tree (--untracked: with the files git does not track).\n"
+           "Paths after \"--\" limit it. Example:\n"
+           "  " +
+           name + " --git v1.4 v1.5 -o release.xlsx -- src docs";
 }
 
 // The option words as given, before they become ComparisonOptions.
