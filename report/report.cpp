@@ -490,9 +490,9 @@ ReportOutcome write_commits_report(const std::string& report_path,
     ComparedSides sides{
         revision_label(left.revision, left.commit),
         right ? revision_label(right->revision, right->commit) : work_top,
-        {left_tree.top, commit_record_root(repository.path(), left.commit.id.hex)},
+        {left_tree.top, commit_record_root(work_top, left.commit.id.hex)},
         right ? CompareRoot{right_tree->top,
-                            commit_record_root(repository.path(), right->commit.id.hex)}
+                            commit_record_root(work_top, right->commit.id.hex)}
               : CompareRoot{repository.path(), ""},
         [&](SummaryTable& table) -> std::optional<size_t> {
             std::optional<CommitLevels> levels;

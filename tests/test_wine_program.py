@@ -251,6 +251,42 @@ class WindowsProgram(rc.ReportChecks, unittest.TestCase):
                          ["vanished: " + win(os.path.join(left, "bin.dat")) + " (left vanished)",
                           "changed: " + win(os.path.join(left, "同じ.txt")) + " (right changed)"])
 
+    def test_two_revisions_of_a_repository_with_a_japanese_name(self):
+        repo = os.path.join(self.dir, "リポジトリ")
+        env = dict(os.environ, GIT_CONFIG_GLOBAL="/dev/null", GIT_CONFIG_NOSYSTEM="1",
+                   GIT_AUTHOR_NAME="t", GIT_AUTHOR_EMAIL="t@example.invalid",
+                   GIT_COMMITTER_NAME="t", GIT_COMMITTER_EMAIL="t@example.invalid",
+                   GIT_AUTHOR_DATE="2026-12-01T10:00:00+09:00",
+                   GIT_COMMITTER_DATE="2026-12-01T10:00:00+09:00")
+
+        def git(*words):
+            return subprocess.run(["git"] + list(words), cwd=repo, env=env, check=True,
+                                  capture_output=True).stdout.decode().strip()
+
+        os.makedirs(repo)
+        git("init", "-q", "-b", "main", ".")
+        self.write("リポジトリ/資料/説明.txt", "一行目\r\n二行目\r\n".encode("cp932"))
+        git("add", "-A")
+        git("commit", "-q", "-m", "one")
+        git("tag", "v1")
+        self.write("リポジトリ/資料/説明.txt", "一行目\r\n変更\r\n".encode("cp932"))
+        git("commit", "-q", "-a", "-m", "two")
+        short = git("rev-parse", "--short", "v1")
+        report = os.path.join(self.dir, "report.xlsx")
+        done = self.run_exe("-C", win(repo), "--git", "v1", "HEAD", "-o", win(report))
+        self.assertEqual(done.returncode, 0, done.stderr)
+        book = openpyxl.load_workbook(report)
+        summary = book["vantrel"]
+        self.assertEqual(summary["D5"].value, "v1 (%s, 2026-12-01)" % short)
+        self.assertEqual([summary.cell(22, c).value for c in (3, 4, 6)],
+                         ["sh001", short + ":\\資料\\説明.txt", "説明.txt"])
+        self.assertEqual([book["sh001"].cell(4, c).value for c in (4, 9, 11)],
+                         ["x", "二行目", "変更"])
+        self.assertEqual(book["files"]["B1"].value,
+                         "git:%s@%s" % (win(repo), git("rev-parse", "v1")))
+        verify = self.run_exe("--verify", win(report))
+        self.assertEqual((verify.returncode, verify.stdout), (0, b""), verify.stderr)
+
     def test_two_one_path_launches_pair_through_the_registry(self):
         first = self.write("一つ目.txt", b"x\n")
         second = self.write("二つ目.txt", b"y\n")
