@@ -249,6 +249,20 @@ class GitTest(wr.OwnFolder, unittest.TestCase):
         self.assertEqual(result.returncode, 1)
         self.assertIn(b"cannot be opened", result.stderr)
 
+    def test_marks_carry_by_the_path_in_the_tree(self):
+        first = openpyxl.load_workbook(self.git_report(["--git", "v1", "v2"]))
+        tops = ["%s:/" % self.short[tag] for tag in ("v1", "v2")]
+        rows = {entry_name(d, e, tops): rest for d, e, rest in table(first.worksheets[0])}
+        sheet = rows["src/a.txt"][0]
+        first[sheet]["B4"] = "checked"
+        marked = os.path.join(self.dir, "marked.xlsx")
+        first.save(marked)
+        # The same commits named otherwise, and the working tree at v2.
+        for args in (["--git", "v1~0", "main"], ["--git", "v1"]):
+            again = openpyxl.load_workbook(
+                self.git_report(args + ["--carry", marked], "again.xlsx"))
+            self.assertEqual(again[sheet]["B4"].value, "checked", args)
+
     def test_paths_after_dashes_and_another_folder(self):
         out = self.git_report(["-C", os.path.join(self.repo, "docs"), "--git", "v1", "v2", "--",
                                "src", "b.bin"])
