@@ -5,7 +5,6 @@ record's roots and object ids; --verify against the repository and against
 two folders; -C, the paths after "--", and the errors."""
 
 import os
-import re
 import subprocess
 import tempfile
 import unittest
@@ -14,8 +13,8 @@ import zipfile
 import openpyxl
 
 import workbook_reader as wr
+from git_entries import entry_name, table
 
-FIRST_ROW = 22  # the summary table's first row
 SUB_BEFORE = "1" * 40
 SUB_AFTER = "2" * 40
 DATE = "2026-12-01T10:00:00+09:00"
@@ -72,30 +71,6 @@ def make_repository(repo):
     git(repo, "tag", "v2")
     # As a checkout leaves a submodule that is not set up: an empty folder.
     os.mkdir(os.path.join(repo, "sub"))
-
-
-def table(ws):
-    """The summary table's rows: (D, E, and C and G to L), in order; the
-    formulas without their own row's number (H22 is H#)."""
-    def value(v):
-        return re.sub(r"\bH\d+\b", "H#", v) if isinstance(v, str) and v.startswith("=") else v
-    rows = []
-    for r in range(FIRST_ROW, ws.max_row + 1):
-        if ws.cell(r, 3).value is None:
-            break
-        rows.append((ws.cell(r, 4).value, ws.cell(r, 5).value,
-                     tuple(value(ws.cell(r, c).value) for c in (3, 7, 8, 10, 11, 12))))
-    return rows
-
-
-def entry_name(d, e, prefixes):
-    """A row's entry as a path in the tree: its shown path without the side's
-    top."""
-    for shown in (d, e):
-        for prefix in prefixes:
-            if shown.startswith(prefix):
-                return shown[len(prefix):]
-    raise AssertionError("no known top in %r, %r" % (d, e))
 
 
 def record(wb):

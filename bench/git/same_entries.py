@@ -7,43 +7,23 @@ left out. Prints what differs; exit status 1 when anything does.
 
 usage: python3 same_entries.py GIT.xlsx CHECKOUTS.xlsx LEFT RIGHT
 """
-import re
+import os
 import sys
 
 import openpyxl
 
-FIRST_ROW = 22
-
-
-def rows(ws):
-    def value(v):
-        return re.sub(r"\bH\d+\b", "H#", v) if isinstance(v, str) and v.startswith("=") else v
-    found = []
-    for r in range(FIRST_ROW, ws.max_row + 1):
-        if ws.cell(r, 3).value is None:
-            break
-        found.append((ws.cell(r, 4).value, ws.cell(r, 5).value,
-                      tuple(value(ws.cell(r, c).value) for c in (3, 7, 8, 10, 11, 12))))
-    return found
-
-
-def name(d, e, tops):
-    for shown in (d, e):
-        for top in tops:
-            if shown.startswith(top):
-                return shown[len(top):]
-    return None
-
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests"))
+from git_entries import entry_name, table  # noqa: E402
 
 def main(git_report, checkouts_report, left, right):
     g = openpyxl.load_workbook(git_report, read_only=True)
     c = openpyxl.load_workbook(checkouts_report, read_only=True)
-    g_rows = rows(openpyxl.load_workbook(git_report).worksheets[0])
-    c_rows = rows(openpyxl.load_workbook(checkouts_report).worksheets[0])
+    g_rows = table(openpyxl.load_workbook(git_report).worksheets[0])
+    c_rows = table(openpyxl.load_workbook(checkouts_report).worksheets[0])
     tops = sorted({d.split(":/")[0] + ":/" for d, e, _ in g_rows if ":/" in d} |
                   {e.split(":/")[0] + ":/" for d, e, _ in g_rows if ":/" in e})
-    g_by = {name(d, e, tops): rest for d, e, rest in g_rows}
-    c_by = {name(d, e, [left + "/", right + "/"]): rest for d, e, rest in c_rows}
+    g_by = {entry_name(d, e, tops): rest for d, e, rest in g_rows}
+    c_by = {entry_name(d, e, [left + "/", right + "/"]): rest for d, e, rest in c_rows}
     # What only trees have: a submodule's row, a link or a mode's note.
     own = {k for k, v in g_by.items()
            if isinstance(v[5], str) and (v[5].startswith("submodule:") or "ファイルモード" in v[5])}
