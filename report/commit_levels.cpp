@@ -58,34 +58,6 @@ bool within_paths(std::string_view tree_path, const std::vector<std::string>& pa
     });
 }
 
-WorkTree WorkTree::of(const GitRepository& repository, bool untracked) {
-    WorkTree tree;
-    tree.top = repository.path();
-    Error error;
-    std::optional<std::vector<GitIndexEntry>> index = repository.index_entries(&error);
-    if (!index) fail(error);
-    std::vector<std::string> files;
-    for (GitIndexEntry& entry : *index) {
-        if (entry.kind == GitEntryKind::kSubmodule) {
-            tree.submodules.emplace(entry.path, entry.id);
-        }
-        files.push_back(std::move(entry.path));
-    }
-    if (untracked) {
-        std::optional<std::vector<std::string>> more = repository.untracked_paths(&error);
-        if (!more) fail(error);
-        files.insert(files.end(), more->begin(), more->end());
-    }
-    for (std::string& file : files) {
-        for (size_t slash = file.find('/'); slash != std::string::npos;
-             slash = file.find('/', slash + 1)) {
-            tree.folders.insert(file.substr(0, slash));
-        }
-        tree.files.insert(std::move(file));
-    }
-    return tree;
-}
-
 CommitLevels::CommitLevels(const GitRepository& repository, CommitTree left, CommitTree right,
                            std::vector<std::string> paths,
                            std::vector<std::string> excluded_patterns, unsigned parallelism)

@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +25,7 @@
 #include "base/worker.h"
 #include "git/git_repository.h"
 #include "report/level_source.h"
+#include "report/work_tree.h"
 
 namespace vantrel {
 
@@ -34,24 +34,6 @@ namespace vantrel {
 struct CommitTree {
     GitCommit commit;
     std::string top;
-};
-
-// The working tree as the right side: its folder (absolute, the walk's
-// name for its top) and what of it is compared: the paths of the index
-// (and, with the untracked files, those that git neither tracks nor
-// ignores), every folder on the way to one, and the index's submodules.
-struct WorkTree {
-    std::string top;
-    std::set<std::string, std::less<>> files;
-    std::set<std::string, std::less<>> folders;
-    std::map<std::string, GitObjectId, std::less<>> submodules;
-    // Names never listed (the report being written there).
-    std::vector<ExcludedName> excluded;
-
-    // The working tree of `repository`: its index's paths, and with
-    // `untracked` the files git neither tracks nor ignores. Throws
-    // std::runtime_error in git's words when the index cannot be read.
-    static WorkTree of(const GitRepository& repository, bool untracked);
 };
 
 // The walk's name for the top of `commit`'s tree: its short id and ":/",
