@@ -6,8 +6,9 @@
 #include <git2.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
+
+#include "platform/environment.h"
 
 namespace vantrel {
 namespace {
@@ -114,8 +115,10 @@ std::optional<GitRepository> GitRepository::discover(const std::string& folder, 
     GitRepository opened;
     opened.handle_ = std::make_unique<Handle>();
     git_repository* raw = nullptr;
-    const char* ceiling = std::getenv("GIT_CEILING_DIRECTORIES");
-    if (int code = git_repository_open_ext(&raw, folder.c_str(), 0, ceiling); code < 0) {
+    const std::optional<std::string> ceiling = environment_variable("GIT_CEILING_DIRECTORIES");
+    if (int code =
+            git_repository_open_ext(&raw, folder.c_str(), 0, ceiling ? ceiling->c_str() : nullptr);
+        code < 0) {
         fail(code, error, folder);
         return std::nullopt;
     }

@@ -1,8 +1,11 @@
 // Tests of reading a repository's object database: a small repository made
-// with the git command (an edited, added, removed file, a mode change, a
-// link, a binary, a file stored with its line ends converted, a submodule),
-// its revisions, tree levels, entries found by path and blobs checked
-// against what git itself says.
+// with the git command by tests/make_git_repository.sh (an edited, added,
+// removed file, a mode change, a link, a binary, a file stored with its line
+// ends converted, a submodule) under a folder with a Japanese name, its
+// revisions, tree levels, entries found by path and blobs checked against
+// what git itself says of them. Where no git command runs (the Windows
+// tests under wine), the test driver runs that script beforehand and names
+// its folder in VANTREL_GIT_REPOSITORY.
 #include "git/git_repository.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +14,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <sstream>
 
+#include "platform/environment.h"
 #include "tests/temp_dir.h"
 
 namespace vantrel {
@@ -20,14 +26,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char kFirstDate[] = "2026-12-01T10:00:00+09:00";
-constexpr int64_t kFirstTime = 1'796'086'800;  // kFirstDate in seconds since the epoch
-const char kSecondDate[] = "2026-12-02T08:30:00+00:00";
+// As tests/make_git_repository.sh makes them.
+constexpr int64_t kFirstTime = 1'796'086'800;  // 2026-12-01T10:00:00+09:00
 const char kSubmoduleBefore[] = "0123456789abcdef0123456789abcdef01234567";
 const char kSubmoduleAfter[] = "89abcdef0123456789abcdef0123456789abcdef";
 const char kBinary[] =
     "\x00\x01\xff\r\n\x7f"
     "bin";
+
+// Paths as the program holds them, UTF-8, on every platform.
+fs::path utf8_path(const std::string& path) {
+    return fs::path(std::u8string(path.begin(), path.end()));
+}
+std::string utf8_of(const fs::path& path) {
+    const std::u8string text = path.generic_u8string();
+    return std::string(text.begin(), text.end());
+}
+std::string read_file(const std::string& path) {
+    std::ifstream in(utf8_path(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // One repository for every test: two commits on main, the first tagged v1,
 // and a shallow clone that holds only the second.
@@ -37,59 +55,53 @@ class GitRepositoryTest : public ::testing::Test {
         dir_ = new testing::TempDir;
         home_ = new testing::ScopedEnv("HOME", dir_->path().c_str());
         no_system_ = new testing::ScopedEnv("GIT_CONFIG_NOSYSTEM", "1");
-        fs::create_directories(repo() + "/dir");
-        git("init -q -b main .");
-        write("edited.txt", "one\n");
-        write("removed.txt", "gone\n");
-        write("tool.sh", "echo hi\n");
-        write("dir/inner.txt", "inner\n");
-        write("dir.txt", "beside the folder\n");
-        write("binary.bin", std::string(kBinary, sizeof kBinary - 1));
-        write(".gitattributes", "crlf.txt text\n");
-        write("crlf.txt", "a\r\nb\r\n");
-        fs::create_symlink("edited.txt", repo() + "/link");
-        git("add -A");
-        git(std::string("update-index --add --cacheinfo 160000,") + kSubmoduleBefore + ",sub");
-        commit(kFirstDate, "first");
-
-        write("edited.txt", "one\ntwo\n");
-        write("added.txt", "new\n");
-        fs::remove(repo() + "/removed.txt");
-        fs::permissions(repo() + "/tool.sh", fs::perms::owner_exec, fs::perm_options::add);
-        git("add -A");
-        git(std::string("update-index --add --cacheinfo 160000,") + kSubmoduleAfter + ",sub");
-        commit(kSecondDate, "second");
-        git("tag -a v1 -m v1 HEAD~1");
-        git("clone -q --depth 1 file://" + repo() + " " + shallow());
+        if (std::optional<std::string> prepared = environment_variable("VANTREL_GIT_REPOSITORY")) {
+            folder_ = new std::string(utf8_of(fs::canonical(utf8_path(*prepared))));
+        } else {
+            folder_ = new std::string(dir_->file("リポジトリ置き場"));
+            const std::string command = "sh '" VANTREL_SOURCE_DIR
+                                        "/tests/make_git_repository.sh' '" +
+                                        *folder_ + "' > '" + dir_->file("make.out") + "' 2>&1";
+            ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n"
+                                                       << testing::read_all(dir_->file("make.out"));
+        }
+        std::istringstream lines(read_file(answer("revisions")));
+        revisions_ = new std::map<std::string, std::string>;
+        for (std::string line; std::getline(lines, line);) {
+            const size_t tab = line.find('\t');
+            (*revisions_)[line.substr(0, tab)] = line.substr(tab + 1);
+        }
+        ASSERT_FALSE(revisions_->empty()) << "no answers of git's in " << answer("revisions");
     }
     static void TearDownTestSuite() {
+        delete revisions_;
+        delete folder_;
         delete no_system_;
         delete home_;
         delete dir_;
     }
 
-    static std::string repo() { return dir_->file("repo"); }
-    static std::string shallow() { return dir_->file("shallow"); }
+    static std::string repo() { return *folder_ + "/repo"; }
+    static std::string shallow() { return *folder_ + "/shallow"; }
+    static std::string answer(const std::string& name) { return *folder_ + "/answers/" + name; }
 
-    static void write(const std::string& name, const std::string& content) {
-        std::ofstream(repo() + "/" + name, std::ios::binary) << content;
-    }
-    // Runs git in the repository and gives its standard output.
-    static std::string git(const std::string& words, const std::string& env = "") {
-        const std::string out = dir_->file("git.out"), err = dir_->file("git.err");
-        const std::string command = "cd '" + repo() + "' && " + env + " git -c user.name=T " +
-                                    "-c user.email=t@example.org -c commit.gpgsign=false " +
-                                    "-c core.autocrlf=false " + words + " > '" + out + "' 2> '" +
-                                    err + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command << "\n" << testing::read_all(err);
-        return testing::read_all(out);
-    }
-    static void commit(const std::string& date, const std::string& message) {
-        git("commit -q -m " + message, "GIT_AUTHOR_DATE=" + date + " GIT_COMMITTER_DATE=" + date);
-    }
+    // What `git rev-parse REVISION` said.
     static std::string rev_parse(const std::string& revision) {
-        std::string id = git("rev-parse '" + revision + "'");
-        return id.substr(0, id.find('\n'));
+        auto it = revisions_->find(revision);
+        if (it == revisions_->end()) {
+            ADD_FAILURE() << "git was not asked about " << revision;
+            return "";
+        }
+        return it->second;
+    }
+    // What `git ls-tree -z TREE` said.
+    static std::string ls_tree(const std::string& tree) {
+        return read_file(answer("trees/" + tree));
+    }
+    // What `git cat-file blob BLOB` said.
+    static std::string cat_blob(const std::string& blob) {
+        EXPECT_TRUE(fs::exists(utf8_path(answer("blobs/" + blob)))) << blob;
+        return read_file(answer("blobs/" + blob));
     }
 
     static GitRepository open() {
@@ -102,29 +114,42 @@ class GitRepositoryTest : public ::testing::Test {
     static testing::TempDir* dir_;
     static testing::ScopedEnv* home_;
     static testing::ScopedEnv* no_system_;
+    static std::string* folder_;
+    static std::map<std::string, std::string>* revisions_;
 };
 testing::TempDir* GitRepositoryTest::dir_;
 testing::ScopedEnv* GitRepositoryTest::home_;
 testing::ScopedEnv* GitRepositoryTest::no_system_;
+std::string* GitRepositoryTest::folder_;
+std::map<std::string, std::string>* GitRepositoryTest::revisions_;
 
 TEST_F(GitRepositoryTest, IsFoundFromAnyFolderInsideItAndNotOutside) {
-    const std::string top = fs::canonical(repo()).string();
+    const std::string top = utf8_of(fs::canonical(utf8_path(repo())));
     for (const std::string& start : {repo(), repo() + "/dir", repo() + "/.git"}) {
         Error error;
         std::optional<GitRepository> opened = GitRepository::discover(start, &error);
         ASSERT_TRUE(opened) << start << ": " << error.text;
-        EXPECT_EQ(opened->path(), top) << start;
-        EXPECT_EQ(opened->git_folder(), top + "/.git") << start;
+        EXPECT_EQ(utf8_of(utf8_path(opened->path())), top) << start;
+        EXPECT_EQ(utf8_of(utf8_path(opened->git_folder())), top + "/.git") << start;
     }
     // Outside any repository: git's ceiling keeps the search out of any
     // repository that the temporary folder may lie in.
     testing::TempDir outside;
     testing::ScopedEnv ceiling("GIT_CEILING_DIRECTORIES",
-                               fs::path(outside.path()).parent_path().c_str());
+                               utf8_of(utf8_path(outside.path()).parent_path()).c_str());
     Error error;
     EXPECT_FALSE(GitRepository::discover(outside.path(), &error));
     EXPECT_TRUE(error.not_found);
     EXPECT_NE(error.text.find("could not find repository"), std::string::npos) << error.text;
+}
+
+// The repository's own folder as the ceiling, its Japanese name and all:
+// the search from a folder inside it stops before reaching it.
+TEST_F(GitRepositoryTest, TheCeilingKeepsTheSearchBelowItsFolder) {
+    testing::ScopedEnv ceiling("GIT_CEILING_DIRECTORIES", repo().c_str());
+    Error error;
+    EXPECT_FALSE(GitRepository::discover(repo() + "/dir", &error));
+    EXPECT_TRUE(error.not_found) << error.text;
 }
 
 TEST_F(GitRepositoryTest, ResolvesWhatGitResolves) {
@@ -206,7 +231,7 @@ TEST_F(GitRepositoryTest, TreeLevelsAreWhatGitListsInByteOrder) {
         std::optional<std::vector<GitTreeEntry>> entries =
             repository.list_tree({rev_parse(tree)}, &error);
         ASSERT_TRUE(entries) << error.text;
-        EXPECT_EQ(*entries, listed_by_git(git(std::string("ls-tree -z '") + tree + "'")));
+        EXPECT_EQ(*entries, listed_by_git(ls_tree(rev_parse(tree))));
     }
     Error error;
     auto before = repository.list_tree({rev_parse("HEAD~1^{tree}")}, &error);
@@ -245,7 +270,7 @@ TEST_F(GitRepositoryTest, BlobsAreTheBytesAsStored) {
         SCOPED_TRACE(entry.name);
         std::optional<std::string> bytes = repository.read_blob(entry.id, &error);
         ASSERT_TRUE(bytes) << error.text;
-        EXPECT_EQ(*bytes, git("cat-file blob " + entry.id.hex));
+        EXPECT_EQ(*bytes, cat_blob(entry.id.hex));
         std::optional<uint64_t> size = repository.blob_size(entry.id, &error);
         ASSERT_TRUE(size) << error.text;
         EXPECT_EQ(*size, bytes->size());

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The Windows build's dependencies on Debian 12: installs the cross toolchain,
 # wine and the tools the Windows tests use, then builds expat, PCRE2, libxlsxwriter,
-# Tcl/Tk and GoogleTest for 64-bit Windows from Debian's source packages into
+# libgit2 (with http-parser), Tcl/Tk and GoogleTest for 64-bit Windows from
+# Debian's source packages into
 # a cache outside the tree. The cache is keyed by the sources' versions, the
 # compiler's and a hash of this script, the libxlsxwriter patch and the
 # toolchain file, so that any change to how they are built builds them anew.
@@ -47,6 +48,9 @@ ensure_deb_src
 # security update's source may be missing from the mirror).
 V_EXPAT=$(dpkg-query -W -f='${source:Version}' libexpat1 2>/dev/null || src_version expat)
 V_PCRE2=$(dpkg-query -W -f='${source:Version}' libpcre2-8-0 2>/dev/null || src_version pcre2)
+V_GIT2=$(dpkg-query -W -f='${source:Version}' libgit2-dev 2>/dev/null || src_version libgit2)
+V_HTTPP=$(dpkg-query -W -f='${source:Version}' libhttp-parser-dev 2>/dev/null ||
+    src_version http-parser)
 V_LXW=$(cat "$LXW_PATCHES/VERSION")
 V_TCL=$(src_version tcl8.6)
 V_TK=$(src_version tk8.6)
@@ -56,7 +60,8 @@ V_GCC=$($HOST-gcc-posix -dumpversion)
 # patches, and the toolchain file.
 V_RECIPE=$(cat "$0" "$ROOT/scripts/xlsxwriter-recipe.sh" "$LXW_PATCHES"/*.patch \
     "$WIN/toolchain-mingw-w64.cmake" | sha256sum | cut -c1-12)
-KEY="lxw$V_LXW-expat$V_EXPAT-pcre2$V_PCRE2-tcl$V_TCL-tk$V_TK-gtest$V_GTEST-gcc$V_GCC-$V_RECIPE"
+KEY="lxw$V_LXW-expat$V_EXPAT-pcre2$V_PCRE2-git2$V_GIT2-httpp$V_HTTPP"
+KEY="$KEY-tcl$V_TCL-tk$V_TK-gtest$V_GTEST-gcc$V_GCC-$V_RECIPE"
 KEY=$(echo "$KEY" | tr -c 'A-Za-z0-9.+_\n-' '_')
 DEPS="$CACHE_ROOT/$KEY"
 PREFIX="$DEPS/prefix"
@@ -65,10 +70,20 @@ PREFIX="$DEPS/prefix"
 build_deps() {
     work="$DEPS/work"
     rm -rf "$DEPS" && mkdir -p "$work" && cd "$work"
-    log "fetching sources (libxlsxwriter $V_LXW, expat $V_EXPAT, pcre2 $V_PCRE2, tcl $V_TCL, tk $V_TK)"
+    log "fetching sources (libxlsxwriter $V_LXW, expat $V_EXPAT, pcre2 $V_PCRE2," \
+        "libgit2 $V_GIT2, http-parser $V_HTTPP, tcl $V_TCL, tk $V_TK)"
     fetch_source libxlsxwriter "$V_LXW"
     fetch_source expat "$V_EXPAT"
     fetch_source pcre2 "$V_PCRE2"
+    fetch_source libgit2 "$V_GIT2"
+    fetch_source http-parser "$V_HTTPP"
+    # fetch_source falls back on an older version when the mirror lacks a
+    # security update's source: say so, it is not what the Linux build links.
+    for tree in libgit2-*/ http-parser-*/; do
+        got=$(dpkg-parsechangelog -l "$tree/debian/changelog" -S Version)
+        case "$tree" in libgit2-*) want=$V_GIT2 ;; *) want=$V_HTTPP ;; esac
+        [ "$got" = "$want" ] || log "WARNING: ${tree%/}: built from $got, the mirror has no $want"
+    done
     fetch_source tcl8.6 "$V_TCL"
     fetch_source tk8.6 "$V_TK"
     # The licence texts of what the program links, for its notices, with the
@@ -82,6 +97,8 @@ build_deps() {
     keep_licence libxlsxwriter "$(echo libxlsxwriter-*/ | tr -d /)" License.txt
     keep_licence expat "$(echo expat-*/ | tr -d /)" expat/COPYING
     keep_licence pcre2 "$(echo pcre2-*/ | tr -d /)" LICENCE
+    keep_licence libgit2 "$(echo libgit2-*/ | tr -d /)" COPYING
+    keep_licence http-parser "$(echo http-parser-*/ | tr -d /)" LICENSE-MIT
     keep_licence tcl "$(echo tcl8.6-*/ | tr -d /)" license.terms compat/zlib/README
     keep_licence tk "$(echo tk8.6-*/ | tr -d /)" license.terms
     TC="-DCMAKE_TOOLCHAIN_FILE=$WIN/toolchain-mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release"
@@ -104,6 +121,31 @@ build_deps() {
         -DPCRE2_SUPPORT_LIBREADLINE=OFF >/dev/null
     cmake --build build-pcre2 -j"$JOBS" >/dev/null
     cmake --install build-pcre2 >/dev/null
+
+    # libgit2 reads repositories only: no HTTPS, SSH, WinHTTP, NTLM or
+    # GSSAPI. Debian's source has no bundled dependencies (deps/ is cut from
+    # it), so libgit2 is built as Debian builds it: its regular expressions
+    # from PCRE2 (above), Debian's http-parser (its plain HTTP transport is
+    # always compiled in), zlib from mingw-w64; its own collision-detecting
+    # SHA-1 and its SHA-256.
+    log "building http-parser"
+    hp=$(echo http-parser-*/ | tr -d /)
+    $HOST-gcc-posix -O2 -DHTTP_PARSER_STRICT=0 -c "$hp/http_parser.c" -o "$hp/http_parser.o"
+    $HOST-ar rcs "$PREFIX/lib/libhttp_parser.a" "$hp/http_parser.o"
+    cp "$hp/http_parser.h" "$PREFIX/include/"
+    log "building libgit2"
+    cmake -S "$(echo libgit2-*/ | tr -d /)" -B build-git2 $TC -DCMAKE_INSTALL_PREFIX="$PREFIX" \
+        -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTS=OFF -DBUILD_CLI=OFF -DBUILD_EXAMPLES=OFF \
+        -DBUILD_FUZZERS=OFF -DUSE_HTTPS=OFF -DUSE_SSH=OFF -DUSE_WINHTTP=OFF \
+        -DUSE_NTLMCLIENT=OFF -DUSE_GSSAPI=OFF -DUSE_SHA1=CollisionDetection \
+        -DUSE_SHA256=Builtin -DUSE_BUNDLED_ZLIB=OFF -DZLIB_LIBRARY=/usr/$HOST/lib/libz.a \
+        -DZLIB_INCLUDE_DIR=/usr/$HOST/include -DREGEX_BACKEND=pcre2 \
+        -DPCRE2_INCLUDE_DIR="$PREFIX/include" -DPCRE2_LIBRARY="$PREFIX/lib/libpcre2-8.a" \
+        -DCMAKE_C_FLAGS=-DPCRE2_STATIC -DUSE_HTTP_PARSER=system \
+        -DHTTP_PARSER_INCLUDE_DIR="$PREFIX/include" \
+        -DHTTP_PARSER_LIBRARY="$PREFIX/lib/libhttp_parser.a" >/dev/null
+    cmake --build build-git2 -j"$JOBS" >/dev/null
+    cmake --install build-git2 >/dev/null
 
     log "building libxlsxwriter (patched: UTF-8 file names through the wide API, sheet parts written by the program)"
     LXW_UNZIP_CFLAGS="-O2 -I/usr/$HOST/include"

@@ -4,7 +4,7 @@
 # including only the layers below it:
 #   text <- platform <- base <- xlsx, compare <- report <- ui <- shell;
 #   text <- platform <- base <- pairing <- shell;
-#   text <- platform <- base <- git (libgit2's object database, Linux only for now)
+#   text <- platform <- base <- git (libgit2's object database)
 # text/ is pure: it includes nothing else of the project. A folder's tests
 # may include what its code may, and the shared test helpers in tests/.
 # Benchmarks and fuzz targets are Linux-only tools and not checked.

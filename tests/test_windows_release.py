@@ -38,6 +38,9 @@ LICENCE_WORDS = [
     ("zlib", "Permission is granted to anyone to use this software for any purpose, including "
              "commercial applications"),
     ("Expat", "Copyright (c) 1998-2000 Thai Open Source Software Center Ltd and Clark Cooper"),
+    ("libgit2", "the authors give you unlimited permission to link the compiled version of "
+                "this library into combinations with other programs"),
+    ("http-parser", "Permission is hereby granted, free of charge"),
     ("Tcl", "This software is copyrighted by the Regents of the University of California, "
             "Sun Microsystems, Inc., Scriptics Corporation"),
     ("Tk", "This software is copyrighted by the Regents of the University of California, "
@@ -55,6 +58,8 @@ ARCHIVE_SECTIONS = [
     (r"/libxlsxwriter\.a$|/libminizip-unzip\.a$", "libxlsxwriter"),
     (r"/libexpat\.a$", "Expat"),
     (r"/libpcre2-8\.a$", "PCRE2"),
+    (r"/libgit2\.a$", "libgit2"),
+    (r"/libhttp_parser\.a$", "http-parser"),
     (r"/libtcl86\w*\.a$|/libtclstub86\.a$", "Tcl"),
     (r"/libtk86\w*\.a$|/libtkstub86\.a$", "Tk"),
     (r"/libz\.a$", "zlib"),

@@ -25,6 +25,14 @@ set_target_properties(PkgConfig::PCRE2 PROPERTIES
   INTERFACE_COMPILE_DEFINITIONS PCRE2_STATIC
   INTERFACE_LINK_LIBRARIES "${VANTREL_PCRE2_LIB}")
 
+# libgit2, static, with what it was built on: Debian's http-parser (its HTTP
+# transport is always built in), PCRE2, zlib, and Winsock.
+add_library(PkgConfig::LIBGIT2 INTERFACE IMPORTED)
+set_target_properties(PkgConfig::LIBGIT2 PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES ${P}/include
+  INTERFACE_LINK_LIBRARIES
+    "${P}/lib/libgit2.a;${P}/lib/libhttp_parser.a;PkgConfig::PCRE2;${MINGW_LIB}/libz.a;ws2_32;advapi32")
+
 # Static Tcl and Tk, and the system libraries they call.
 file(GLOB VANTREL_TK_LIB ${P}/lib/libtk86*.a)
 file(GLOB VANTREL_TCL_LIB ${P}/lib/libtcl86*.a)

@@ -82,6 +82,15 @@ add_built_section(pcre2 "PCRE2"
   "The regular expressions of -I (the 8-bit library), with its just-in-time compiler and the
 SLJIT code generator it carries, under the terms in the same text."
   LICENCE)
+add_built_section(libgit2 "libgit2"
+  "The reader of git repositories' object databases, under the GNU GPL version 2 with the
+linking exception that its COPYING states first. It carries LibXDiff by Davide Libenzi
+(src/libgit2/xdiff, under the GNU Lesser General Public License 2.1 or later, whose text
+is in the same file), the SHA-1 collision detection code, wildmatch and the SHA-256 code of
+RFC 6234, under the terms in the same file."
+  COPYING)
+add_built_section(http-parser "http-parser"
+  "The HTTP message parser that libgit2's HTTP transport is built with." LICENSE-MIT)
 add_built_section(tcl "Tcl"
   "The Tcl interpreter behind the window. It carries LibTomMath by Tom St Denis (under the
 Unlicense, as its source files state) and Henry Spencer's regular expressions, whose terms

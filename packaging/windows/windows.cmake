@@ -68,18 +68,28 @@ add_executable(vantrel_win32_tests
   compare/file_digest_test.cpp
   report/report_path-win32_test.cpp
   text/text_decoding_test.cpp
+  git/git_repository_test.cpp
 )
-target_link_libraries(vantrel_win32_tests PRIVATE vantrel_report vantrel_test_support
+target_link_libraries(vantrel_win32_tests PRIVATE vantrel_report vantrel_git vantrel_test_support
                                                   GTest::gtest_main)
+target_compile_definitions(vantrel_win32_tests PRIVATE VANTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
 add_test(NAME wine_prefix
   COMMAND sh ${CMAKE_SOURCE_DIR}/scripts/fresh-wine-prefix.sh ${VANTREL_WINE_PREFIX})
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
 
+# The repository that the git layer's tests read, made with Linux's git (no
+# git command runs under wine) in a folder with a Japanese name.
+set(VANTREL_GIT_REPOSITORY "${CMAKE_BINARY_DIR}/git-repository/リポジトリ置き場")
+add_test(NAME git_repository
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/make_git_repository.sh ${VANTREL_GIT_REPOSITORY})
+set_tests_properties(git_repository PROPERTIES FIXTURES_SETUP git_repository TIMEOUT 60)
+
 add_test(NAME win32_unit COMMAND vantrel_win32_tests)
 # Both the unit tests and the end-to-end tests use the registry key.
 set_tests_properties(win32_unit PROPERTIES
-  FIXTURES_REQUIRED wine RESOURCE_LOCK wine_registry ENVIRONMENT "${VANTREL_WINE_ENV}" TIMEOUT 300)
+  FIXTURES_REQUIRED "wine;git_repository" RESOURCE_LOCK wine_registry
+  ENVIRONMENT "${VANTREL_WINE_ENV};VANTREL_GIT_REPOSITORY=${VANTREL_GIT_REPOSITORY}" TIMEOUT 300)
 
 add_test(NAME seams COMMAND sh ${CMAKE_SOURCE_DIR}/scripts/check-seams.sh)
 
