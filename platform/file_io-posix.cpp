@@ -149,7 +149,12 @@ std::string resolve_links(const std::string& path) {
     return at;
 }
 
-std::optional<std::string> read_link_text(const std::string& path) {
+std::optional<std::string> read_link_text(const std::string& path, int64_t* modified_ns) {
+    if (modified_ns != nullptr) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return std::nullopt;
+        *modified_ns = int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
+    }
     std::string target(256, '\0');
     for (;;) {
         ssize_t n = ::readlink(path.c_str(), target.data(), target.size());

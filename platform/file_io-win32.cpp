@@ -173,7 +173,7 @@ PathInfo path_info(const std::string& path) {
     return info;
 }
 
-std::optional<std::string> read_link_text(const std::string&) { return std::nullopt; }
+std::optional<std::string> read_link_text(const std::string&, int64_t*) { return std::nullopt; }
 
 std::string resolve_links(const std::string& path) {
     DWORD attributes = GetFileAttributesW(widen(path).c_str());

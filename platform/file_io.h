@@ -66,9 +66,11 @@ PathInfo path_info(const std::string& path);
 std::string resolve_links(const std::string& path);
 
 // The text of the symbolic link at `path` (where it leads, as written, not
-// followed); nothing when `path` is no symbolic link. On Windows nothing:
-// git there writes a link of a commit as a file holding its text.
-std::optional<std::string> read_link_text(const std::string& path);
+// followed), and with `modified_ns` the link's own modification time;
+// nothing when `path` is no symbolic link. On Windows nothing: git there
+// writes a link of a commit as a file holding its text.
+std::optional<std::string> read_link_text(const std::string& path,
+                                          int64_t* modified_ns = nullptr);
 
 // Gives the file `to` the permission bits `permissions`.
 bool set_permissions(const std::string& to, unsigned permissions);

@@ -143,13 +143,14 @@ std::optional<CommitLevels::BlobFacts> CommitLevels::keep_file(const Item& item,
     }
     // The working tree's side: a link as its text, a file as it is now.
     if (item.entry.kind == GitEntryKind::kLink) {
-        std::optional<std::string> text = read_link_text(item.disk_path);
+        int64_t modified_ns = 0;
+        std::optional<std::string> text = read_link_text(item.disk_path, &modified_ns);
         if (!text) {
             *why = "R: the link cannot be read";
             return std::nullopt;
         }
         digests->right = sha256_hex(*text);
-        digests->right_seen = FileSnapshot{NodeId{}, text->size(), 0};
+        digests->right_seen = FileSnapshot{NodeId{}, text->size(), modified_ns};
         return BlobFacts{digests->right, text->size(), text->substr(0, kTextTestSize)};
     }
     FileRead read;
