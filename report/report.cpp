@@ -514,9 +514,11 @@ ReportOutcome write_commits_report(const std::string& report_path,
             return walk_levels(*levels, left_tree.top, right_top, table).ignored_entries;
         }};
     const std::string carry = display_full_path(carry_from);
+    // A chosen target inside the working tree would change what is compared,
+    // as one inside a compared folder would.
     return save_report(report_path, sides, options, carry,
-                       refusal_of_target(display_full_path(report_path), "", "", carry, chosen,
-                                         repository.git_folder()));
+                       refusal_of_target(display_full_path(report_path), "", right ? "" : work_top,
+                                         carry, chosen, repository.git_folder()));
 }
 
 }  // namespace vantrel

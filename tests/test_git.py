@@ -260,6 +260,10 @@ class GitTest(wr.OwnFolder, unittest.TestCase):
             ("into the git folder", ["--git", "v1", "v2", "-o",
                                      os.path.join(self.repo, ".git", "r.xlsx")], None, 1,
              b"inside the repository's git folder"),
+            # A file the comparison reads is never replaced by the report.
+            ("over a file of the working tree", ["--git", "v1", "-o",
+                                                 os.path.join(self.repo, "src", "a.txt")],
+             None, 1, b"inside a compared folder"),
         ]
         for name, args, cwd, status, words in cases:
             with self.subTest(name):
@@ -269,6 +273,8 @@ class GitTest(wr.OwnFolder, unittest.TestCase):
                 self.assertIn(words, result.stderr)
                 self.assertEqual(set(os.listdir(cwd or self.repo)), before)
                 self.assertFalse(os.path.exists(os.path.join(self.repo, ".git", "r.xlsx")))
+                with open(os.path.join(self.repo, "src", "a.txt"), "rb") as f:
+                    self.assertEqual(f.read(), b"one\nTWO\nthree\nfour\n")
 
     def test_default_report_goes_into_the_current_folder(self):
         result = self.run_in_repo(["--git", "v1", "v2"], cwd=os.path.join(self.repo, "src"))
