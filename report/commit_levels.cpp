@@ -18,9 +18,6 @@
 namespace vantrel {
 namespace {
 
-// Entries read ahead and not yet taken, at most, as for folders.
-constexpr size_t kMaxReadyEntries = 1024;
-
 bool is_file_like(GitEntryKind kind) {
     return kind == GitEntryKind::kFile || kind == GitEntryKind::kExecutable ||
            kind == GitEntryKind::kLink;
@@ -66,14 +63,9 @@ CommitLevels::CommitLevels(const GitRepository& repository, CommitTree left, Com
       right_(std::move(right)),
       paths_(std::move(paths)),
       patterns_(std::move(excluded_patterns)),
-      ready_(kMaxReadyEntries) {
+      ahead_([this] { return read_one(); }) {
     pending_.push_back({left_.top, right_.top, "", left_.commit.tree, right_.commit.tree});
-    if (parallelism <= 1) return;
-    // A repository is for one thread at a time: the worker reads through
-    // one of its own. Without one, next() reads each level itself.
-    Error error;
-    reader_ = GitRepository::discover(repository_.path(), &error);
-    if (reader_) worker_.start(worker_name::kFolderLevels, [this] { run(); });
+    if (parallelism > 1) read_ahead();
 }
 
 CommitLevels::CommitLevels(const GitRepository& repository, CommitTree left, WorkTree right,
@@ -82,27 +74,20 @@ CommitLevels::CommitLevels(const GitRepository& repository, CommitTree left, Wor
     : CommitLevels(repository, std::move(left), CommitTree{{}, right.top}, std::move(paths),
                    std::move(excluded_patterns), 1) {
     work_ = std::move(right);
-    if (parallelism <= 1) return;
+    if (parallelism > 1) read_ahead();
+}
+
+void CommitLevels::read_ahead() {
+    // A repository is for one thread at a time: the worker reads through
+    // one of its own. Without one, next() reads each level itself.
     Error error;
     reader_ = GitRepository::discover(repository_.path(), &error);
-    if (reader_) worker_.start(worker_name::kFolderLevels, [this] { run(); });
+    if (reader_) ahead_.start();
 }
 
-CommitLevels::~CommitLevels() { ready_.close(); }
+FolderLevel CommitLevels::next() { return ahead_.next(); }
 
-void CommitLevels::finish() {
-    ready_.close();
-    worker_.join();
-}
-
-void CommitLevels::run() {
-    CloseOnExit<FolderLevel> close(ready_);
-    while (std::optional<FolderLevel> level = read_one()) {
-        fail_if_injected(worker_name::kFolderLevels);
-        const size_t weight = std::max<size_t>(1, level->entries.size());
-        if (!ready_.push(std::move(*level), weight)) return;
-    }
-}
+void CommitLevels::finish() { ahead_.finish(); }
 
 std::string CommitLevels::entry_path(std::string_view folder, std::string_view name) const {
     std::string path(folder);
@@ -218,15 +203,6 @@ std::vector<CommitLevels::Item> CommitLevels::list_work_tree(const std::string& 
     std::sort(items.begin(), items.end(),
               [](const Item& a, const Item& b) { return a.entry.name < b.entry.name; });
     return items;
-}
-
-FolderLevel CommitLevels::next() {
-    if (!worker_.started()) return read_one().value_or(FolderLevel{});
-    std::optional<FolderLevel> level = ready_.pop();
-    if (level) return std::move(*level);
-    // The worker ended: it read every level, or it failed.
-    worker_.join();
-    return {};
 }
 
 std::optional<FolderLevel> CommitLevels::read_one() {

@@ -21,10 +21,9 @@
 #include <string_view>
 #include <vector>
 
-#include "base/bounded_queue.h"
-#include "base/worker.h"
 #include "git/git_repository.h"
 #include "report/level_source.h"
+#include "report/levels_ahead.h"
 #include "report/work_tree.h"
 
 namespace vantrel {
@@ -62,8 +61,6 @@ class CommitLevels : public LevelSource {
     CommitLevels(const GitRepository& repository, CommitTree left, WorkTree right,
                  std::vector<std::string> paths, std::vector<std::string> excluded_patterns,
                  unsigned parallelism);
-    // Stops the worker where it is, and drops what it threw.
-    ~CommitLevels() override;
 
     // Throws std::runtime_error in git's words when an object of either
     // commit cannot be read (a shallow or partial clone): the report fails.
@@ -100,7 +97,8 @@ class CommitLevels : public LevelSource {
         bool other = false;
     };
 
-    void run();
+    // Starts reading ahead on a worker.
+    void read_ahead();
     // Reads the next level; nothing when there is none.
     std::optional<FolderLevel> read_one();
     // The blob `id`'s bytes, read through `repository`; with `keep`, the
@@ -132,10 +130,8 @@ class CommitLevels : public LevelSource {
     std::vector<Pending> pending_;
     std::map<std::string, BlobFacts, std::less<>> blobs_;
 
-    // The levels read ahead, weighed by their entries.
-    BoundedQueue<FolderLevel> ready_;
-    // Last, so destroyed first: joined while what its work uses still is.
-    Worker worker_;
+    // Last, so destroyed first: the worker stops while what it reads still is.
+    LevelsAhead ahead_;
 };
 
 }  // namespace vantrel

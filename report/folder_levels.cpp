@@ -1,4 +1,4 @@
-// The worker that reads the walk's levels ahead, and what reading one is.
+// One level of two folders read and judged; read ahead by levels_ahead.h.
 #include "report/folder_levels.h"
 
 #include <algorithm>
@@ -10,10 +10,6 @@
 
 namespace vantrel {
 namespace {
-
-// Entries read ahead and not yet taken, at most: the worker waits beyond
-// this, so that a large tree is not held in memory whole.
-constexpr size_t kMaxReadyEntries = 1024;
 
 // Every entry of one level with its kind (and, for one not compared, why),
 // in name order. Only files that differ are tested for text.
@@ -66,28 +62,15 @@ FolderLevels::FolderLevels(std::string left, std::string right, std::vector<Excl
                            std::vector<std::string> excluded_patterns, unsigned parallelism)
     : excluded_(std::move(excluded)),
       patterns_(std::move(excluded_patterns)),
-      ready_(kMaxReadyEntries) {
+      ahead_([this] { return read_one(); }) {
     pending_.emplace_back(std::move(left), std::move(right));
     // On one processor the worker would only take turns with the walk.
-    // Without a worker, next() reads each level itself.
-    if (parallelism > 1) worker_.start(worker_name::kFolderLevels, [this] { run(); });
+    if (parallelism > 1) ahead_.start();
 }
 
-FolderLevels::~FolderLevels() { ready_.close(); }
+FolderLevel FolderLevels::next() { return ahead_.next(); }
 
-FolderLevel FolderLevels::next() {
-    if (!worker_.started()) return read_one().value_or(FolderLevel{});
-    std::optional<FolderLevel> level = ready_.pop();
-    if (level) return std::move(*level);
-    // The worker ended: it read every level, or it failed.
-    worker_.join();
-    return {};
-}
-
-void FolderLevels::finish() {
-    ready_.close();
-    worker_.join();
-}
+void FolderLevels::finish() { ahead_.finish(); }
 
 std::string FolderLevels::entry_path(std::string_view folder, std::string_view name) const {
     return join_path(folder, name);
@@ -103,15 +86,6 @@ std::optional<TextComparison> FolderLevels::compare_text(const std::string& left
 PlainVerdict FolderLevels::untext_verdict(const std::string& left, const std::string& right,
                                           FileDigests* digests) {
     return judge_by_bytes(left, right, digests);
-}
-
-void FolderLevels::run() {
-    CloseOnExit<FolderLevel> close(ready_);
-    while (std::optional<FolderLevel> level = read_one()) {
-        fail_if_injected(worker_name::kFolderLevels);
-        const size_t weight = std::max<size_t>(1, level->entries.size());
-        if (!ready_.push(std::move(*level), weight)) return;
-    }
 }
 
 std::optional<FolderLevel> FolderLevels::read_one() {

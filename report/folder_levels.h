@@ -17,12 +17,11 @@
 #include <utility>
 #include <vector>
 
-#include "base/bounded_queue.h"
-#include "base/worker.h"
 #include "compare/file_digest.h"
 #include "compare/folder_compare.h"
 #include "platform/error.h"
 #include "report/level_source.h"
+#include "report/levels_ahead.h"
 
 namespace vantrel {
 
@@ -33,8 +32,6 @@ class FolderLevels : public LevelSource {
     // worker when `parallelism` is above 1, else each when next() asks.
     FolderLevels(std::string left, std::string right, std::vector<ExcludedName> excluded,
                  std::vector<std::string> excluded_patterns, unsigned parallelism);
-    // Stops the worker where it is, and drops what it threw.
-    ~FolderLevels() override;
     FolderLevels(const FolderLevels&) = delete;
     FolderLevels& operator=(const FolderLevels&) = delete;
 
@@ -50,7 +47,6 @@ class FolderLevels : public LevelSource {
     bool compares_ahead() const override { return true; }
 
   private:
-    void run();
     // Reads the next level of the walk; nothing when there is none.
     std::optional<FolderLevel> read_one();
 
@@ -60,10 +56,8 @@ class FolderLevels : public LevelSource {
     std::vector<std::pair<std::string, std::string>> pending_;
     std::set<std::pair<NodeId, NodeId>> visited_;
 
-    // The levels read ahead, weighed by their entries.
-    BoundedQueue<FolderLevel> ready_;
-    // Last, so destroyed first: joined while what its work uses still is.
-    Worker worker_;
+    // Last, so destroyed first: the worker stops while what it reads still is.
+    LevelsAhead ahead_;
 };
 
 }  // namespace vantrel

@@ -5,7 +5,10 @@
 // the report is the one that one thread writes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -59,9 +62,12 @@ int files_in(const std::string& folder) {
     return static_cast<int>(std::distance(fs::directory_iterator(folder), {}));
 }
 
-TEST(WorkerFailures, AreFailedSavesOrWorkDoneOnTheCallingThread) {
-    TempDir dir;
-    make_trees(dir);
+// A report written by `report` (to its target, with its options), with each
+// of `workers` throwing and then failing to start in turn, against the
+// report of one thread.
+void check_worker_faults(
+    const TempDir& dir, std::initializer_list<std::string_view> workers,
+    const std::function<ReportOutcome(const std::string&, const ComparisonOptions&)>& report) {
     fs::create_directories(dir.file("out"));
     fs::create_directories(dir.file("tmp"));
     ScopedEnv temp("TMPDIR", dir.file("tmp").c_str());
@@ -70,20 +76,17 @@ TEST(WorkerFailures, AreFailedSavesOrWorkDoneOnTheCallingThread) {
     two_threads.parallelism = 2;
 
     const std::string one_thread_report = dir.file("one.xlsx");
-    ASSERT_TRUE(write_report(one_thread_report, dir.file("L"), dir.file("R")).saved);
+    ASSERT_TRUE(report(one_thread_report, {}).saved);
     const auto one_thread_cells = detail_cells(one_thread_report);
     ASSERT_EQ(one_thread_cells.size(), 4u);  // a, b, c and sub/d
 
-    const std::string_view workers[] = {worker_name::kFolderLevels, worker_name::kTextPairAhead,
-                                        worker_name::kRowsDeflater,
-                                        worker_name::kSavedFileCheck};
     for (std::string_view worker : workers) {
         for (WorkerFault fault : {WorkerFault::kThrows, WorkerFault::kCannotStart}) {
             const bool throws = fault == WorkerFault::kThrows;
             SCOPED_TRACE(std::string(worker) + (throws ? ", throws" : ", no thread"));
             const std::string target = dir.write("out/report.xlsx", "the earlier report");
             inject_worker_fault(worker, fault);
-            ReportOutcome outcome = write_report(target, dir.file("L"), dir.file("R"), two_threads);
+            ReportOutcome outcome = report(target, two_threads);
             inject_worker_fault(worker, WorkerFault::kNone);
             EXPECT_EQ(outcome.saved, !throws);
             EXPECT_EQ(files_in(dir.file("out")), 1);  // no temporary file
@@ -98,6 +101,47 @@ TEST(WorkerFailures, AreFailedSavesOrWorkDoneOnTheCallingThread) {
             }
         }
     }
+}
+
+TEST(WorkerFailures, AreFailedSavesOrWorkDoneOnTheCallingThread) {
+    TempDir dir;
+    make_trees(dir);
+    check_worker_faults(dir,
+                        {worker_name::kFolderLevels, worker_name::kTextPairAhead,
+                         worker_name::kRowsDeflater, worker_name::kSavedFileCheck},
+                        [&](const std::string& target, const ComparisonOptions& options) {
+                            return write_report(target, dir.file("L"), dir.file("R"), options);
+                        });
+}
+
+// The same for two commits of a repository, whose levels are read ahead
+// through a repository of the worker's own.
+TEST(WorkerFailures, OfTwoCommitsAreFailedSavesOrWorkDoneOnTheCallingThread) {
+    TempDir dir;
+    make_trees(dir);
+    const std::string repo = dir.file("repo");
+    const std::string git = "git -C '" + repo +
+                            "' -c user.name=T -c user.email=t@example.org -c commit.gpgsign=false ";
+    for (const char* side : {"L", "R"}) {
+        fs::remove_all(repo + "/sub");
+        fs::copy(dir.file(side), repo,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        const std::string commit = git + "add -A && " + git + "commit -q -m " + side + " && " +
+                                   git + "tag " + side;
+        ASSERT_EQ(std::system(((side[0] == 'L' ? git + "init -q && " : "") + commit).c_str()), 0);
+    }
+    Error error;
+    std::optional<GitRepository> repository = GitRepository::discover(repo, &error);
+    ASSERT_TRUE(repository) << error.text;
+    const RevisionSide left{"L", *repository->resolve_commit("L", &error)};
+    const RevisionSide right{"R", *repository->resolve_commit("R", &error)};
+    check_worker_faults(dir,
+                        {worker_name::kFolderLevels, worker_name::kRowsDeflater,
+                         worker_name::kSavedFileCheck},
+                        [&](const std::string& target, const ComparisonOptions& options) {
+                            return write_commits_report(target, *repository, left, right, false,
+                                                        {}, options, "", true);
+                        });
 }
 
 }  // namespace
