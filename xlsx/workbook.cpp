@@ -19,8 +19,8 @@
 #include "platform/path_display.h"
 #include "platform/quiet_stderr.h"
 #include "platform/save_target.h"
-#include "xlsx/library_memory.h"
 #include "text/utf8.h"
+#include "xlsx/library_memory.h"
 #include "xlsx/saved_file_check.h"
 #include "xlsx/sheet_part_writer.h"
 #include "xlsx/zip64_need.h"
@@ -69,8 +69,10 @@ Workbook::~Workbook() {
 }
 
 void Workbook::rows_from(Sheet& sheet) {
-    if (streaming_ == &sheet) return;
+    if (current_ == &sheet) return;
     end_rows_stream();
+    current_ = &sheet;
+    sheet.start_writing_rows();
     // Rows that reached the library's spill file come after the streamed
     // ones in the part: a sheet streams from its first row or never.
     if (sheet.rows_stream_tried_) return;
@@ -94,6 +96,9 @@ void Workbook::rows_from(Sheet& sheet) {
 }
 
 void Workbook::end_rows_stream() {
+    // The rows the sheet's writer wrote go into the stream before it closes.
+    if (current_ != nullptr) current_->stop_writing_rows();
+    current_ = nullptr;
     if (streaming_ == nullptr) return;
     lxw_worksheet* library_sheet = streaming_->sheet_;
     FILE* stream = library_sheet->optimize_tmpfile;
@@ -121,7 +126,7 @@ int Workbook::write_sheet_part_for(void* workbook, lxw_worksheet* sheet, FILE* x
     try {
         const uint64_t zip64_from = zip64 != 0 ? kZip64From : UINT64_MAX;
         return write_sheet_part(zip, name, info, zip64_from, xml, self->rows_spill_, *rows) ? 1
-                                                                                           : -1;
+                                                                                            : -1;
     } catch (const std::bad_alloc&) {
         self->part_writer_out_of_memory_ = true;
         return -1;
