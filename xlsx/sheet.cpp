@@ -261,7 +261,7 @@ void Sheet::write_out_rows() {
 }
 
 void Sheet::start_writing_rows() {
-    if (mode_ != SheetMode::kStreamed || !RowWriter::fits(sheet_)) return;
+    if (!RowWriter::fits(sheet_)) return;
     if (!row_writer_) row_writer_ = std::make_unique<RowWriter>(sheet_);
     writing_rows_ = true;
 }

@@ -19,8 +19,8 @@
 #include "platform/path_display.h"
 #include "platform/quiet_stderr.h"
 #include "platform/save_target.h"
-#include "text/utf8.h"
 #include "xlsx/library_memory.h"
+#include "text/utf8.h"
 #include "xlsx/saved_file_check.h"
 #include "xlsx/sheet_part_writer.h"
 #include "xlsx/zip64_need.h"
@@ -126,7 +126,7 @@ int Workbook::write_sheet_part_for(void* workbook, lxw_worksheet* sheet, FILE* x
     try {
         const uint64_t zip64_from = zip64 != 0 ? kZip64From : UINT64_MAX;
         return write_sheet_part(zip, name, info, zip64_from, xml, self->rows_spill_, *rows) ? 1
-                                                                                            : -1;
+                                                                                           : -1;
     } catch (const std::bad_alloc&) {
         self->part_writer_out_of_memory_ = true;
         return -1;

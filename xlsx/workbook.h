@@ -172,9 +172,10 @@ class Sheet {
     WriteStatus emit_outline(uint32_t row, const RowOutline& outline);
     void flush();
 
-    // A streamed sheet's rows are written by the program (row_writer.h)
-    // while it is the sheet being written, except the rows that the
-    // library holds (one with a link). The workbook starts and stops it.
+    // The sheet's rows are written by the program (row_writer.h) while it
+    // is the sheet being written (a buffered one as it is flushed), except
+    // the rows that the library holds (one with a link). The workbook starts
+    // and stops it.
     void start_writing_rows();
     void stop_writing_rows();
     WriteStatus emit_own(uint32_t row, uint16_t col, const CellView& cell);
@@ -255,9 +256,9 @@ class Workbook {
   private:
     friend class Sheet;
     lxw_format* format_for(const Style& style);
-    // The rows that the library writes for `sheet` from now on go to the
-    // worker, unless that sheet's rows have gone elsewhere before; the
-    // stream of another sheet ends first.
+    // The rows written for `sheet` from now on are the row writer's (see
+    // Sheet) and go to the worker, unless that sheet's rows have gone
+    // elsewhere before; the rows and stream of another sheet end first.
     void rows_from(Sheet& sheet);
     void end_rows_stream();
     // Writes a sheet's part to the zip when its rows were deflated apart
