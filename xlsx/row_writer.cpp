@@ -1,14 +1,17 @@
 // The library's row and cell markup, written by hand: the library's own
 // writers print straight into its file, so no function of it gives these
 // bytes for a buffer. What it does make apart (the font of a piece of a
-// string of runs, style indices) is asked of it.
+// string of runs, style indices, a number other than a small integer) is
+// asked of it.
 #include "xlsx/row_writer.h"
 
 #include <xlsxwriter.h>
+#include <xlsxwriter/xmlwriter.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -93,7 +96,8 @@ void append_uint(uint64_t value, std::string* out) {
 }
 
 // A number as the library prints it, "%.16G": an integer below 10^15 is its
-// digits; anything else is left to the C library.
+// digits; any other as the library's own C code prints it, which may differ
+// from this file's C library (on Windows, the exponent's digits).
 void append_number(double value, std::string* out) {
     if (value == std::floor(value) && std::fabs(value) < 1e15 &&
         !(value == 0 && std::signbit(value))) {
@@ -101,9 +105,10 @@ void append_number(double value, std::string* out) {
         append_uint(static_cast<uint64_t>(std::fabs(value)), out);
         return;
     }
-    char printed[32];
-    std::snprintf(printed, sizeof printed, "%.16G", value);
-    out->append(printed);
+    xml_attribute* printed = lxw_new_attribute_dbl("v", value);
+    if (printed == nullptr) throw std::bad_alloc();
+    out->append(printed->value);
+    std::free(printed);
 }
 
 // The cell's name, as lxw_rowcol_to_cell gives it: "A1".
