@@ -443,4 +443,12 @@ void RowWriter::hand_over() {
     }
 }
 
+void RowWriter::release() {
+    cells_ = {};
+    count_ = 0;
+    pieces_ = {};
+    piece_count_ = 0;
+    order_ = {};
+}
+
 }  // namespace vantrel

@@ -68,6 +68,9 @@ class RowWriter {
     // Gives the held row to the library, which holds it as its own from
     // now on; no row is held here afterwards.
     void hand_over();
+    // Gives back the room kept for rows to come (no row may be held): for
+    // a sheet that is done with, or that waits while others are written.
+    void release();
 
   private:
     enum class Kind : uint8_t { kNumber, kString, kRich, kFormulaNumber, kFormulaString, kBlank };

@@ -276,6 +276,9 @@ void Sheet::stop_writing_rows() {
         row_writer_->hand_over();
     }
     write_out_rows();
+    // Most sheets are done with by now; a workbook may have thousands.
+    row_writer_->release();
+    rows_out_ = {};
 }
 
 WriteStatus Sheet::text(uint32_t row, uint16_t col, std::string_view text, const Style& style) {
