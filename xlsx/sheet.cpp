@@ -3,7 +3,9 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "text/utf8.h"
 #include "xlsx/cell_text.h"
@@ -34,6 +36,10 @@ WriteStatus Sheet::put(uint32_t row, uint16_t col, const CellView& cell) {
 WriteStatus Sheet::emit(uint32_t row, uint16_t col, const CellView& cell) {
     if (sheet_ == nullptr) return WriteStatus::kOk;
     book_->rows_from(*this);
+    const bool link = cell.kind == Kind::kInternalLink || cell.kind == Kind::kWebLink;
+    // A link is the library's to write: it keeps the sheet's links.
+    if (writing_rows_ && !link && row != library_row_) return emit_own(row, col, cell);
+    if (writing_rows_) leave_row_to_library(row);
     lxw_row_t r = row - 1;
     lxw_col_t c = col - 1;
     WriteStatus status = WriteStatus::kOk;
@@ -42,7 +48,7 @@ WriteStatus Sheet::emit(uint32_t row, uint16_t col, const CellView& cell) {
     const Style& style = cell.style;
     switch (cell.kind) {
         case Kind::kMarkedText:
-            if (emit_runs(row, col, cell)) break;
+            if (emit_runs(row, col, cell, false)) break;
             [[fallthrough]];
         case Kind::kText: {
             status = prepare_text(cell.value, &scratch_);
@@ -85,6 +91,7 @@ WriteStatus Sheet::emit(uint32_t row, uint16_t col, const CellView& cell) {
             break;
     }
     if (error != LXW_NO_ERROR) return WriteStatus::kOutOfRange;
+    if (wrote) library_row_ = row;
     // Cells reach the library row by row, top to bottom, so a new row number
     // is a new row element in the sheet's part.
     if (wrote && row != last_emitted_row_) {
@@ -96,7 +103,7 @@ WriteStatus Sheet::emit(uint32_t row, uint16_t col, const CellView& cell) {
     return status;
 }
 
-bool Sheet::emit_runs(uint32_t row, uint16_t col, const CellView& cell) {
+bool Sheet::emit_runs(uint32_t row, uint16_t col, const CellView& cell, bool to_writer) {
     std::string_view text = cell.value;
     if (!is_valid_utf8(text) || prepare_text(text, &scratch_) != WriteStatus::kOk) return false;
     // Neighbouring runs of one kind are one piece; the library takes no empty
@@ -141,6 +148,16 @@ bool Sheet::emit_runs(uint32_t row, uint16_t col, const CellView& cell) {
     lxw_format* marked_font = book_->format_for(marked);
 
     fragments_.resize(pieces.size());
+    if (to_writer) {
+        std::vector<RichPiece> rich(pieces.size());
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            prepare_piece(text, pieces[k].begin, pieces[k].end, &fragments_[k]);
+            rich[k] = {pieces[k].marked ? marked_font : own_font, fragments_[k]};
+        }
+        lxw_format* format = book_->format_for(cell.style);
+        own_row(row);
+        return row_writer_->rich_string(col - 1, rich, format);
+    }
     std::vector<lxw_rich_string_tuple> tuples(pieces.size());
     std::vector<lxw_rich_string_tuple*> list;
     for (size_t k = 0; k < pieces.size(); ++k) {
@@ -154,6 +171,114 @@ bool Sheet::emit_runs(uint32_t row, uint16_t col, const CellView& cell) {
     // markup too) is written as a plain text.
     return worksheet_write_rich_string(sheet_, row - 1, col - 1, list.data(),
                                        book_->format_for(cell.style)) == LXW_NO_ERROR;
+}
+
+WriteStatus Sheet::emit_own(uint32_t row, uint16_t col, const CellView& cell) {
+    // As emit() does through the library: the same formats asked for in the
+    // same order, the same cells left out.
+    const Style& style = cell.style;
+    WriteStatus status = WriteStatus::kOk;
+    switch (cell.kind) {
+        case Kind::kMarkedText:
+            if (emit_runs(row, col, cell, true)) break;
+            [[fallthrough]];
+        case Kind::kText: {
+            status = prepare_text(cell.value, &scratch_);
+            lxw_format* format = book_->format_for(style);
+            if (scratch_.empty() && format == nullptr) break;
+            own_row(row);
+            if (!row_writer_->string(col - 1, scratch_, format)) return WriteStatus::kOutOfRange;
+            break;
+        }
+        case Kind::kNumber: {
+            lxw_format* format = book_->format_for(style);
+            own_row(row);
+            row_writer_->number(col - 1, cell.number, format);
+            break;
+        }
+        case Kind::kFormulaNumber: {
+            lxw_format* format = book_->format_for(style);
+            own_row(row);
+            row_writer_->formula_number(col - 1, cell.value, format, cell.number);
+            break;
+        }
+        case Kind::kFormulaText: {
+            lxw_format* format = book_->format_for(style);
+            own_row(row);
+            row_writer_->formula_string(col - 1, cell.value, format, cell.shown);
+            break;
+        }
+        case Kind::kBlank:
+            if (style.is_plain()) break;
+            {
+                lxw_format* format = book_->format_for(style);
+                own_row(row);
+                row_writer_->blank(col - 1, format);
+            }
+            break;
+        case Kind::kInternalLink:
+        case Kind::kWebLink:
+            break;  // emit() gives links to the library
+    }
+    return status;
+}
+
+void Sheet::own_row(uint32_t row) {
+    if (row_writer_->holding() && row_writer_->row() == row - 1) return;
+    row_writer_->write(&rows_out_);
+    if (library_row_ != 0) {
+        // The row the library holds ends here, as the library ends it when
+        // a later row begins.
+        write_out_rows();
+        lxw_worksheet_write_single_row(sheet_);
+        library_row_ = 0;
+    }
+    row_writer_->start(row - 1);
+    constexpr size_t kRowsOutChunk = 1 << 16;
+    if (rows_out_.size() >= kRowsOutChunk) write_out_rows();
+    if (row != last_emitted_row_) {
+        book_->after_row_written(sheet_->file);
+        ++rows_emitted_;
+        last_emitted_row_ = row;
+    }
+}
+
+void Sheet::leave_row_to_library(uint32_t row) {
+    if (row_writer_->holding() && row_writer_->row() == row - 1) {
+        row_writer_->hand_over();
+        library_row_ = row;
+    } else {
+        row_writer_->write(&rows_out_);
+    }
+    write_out_rows();
+}
+
+void Sheet::write_out_rows() {
+    if (rows_out_.empty()) return;
+    // A failed write shows in the file's error flag, which the workbook reads.
+    (void)std::fwrite(rows_out_.data(), 1, rows_out_.size(), sheet_->file);
+    rows_out_.clear();
+}
+
+void Sheet::start_writing_rows() {
+    if (!RowWriter::fits(sheet_)) return;
+    if (!row_writer_) row_writer_ = std::make_unique<RowWriter>(sheet_);
+    writing_rows_ = true;
+}
+
+void Sheet::stop_writing_rows() {
+    if (!writing_rows_) return;
+    writing_rows_ = false;
+    // The row held goes to the library, which writes it when the sheet's
+    // next row begins or, at the latest, as the workbook is saved.
+    if (row_writer_->holding()) {
+        library_row_ = row_writer_->row() + 1;
+        row_writer_->hand_over();
+    }
+    write_out_rows();
+    // Most sheets are done with by now; a workbook may have thousands.
+    row_writer_->release();
+    rows_out_ = {};
 }
 
 WriteStatus Sheet::text(uint32_t row, uint16_t col, std::string_view text, const Style& style) {
@@ -254,11 +379,18 @@ WriteStatus Sheet::set_row_outline(uint32_t row, const RowOutline& outline) {
 WriteStatus Sheet::emit_outline(uint32_t row, const RowOutline& outline) {
     if (sheet_ == nullptr) return WriteStatus::kOk;
     book_->rows_from(*this);
+    if (writing_rows_ && row != library_row_) {
+        own_row(row);
+        row_writer_->outline(outline.level, outline.hidden, outline.collapsed);
+        return WriteStatus::kOk;
+    }
+    if (writing_rows_) leave_row_to_library(row);
     lxw_row_col_options options{outline.hidden, outline.level, outline.collapsed};
     if (worksheet_set_row_opt(sheet_, row - 1, LXW_DEF_ROW_HEIGHT, nullptr, &options) !=
         LXW_NO_ERROR) {
         return WriteStatus::kOutOfRange;
     }
+    library_row_ = row;
     // The library now writes a row element here, with or without cells.
     if (row != last_emitted_row_) {
         book_->after_row_written(sheet_->file);

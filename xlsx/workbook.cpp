@@ -69,8 +69,10 @@ Workbook::~Workbook() {
 }
 
 void Workbook::rows_from(Sheet& sheet) {
-    if (streaming_ == &sheet) return;
+    if (current_ == &sheet) return;
     end_rows_stream();
+    current_ = &sheet;
+    sheet.start_writing_rows();
     // Rows that reached the library's spill file come after the streamed
     // ones in the part: a sheet streams from its first row or never.
     if (sheet.rows_stream_tried_) return;
@@ -94,6 +96,9 @@ void Workbook::rows_from(Sheet& sheet) {
 }
 
 void Workbook::end_rows_stream() {
+    // The rows the sheet's writer wrote go into the stream before it closes.
+    if (current_ != nullptr) current_->stop_writing_rows();
+    current_ = nullptr;
     if (streaming_ == nullptr) return;
     lxw_worksheet* library_sheet = streaming_->sheet_;
     FILE* stream = library_sheet->optimize_tmpfile;

@@ -16,6 +16,7 @@
 #include "platform/quiet_stderr.h"
 #include "platform/spill_folder.h"
 #include "xlsx/cell_limits.h"
+#include "xlsx/row_writer.h"
 #include "xlsx/rows_deflater.h"
 #include "xlsx/style.h"
 
@@ -164,11 +165,29 @@ class Sheet {
     Sheet(Workbook* book, lxw_worksheet* sheet, std::string title, SheetMode mode);
     WriteStatus put(uint32_t row, uint16_t col, const CellView& cell);
     WriteStatus emit(uint32_t row, uint16_t col, const CellView& cell);
-    // Writes a marked text as a string of runs; false when it must be written
-    // as a plain text instead.
-    bool emit_runs(uint32_t row, uint16_t col, const CellView& cell);
+    // Writes a marked text as a string of runs, through the library or,
+    // with `to_writer`, the row writer; false when it must be written as a plain
+    // text instead.
+    bool emit_runs(uint32_t row, uint16_t col, const CellView& cell, bool to_writer);
     WriteStatus emit_outline(uint32_t row, const RowOutline& outline);
     void flush();
+
+    // The sheet's rows are written by the program (row_writer.h) while it
+    // is the sheet being written (a buffered one as it is flushed), except
+    // the rows that the library holds (one with a link). The workbook starts
+    // and stops it.
+    void start_writing_rows();
+    void stop_writing_rows();
+    WriteStatus emit_own(uint32_t row, uint16_t col, const CellView& cell);
+    // Makes `row` the row writer's: the row it held before is written, the
+    // library's row goes to the sheet's file.
+    void own_row(uint32_t row);
+    // Before the library takes a cell of `row`: the row writer hands that
+    // row over, or writes the row it holds.
+    void leave_row_to_library(uint32_t row);
+    // The rows written so far go to the sheet's file (the library's or the
+    // stream to the worker), ahead of anything the library writes there.
+    void write_out_rows();
 
     Workbook* book_;
     lxw_worksheet* sheet_;
@@ -191,6 +210,10 @@ class Sheet {
     // aside while the rows stream.
     bool rows_stream_tried_ = false;
     FILE* library_spill_ = nullptr;
+    std::unique_ptr<RowWriter> row_writer_;
+    bool writing_rows_ = false;
+    uint32_t library_row_ = 0;  // the row the library holds with cells or an outline; 0: none
+    std::string rows_out_;
 };
 
 class Workbook {
@@ -233,9 +256,9 @@ class Workbook {
   private:
     friend class Sheet;
     lxw_format* format_for(const Style& style);
-    // The rows that the library writes for `sheet` from now on go to the
-    // worker, unless that sheet's rows have gone elsewhere before; the
-    // stream of another sheet ends first.
+    // The rows written for `sheet` from now on are the row writer's (see
+    // Sheet) and go to the worker, unless that sheet's rows have gone
+    // elsewhere before; the rows and stream of another sheet end first.
     void rows_from(Sheet& sheet);
     void end_rows_stream();
     // Writes a sheet's part to the zip when its rows were deflated apart
@@ -279,6 +302,7 @@ class Workbook {
     FILE* rows_spill_ = nullptr;
     std::unique_ptr<RowsDeflater> rows_deflater_;
     Sheet* streaming_ = nullptr;
+    Sheet* current_ = nullptr;  // the sheet whose rows were written last
     bool rows_lost_ = false;
     std::map<const lxw_worksheet*, size_t> stream_of_;  // the sheets' stream numbers
     std::vector<std::optional<DeflatedRows>> deflated_;
