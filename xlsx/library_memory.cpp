@@ -32,6 +32,13 @@ void reserve_library_memory() {
     if (reserve == nullptr) reserve = ::operator new(kReserveSize, std::nothrow);
 }
 
+void after_library_stream_failure() {
+    failures.fetch_add(1, std::memory_order_acq_rel);
+    std::lock_guard<std::mutex> lock(reserve_mutex);
+    ::operator delete(reserve);
+    reserve = nullptr;
+}
+
 void* after_library_allocation_failure(void* (*retry)(void*, size_t, size_t), void* old, size_t a,
                                        size_t b) {
     failures.fetch_add(1, std::memory_order_acq_rel);

@@ -26,6 +26,11 @@ uint64_t library_allocation_failures();
 // that used it).
 void reserve_library_memory();
 
+// Called when zlib could not allocate a stream's state for the library's
+// zip (its allocations are zlib's own, which the wrappers do not see):
+// counts the failure and gives the reserve back, for one more try.
+void after_library_stream_failure();
+
 // Called when the allocator refused the library an allocation: counts the
 // failure, gives the reserve back to the allocator and calls
 // `retry(old, a, b)` (the call that failed, again); ends the process when
