@@ -15,7 +15,6 @@
 namespace vantrel {
 namespace {
 
-constexpr int kUsageErrorStatus = 2;
 
 std::string description() {
     return std::string(toolname) +
@@ -174,9 +173,7 @@ std::optional<std::vector<std::string>> read_patterns(const std::string& path, E
 }
 
 ParseResult usage_error(std::ostream& err, const std::string& problem) {
-    // The problem may quote the words given: their control characters escaped.
-    err << toolname << ": " << printable_text(problem) << "\nTry '" << toolname << " --help'.\n";
-    return {std::nullopt, kUsageErrorStatus};
+    return {std::nullopt, tell_usage_error(err, problem)};
 }
 
 // What CLI11 found wrong, in the words of this program's other usage errors.
@@ -206,6 +203,12 @@ std::string problem_of(const CLI::App& app, const CLI::ParseError& error) {
 }
 
 }  // namespace
+
+int tell_usage_error(std::ostream& err, const std::string& problem) {
+    // The problem may quote the words given: their control characters escaped.
+    err << toolname << ": " << printable_text(problem) << "\nTry '" << toolname << " --help'.\n";
+    return kUsageErrorStatus;
+}
 
 std::string help_text() {
     CommandLine unused;

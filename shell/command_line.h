@@ -33,6 +33,13 @@ struct CommandLine {
     bool git_untracked = false;
 };
 
+// The exit status of a usage error.
+inline constexpr int kUsageErrorStatus = 2;
+
+// Writes a usage error to `err`: "vantrel: PROBLEM" (its control characters
+// escaped) and where the help is; returns kUsageErrorStatus.
+int tell_usage_error(std::ostream& err, const std::string& problem);
+
 // Either the parsed words, or the status to end the process with after the
 // parser printed its help or the version (0) or a usage error (2).
 struct ParseResult {

@@ -22,12 +22,8 @@
 namespace vantrel {
 namespace {
 
-constexpr int kUsageErrorStatus = 2;
-
 int usage_error(const StandardError& err, const std::string& problem) {
-    err.stream << toolname << ": " << printable_text(problem) << "\nTry '" << toolname
-               << " --help'.\n";
-    return kUsageErrorStatus;
+    return tell_usage_error(err.stream, problem);
 }
 
 // `path` with "/" between its names, without "." names, and with ".."

@@ -19,8 +19,6 @@
 namespace vantrel {
 namespace {
 
-constexpr int kUsageErrorStatus = 2;
-
 enum class SideChange { kNone, kChanged, kVanished, kAppeared };
 
 const char* change_word(SideChange change) {
