@@ -51,6 +51,17 @@ class BoundedQueue {
         return item;
     }
 
+    // Takes the front item if one is held, without waiting.
+    std::optional<T> try_pop() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (items_.empty()) return std::nullopt;
+        std::optional<T> item(std::move(items_.front().first));
+        weight_ -= items_.front().second;
+        items_.pop_front();
+        changed_.notify_all();
+        return item;
+    }
+
     // No more pushes; pops take what is held, then end. From either side,
     // any number of times.
     void close() {
