@@ -39,31 +39,32 @@ PieceDeflater::~PieceDeflater() {
     libdeflate_free_compressor(compressor_);
 }
 
-bool PieceDeflater::deflate(std::string_view piece, std::string* out) {
-    if (piece.empty()) return true;
-    if (piece.size() > kMaxPiece || !inflating_) return false;
+std::optional<std::string_view> PieceDeflater::deflate(std::string_view piece) {
+    if (piece.empty()) return std::string_view();
+    if (piece.size() > kMaxPiece || !inflating_) return std::nullopt;
     compressed_.resize(libdeflate_deflate_compress_bound(compressor_, piece.size()));
     size_t size = libdeflate_deflate_compress(compressor_, piece.data(), piece.size(),
                                               compressed_.data(), compressed_.size());
-    if (size == 0) return false;  // the bound is enough: never
+    if (size == 0) return std::nullopt;  // the bound is enough: never
     compressed_.resize(size);
-    if (!end_as_sync_flush(&compressed_, piece.size())) return false;
-    out->append(compressed_);
-    return true;
+    if (!end_as_sync_flush(&compressed_, piece.size())) return std::nullopt;
+    return std::string_view(compressed_);
 }
 
 bool PieceDeflater::end_as_sync_flush(std::string* deflated, size_t size) {
     if (inflateReset(&inflate_) != Z_OK) return false;
-    inflated_.resize(size);
     unsigned char* bytes = reinterpret_cast<unsigned char*>(deflated->data());
     inflate_.next_in = bytes;
     inflate_.avail_in = static_cast<uInt>(deflated->size());
-    inflate_.next_out = reinterpret_cast<Bytef*>(inflated_.data());
-    inflate_.avail_out = static_cast<uInt>(inflated_.size());
     // Bit offsets in `deflated`: where the block being read began, and where
     // the last one ends once it is read.
     size_t block_start = 0;
     for (;;) {
+        // What is inflated is not kept: zlib keeps the window it needs.
+        if (inflate_.avail_out == 0) {
+            inflate_.next_out = inflated_;
+            inflate_.avail_out = sizeof inflated_;
+        }
         int result = inflate(&inflate_, Z_BLOCK);
         if (result != Z_OK && result != Z_STREAM_END) return false;
         const int type = inflate_.data_type;
@@ -73,7 +74,7 @@ bool PieceDeflater::end_as_sync_flush(std::string* deflated, size_t size) {
             size_t end = (inflate_.next_in - bytes) * size_t{8} - (type & 7);
             if ((type & 64) != 0) {
                 // That was the last block: it must have given the piece whole.
-                if (inflate_.avail_out != 0) return false;
+                if (inflate_.total_out != size) return false;
                 bytes[block_start / 8] &= static_cast<unsigned char>(~(1u << (block_start % 8)));
                 // The empty stored block: three zero bits from `end` (the
                 // padding is zero already), then zero bits to the byte.
@@ -89,7 +90,10 @@ bool PieceDeflater::end_as_sync_flush(std::string* deflated, size_t size) {
             }
             block_start = end;
         }
-        if (result == Z_STREAM_END || (inflate_.avail_in == 0 && (type & 128) == 0)) return false;
+        if (result == Z_STREAM_END ||
+            (inflate_.avail_in == 0 && inflate_.avail_out != 0 && (type & 128) == 0)) {
+            return false;
+        }
     }
 }
 

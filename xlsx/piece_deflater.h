@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,7 @@ namespace vantrel {
 class PieceDeflater {
   public:
     // The largest piece deflate() takes: what one piece holds at most.
-    static constexpr size_t kMaxPiece = 1 << 20;
+    static constexpr size_t kMaxPiece = 1 << 18;
 
     // Throws std::bad_alloc when the compressor's memory cannot be had.
     PieceDeflater();
@@ -27,10 +28,11 @@ class PieceDeflater {
     PieceDeflater(const PieceDeflater&) = delete;
     PieceDeflater& operator=(const PieceDeflater&) = delete;
 
-    // Appends the deflated `piece` (at most kMaxPiece bytes; nothing for an
-    // empty one) to `out`. False when its end could not be found, which a
-    // sound compressor never gives; throws std::bad_alloc as above.
-    bool deflate(std::string_view piece, std::string* out);
+    // The deflated `piece` (at most kMaxPiece bytes; nothing for an empty
+    // one), held here until the next call. Nothing either when its end could
+    // not be found, which a sound compressor never gives; throws
+    // std::bad_alloc as above.
+    std::optional<std::string_view> deflate(std::string_view piece);
 
   private:
     // Ends the stream in `deflated`, compressed from `size` bytes, as a sync
@@ -42,7 +44,7 @@ class PieceDeflater {
     z_stream inflate_{};  // reads each piece back to find where its blocks end
     bool inflating_ = false;
     std::string compressed_;
-    std::string inflated_;
+    unsigned char inflated_[1 << 15];
 };
 
 }  // namespace vantrel

@@ -61,7 +61,7 @@ TEST(PieceDeflater, PiecesJoinIntoOneStreamOfTheirBytes) {
     // and several blocks (a full piece whose statistics change half-way).
     std::vector<std::string> pieces = {"", "a", "<row/>", noise(100, 1), noise(70000, 2)};
     for (uint32_t i = 0; i < 24; ++i) pieces.push_back(rows(20 + i * 7, i));
-    std::string mixed = rows(9000, 5);
+    std::string mixed = rows(30000, 5).substr(0, PieceDeflater::kMaxPiece / 2);
     mixed += noise(PieceDeflater::kMaxPiece - mixed.size(), 6);
     pieces.push_back(mixed);
     pieces.push_back(rows(30000, 9).substr(0, PieceDeflater::kMaxPiece));
@@ -69,8 +69,9 @@ TEST(PieceDeflater, PiecesJoinIntoOneStreamOfTheirBytes) {
     PieceDeflater deflater;
     std::string joined, expected;
     for (const std::string& piece : pieces) {
-        std::string alone;
-        ASSERT_TRUE(deflater.deflate(piece, &alone));
+        std::optional<std::string_view> deflated = deflater.deflate(piece);
+        ASSERT_TRUE(deflated);
+        const std::string alone(*deflated);
         EXPECT_EQ(alone.empty(), piece.empty());
         if (!piece.empty()) {  // each ends as a sync flush ends
             ASSERT_GE(alone.size(), 4u);
@@ -88,9 +89,7 @@ TEST(PieceDeflater, PiecesJoinIntoOneStreamOfTheirBytes) {
 
 TEST(PieceDeflater, RefusesAPieceBeyondItsLargest) {
     PieceDeflater deflater;
-    std::string out;
-    EXPECT_FALSE(deflater.deflate(std::string(PieceDeflater::kMaxPiece + 1, 'x'), &out));
-    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(deflater.deflate(std::string(PieceDeflater::kMaxPiece + 1, 'x')));
 }
 
 }  // namespace

@@ -54,6 +54,9 @@ FILE* RowsDeflater::open_stream() {
 std::vector<std::optional<DeflatedRows>> RowsDeflater::finish() {
     waiting_.close();
     worker_.join();
+    // What the deflating held is let go before the save goes on.
+    deflater_.reset();
+    std::string().swap(piece_);
     return done_;
 }
 
@@ -88,23 +91,11 @@ std::optional<DeflatedRows> RowsDeflater::deflate_stream(int reader, uint64_t of
     DeflatedRows rows;
     rows.offset = offset;
     if (!deflater_) deflater_.emplace();
-    std::string out;
     // Pieces of the most the deflater takes: the larger, the better the
     // rows compress (each piece is compressed alone).
     std::string& piece = piece_;
     piece.resize(PieceDeflater::kMaxPiece);
     bool whole = true;
-    auto spill_out = [&] {
-        if (whole && !out.empty() && std::fwrite(out.data(), 1, out.size(), spill_) != out.size()) {
-            whole = false;
-            if (failure_.empty()) {
-                failure_ = std::string("the rows' spill file could not be written: ") +
-                           std::strerror(errno);
-            }
-        }
-        rows.deflated_size += out.size();
-        out.clear();
-    };
     // Read to the end even after a failure: the writer must never wait on
     // a pipe that nobody drains.
     long n = 1;
@@ -116,10 +107,21 @@ std::optional<DeflatedRows> RowsDeflater::deflate_stream(int reader, uint64_t of
         }
         rows.size += filled;
         rows.crc = libdeflate_crc32(rows.crc, piece.data(), filled);
-        if (whole && !deflater_->deflate(std::string_view(piece.data(), filled), &out)) {
+        if (!whole) continue;
+        std::optional<std::string_view> out =
+            deflater_->deflate(std::string_view(piece.data(), filled));
+        if (!out) {
             whole = false;
+        } else if (!out->empty() &&
+                   std::fwrite(out->data(), 1, out->size(), spill_) != out->size()) {
+            const int error = errno;
+            whole = false;
+            if (failure_.empty()) {
+                failure_ = std::string("the rows' spill file could not be written: ") +
+                           std::strerror(error);
+            }
         }
-        spill_out();
+        rows.deflated_size += out ? out->size() : 0;
     }
     if (n < 0) whole = false;
     if (!whole) {

@@ -1,4 +1,4 @@
-/* Deflates a file in pieces of 1 MiB, each alone, with libdeflate at every
+/* Deflates a file in pieces of 256 KiB, each alone, with libdeflate at every
  * level, and whole with zlib at its default level (what the workbook library
  * uses); prints each one's time (median of RUNS) and size. */
 #include <libdeflate.h>
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     unsigned char* in = malloc(size + 1);
     if (in == NULL || fread(in, 1, size, f) != size) return perror(argv[1]), 1;
     fclose(f);
-    const size_t piece = 1 << 20;
+    const size_t piece = 1 << 18;
     double times[64];
 
     z_stream z;

@@ -1,7 +1,7 @@
 #!/bin/sh
 # How each libdeflate level deflates a report's sheet XML, against zlib's
 # default level (the workbook library's): the sheets of each REPORT.xlsx
-# given, one after the other, in pieces of 1 MiB as the rows deflater cuts
+# given, one after the other, in pieces of 256 KiB as the rows deflater cuts
 # them. Prints time (median of RUNS, default 3) and size for each level.
 # Needs libdeflate-dev and zlib1g-dev (scripts/install-deps.sh installs them).
 #
