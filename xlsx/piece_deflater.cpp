@@ -14,9 +14,11 @@
 namespace vantrel {
 namespace {
 
-// Chosen by measurement on the reports' sheet XML: level 5 deflates these
-// parts smaller than zlib's default level and in about a quarter of its time.
-constexpr int kLevel = 5;
+// Chosen by measurement on the reports' sheet XML (bench/deflate_level): the
+// lowest level that deflates every kind of sheet no larger than zlib's
+// default level does (level 5 makes a summary sheet's many alike rows 13%
+// larger), in about a third of zlib's time.
+constexpr int kLevel = 6;
 
 // Zlib's stored block of no bytes after its three header bits and padding:
 // its length and the length's complement.
