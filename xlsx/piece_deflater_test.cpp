@@ -10,30 +10,10 @@
 #include <vector>
 
 #include "xlsx/raw_deflate.h"
+#include "xlsx/raw_inflate_for_tests.h"
 
 namespace vantrel {
 namespace {
-
-// Inflates a whole raw deflate stream; "" with a failure when it is not one.
-std::string inflate_stream(const std::string& deflated) {
-    z_stream z{};
-    EXPECT_EQ(inflateInit2(&z, -MAX_WBITS), Z_OK);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(deflated.data()));
-    z.avail_in = static_cast<uInt>(deflated.size());
-    std::string out;
-    char chunk[1 << 16];
-    int result;
-    do {
-        z.next_out = reinterpret_cast<Bytef*>(chunk);
-        z.avail_out = sizeof chunk;
-        result = inflate(&z, Z_NO_FLUSH);
-        out.append(chunk, sizeof chunk - z.avail_out);
-    } while (result == Z_OK);
-    EXPECT_EQ(result, Z_STREAM_END);
-    EXPECT_EQ(z.avail_in, 0u);  // nothing after the end
-    inflateEnd(&z);
-    return out;
-}
 
 uint32_t next_random(uint32_t* seed) {
     *seed = *seed * 1103515245u + 12345u;
@@ -83,7 +63,7 @@ TEST(PieceDeflater, PiecesJoinIntoOneStreamOfTheirBytes) {
     RawDeflate end;
     ASSERT_TRUE(end.add("</sheetData>", 12, Z_FINISH, &joined));
     expected += "</sheetData>";
-    EXPECT_TRUE(inflate_stream(joined) == expected);
+    EXPECT_TRUE(inflate_raw(joined, /*ended=*/true) == expected);
     EXPECT_LT(joined.size() * 2, expected.size());  // it did compress
 }
 
