@@ -43,12 +43,13 @@ class BoundedQueue {
     std::optional<T> pop() {
         std::unique_lock<std::mutex> lock(mutex_);
         changed_.wait(lock, [&] { return closed_ || !items_.empty(); });
-        if (items_.empty()) return std::nullopt;
-        std::optional<T> item(std::move(items_.front().first));
-        weight_ -= items_.front().second;
-        items_.pop_front();
-        changed_.notify_all();
-        return item;
+        return take_front();
+    }
+
+    // Takes the front item if one is held, without waiting.
+    std::optional<T> try_pop() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return take_front();
     }
 
     // No more pushes; pops take what is held, then end. From either side,
@@ -65,6 +66,16 @@ class BoundedQueue {
     }
 
   private:
+    // With mutex_ held.
+    std::optional<T> take_front() {
+        if (items_.empty()) return std::nullopt;
+        std::optional<T> item(std::move(items_.front().first));
+        weight_ -= items_.front().second;
+        items_.pop_front();
+        changed_.notify_all();
+        return item;
+    }
+
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::pair<T, size_t>> items_;

@@ -98,6 +98,10 @@ TEST(BoundedQueue, WeighsItemsAndTakesAHeavyOneWhenEmpty) {
     producer.join();
     EXPECT_TRUE(light_in);
     EXPECT_EQ(queue.pop(), "light");
+    EXPECT_EQ(queue.try_pop(), std::nullopt);  // empty: no wait
+    std::string again = "again";
+    ASSERT_TRUE(queue.push(std::move(again), 50));
+    EXPECT_EQ(queue.try_pop(), "again");
 }
 
 TEST(BoundedQueue, ClosingEndsEveryWaitAndLeavesARefusedItemToItsOwner) {

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The Windows build's dependencies on Debian 12: installs the cross toolchain,
 # wine and the tools the Windows tests use, then builds expat, PCRE2, libxlsxwriter,
-# libgit2 (with http-parser), Tcl/Tk and GoogleTest for 64-bit Windows from
+# libgit2 (with http-parser), libdeflate, Tcl/Tk and GoogleTest for 64-bit Windows from
 # Debian's source packages into
 # a cache outside the tree. The cache is keyed by the sources' versions, the
 # compiler's and a hash of this script, the libxlsxwriter patch and the
@@ -51,6 +51,8 @@ V_PCRE2=$(dpkg-query -W -f='${source:Version}' libpcre2-8-0 2>/dev/null || src_v
 V_GIT2=$(dpkg-query -W -f='${source:Version}' libgit2-dev 2>/dev/null || src_version libgit2)
 V_HTTPP=$(dpkg-query -W -f='${source:Version}' libhttp-parser-dev 2>/dev/null ||
     src_version http-parser)
+V_DEFLATE=$(dpkg-query -W -f='${source:Version}' libdeflate-dev 2>/dev/null ||
+    src_version libdeflate)
 V_LXW=$(cat "$LXW_PATCHES/VERSION")
 V_TCL=$(src_version tcl8.6)
 V_TK=$(src_version tk8.6)
@@ -60,7 +62,7 @@ V_GCC=$($HOST-gcc-posix -dumpversion)
 # patches, and the toolchain file.
 V_RECIPE=$(cat "$0" "$ROOT/scripts/xlsxwriter-recipe.sh" "$LXW_PATCHES"/*.patch \
     "$WIN/toolchain-mingw-w64.cmake" | sha256sum | cut -c1-12)
-KEY="lxw$V_LXW-expat$V_EXPAT-pcre2$V_PCRE2-git2$V_GIT2-httpp$V_HTTPP"
+KEY="lxw$V_LXW-expat$V_EXPAT-pcre2$V_PCRE2-git2$V_GIT2-httpp$V_HTTPP-deflate$V_DEFLATE"
 KEY="$KEY-tcl$V_TCL-tk$V_TK-gtest$V_GTEST-gcc$V_GCC-$V_RECIPE"
 KEY=$(echo "$KEY" | tr -c 'A-Za-z0-9.+_\n-' '_')
 DEPS="$CACHE_ROOT/$KEY"
@@ -71,17 +73,22 @@ build_deps() {
     work="$DEPS/work"
     rm -rf "$DEPS" && mkdir -p "$work" && cd "$work"
     log "fetching sources (libxlsxwriter $V_LXW, expat $V_EXPAT, pcre2 $V_PCRE2," \
-        "libgit2 $V_GIT2, http-parser $V_HTTPP, tcl $V_TCL, tk $V_TK)"
+        "libgit2 $V_GIT2, http-parser $V_HTTPP, libdeflate $V_DEFLATE, tcl $V_TCL, tk $V_TK)"
     fetch_source libxlsxwriter "$V_LXW"
     fetch_source expat "$V_EXPAT"
     fetch_source pcre2 "$V_PCRE2"
     fetch_source libgit2 "$V_GIT2"
     fetch_source http-parser "$V_HTTPP"
+    fetch_source libdeflate "$V_DEFLATE"
     # fetch_source falls back on an older version when the mirror lacks a
     # security update's source: say so, it is not what the Linux build links.
-    for tree in libgit2-*/ http-parser-*/; do
+    for tree in libgit2-*/ http-parser-*/ libdeflate-*/; do
         got=$(dpkg-parsechangelog -l "$tree/debian/changelog" -S Version)
-        case "$tree" in libgit2-*) want=$V_GIT2 ;; *) want=$V_HTTPP ;; esac
+        case "$tree" in
+            libgit2-*) want=$V_GIT2 ;;
+            http-parser-*) want=$V_HTTPP ;;
+            *) want=$V_DEFLATE ;;
+        esac
         [ "$got" = "$want" ] || log "WARNING: ${tree%/}: built from $got, the mirror has no $want"
     done
     fetch_source tcl8.6 "$V_TCL"
@@ -99,6 +106,7 @@ build_deps() {
     keep_licence pcre2 "$(echo pcre2-*/ | tr -d /)" LICENCE
     keep_licence libgit2 "$(echo libgit2-*/ | tr -d /)" COPYING
     keep_licence http-parser "$(echo http-parser-*/ | tr -d /)" LICENSE-MIT
+    keep_licence libdeflate "$(echo libdeflate-*/ | tr -d /)" COPYING
     keep_licence tcl "$(echo tcl8.6-*/ | tr -d /)" license.terms compat/zlib/README
     keep_licence tk "$(echo tk8.6-*/ | tr -d /)" license.terms
     TC="-DCMAKE_TOOLCHAIN_FILE=$WIN/toolchain-mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release"
@@ -146,6 +154,21 @@ build_deps() {
         -DHTTP_PARSER_LIBRARY="$PREFIX/lib/libhttp_parser.a" >/dev/null
     cmake --build build-git2 -j"$JOBS" >/dev/null
     cmake --install build-git2 >/dev/null
+
+    # libdeflate has only a Makefile, which names the mingw archive its own way
+    # and cannot derive the archiver from a -posix compiler: its library's
+    # sources (all of lib/ and the x86 CPU feature detection, with the
+    # Makefile's defines) compiled as http-parser's are, into a static archive.
+    # Its header needs no define for a static link (LIBDEFLATE_DLL is for the
+    # DLL).
+    log "building libdeflate"
+    ld=$(echo libdeflate-*/ | tr -d /)
+    for c in "$ld"/lib/*.c "$ld"/lib/x86/*.c; do
+        $HOST-gcc-posix -O2 -std=c99 -fvisibility=hidden -D_ANSI_SOURCE -I"$ld" -c "$c" \
+            -o "${c%.c}.o"
+    done
+    $HOST-ar rcs "$PREFIX/lib/libdeflate.a" "$ld"/lib/*.o "$ld"/lib/x86/*.o
+    cp "$ld/libdeflate.h" "$PREFIX/include/"
 
     log "building libxlsxwriter (patched: UTF-8 file names through the wide API, sheet parts written by the program)"
     LXW_UNZIP_CFLAGS="-O2 -I/usr/$HOST/include"

@@ -10,7 +10,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 
 PACKAGES="
 build-essential cmake pkg-config
-zlib1g-dev libexpat1-dev libssl-dev libpcre2-dev libgit2-dev git
+zlib1g-dev libexpat1-dev libssl-dev libpcre2-dev libgit2-dev libdeflate-dev git
 libgtest-dev libgmock-dev googletest
 libcli11-dev
 tcl-dev tk-dev tkdnd

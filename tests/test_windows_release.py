@@ -41,6 +41,7 @@ LICENCE_WORDS = [
     ("libgit2", "the authors give you unlimited permission to link the compiled version of "
                 "this library into combinations with other programs"),
     ("http-parser", "Permission is hereby granted, free of charge"),
+    ("libdeflate", "Copyright 2016 Eric Biggers"),
     ("Tcl", "This software is copyrighted by the Regents of the University of California, "
             "Sun Microsystems, Inc., Scriptics Corporation"),
     ("Tk", "This software is copyrighted by the Regents of the University of California, "
@@ -60,6 +61,7 @@ ARCHIVE_SECTIONS = [
     (r"/libpcre2-8\.a$", "PCRE2"),
     (r"/libgit2\.a$", "libgit2"),
     (r"/libhttp_parser\.a$", "http-parser"),
+    (r"/libdeflate\.a$", "libdeflate"),
     (r"/libtcl86\w*\.a$|/libtclstub86\.a$", "Tcl"),
     (r"/libtk86\w*\.a$|/libtkstub86\.a$", "Tk"),
     (r"/libz\.a$", "zlib"),

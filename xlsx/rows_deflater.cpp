@@ -1,16 +1,17 @@
 // The worker that deflates the rows' streams, one after the other.
 #include "xlsx/rows_deflater.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <cerrno>
 #include <cstring>
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "platform/stream_pipe.h"
 #include "platform/stream_seek.h"
-#include "xlsx/raw_deflate.h"
+#include "xlsx/piece_deflater.h"
 
 namespace vantrel {
 namespace {
@@ -53,6 +54,9 @@ FILE* RowsDeflater::open_stream() {
 std::vector<std::optional<DeflatedRows>> RowsDeflater::finish() {
     waiting_.close();
     worker_.join();
+    // What the deflating held is let go before the save goes on.
+    deflater_.reset();
+    std::string().swap(piece_);
     return done_;
 }
 
@@ -86,35 +90,40 @@ void RowsDeflater::run() {
 std::optional<DeflatedRows> RowsDeflater::deflate_stream(int reader, uint64_t offset) {
     DeflatedRows rows;
     rows.offset = offset;
-    RawDeflate deflate;
-    std::string out;
-    std::string in(1 << 16, '\0');
+    if (!deflater_) deflater_.emplace();
+    // Pieces of the most the deflater takes: the larger, the better the
+    // rows compress (each piece is compressed alone).
+    std::string& piece = piece_;
+    piece.resize(PieceDeflater::kMaxPiece);
     bool whole = true;
-    auto spill_out = [&] {
-        if (whole && !out.empty() && std::fwrite(out.data(), 1, out.size(), spill_) != out.size()) {
+    // Read to the end even after a failure: the writer must never wait on
+    // a pipe that nobody drains.
+    long n = 1;
+    while (n > 0) {
+        size_t filled = 0;
+        while (filled < piece.size() &&
+               (n = read_pipe(reader, piece.data() + filled, piece.size() - filled)) > 0) {
+            filled += static_cast<size_t>(n);
+        }
+        rows.size += filled;
+        rows.crc = libdeflate_crc32(rows.crc, piece.data(), filled);
+        if (!whole) continue;
+        std::optional<std::string_view> out =
+            deflater_->deflate(std::string_view(piece.data(), filled));
+        if (!out) {
+            whole = false;
+        } else if (!out->empty() &&
+                   std::fwrite(out->data(), 1, out->size(), spill_) != out->size()) {
+            const int error = errno;
             whole = false;
             if (failure_.empty()) {
                 failure_ = std::string("the rows' spill file could not be written: ") +
-                           std::strerror(errno);
+                           std::strerror(error);
             }
         }
-        rows.deflated_size += out.size();
-        out.clear();
-    };
-    long n;
-    // Read to the end even after a failure: the writer must never wait on
-    // a pipe that nobody drains.
-    while ((n = read_pipe(reader, in.data(), in.size())) > 0) {
-        rows.size += static_cast<uint64_t>(n);
-        rows.crc = static_cast<uint32_t>(
-            crc32_z(rows.crc, reinterpret_cast<const Bytef*>(in.data()), static_cast<size_t>(n)));
-        if (whole && !deflate.add(in.data(), static_cast<size_t>(n), Z_NO_FLUSH, &out)) {
-            whole = false;
-        }
-        if (out.size() >= (1 << 16)) spill_out();
+        rows.deflated_size += out ? out->size() : 0;
     }
-    if (n < 0 || !deflate.add(nullptr, 0, Z_SYNC_FLUSH, &out)) whole = false;
-    spill_out();
+    if (n < 0) whole = false;
     if (!whole) {
         if (failure_.empty()) failure_ = "the rows could not be deflated";
         return std::nullopt;

@@ -9,29 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "xlsx/raw_inflate_for_tests.h"
+
 namespace vantrel {
 namespace {
-
-// Inflates a raw deflate piece ended by a sync flush.
-std::string inflate_piece(const std::string& deflated) {
-    z_stream z{};
-    EXPECT_EQ(inflateInit2(&z, -MAX_WBITS), Z_OK);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(deflated.data()));
-    z.avail_in = static_cast<uInt>(deflated.size());
-    std::string out;
-    char chunk[1 << 16];
-    int result;
-    do {
-        z.next_out = reinterpret_cast<Bytef*>(chunk);
-        z.avail_out = sizeof chunk;
-        result = inflate(&z, Z_SYNC_FLUSH);
-        out.append(chunk, sizeof chunk - z.avail_out);
-    } while (result == Z_OK && (z.avail_in > 0 || z.avail_out == 0));
-    EXPECT_EQ(z.avail_in, 0u);
-    EXPECT_NE(result, Z_STREAM_END);  // the part goes on after it
-    inflateEnd(&z);
-    return out;
-}
 
 std::string rows_text(size_t rows, uint32_t seed) {
     std::string text;
@@ -79,7 +60,7 @@ TEST(RowsDeflater, EachStreamInflatesToWhatWasWrittenInOrder) {
         std::string deflated(rows.deflated_size, '\0');
         ASSERT_EQ(std::fseek(spill, static_cast<long>(rows.offset), SEEK_SET), 0);
         ASSERT_EQ(std::fread(deflated.data(), 1, deflated.size(), spill), deflated.size());
-        EXPECT_TRUE(inflate_piece(deflated) == written[i]) << i;
+        EXPECT_TRUE(inflate_raw(deflated, /*ended=*/false) == written[i]) << i;
     }
     EXPECT_LT(done[2]->deflated_size * 3, done[2]->size);  // it did compress
     std::fclose(spill);

@@ -36,8 +36,20 @@ class PartParser {
     PartParser(const PartParser&) = delete;
     PartParser& operator=(const PartParser&) = delete;
 
-    bool feed(const char* data, int size, bool last) {
-        return parser_ != nullptr && XML_Parse(parser_, data, size, last) == XML_STATUS_OK;
+    // In slices, so that expat's buffer, which each slice is copied into,
+    // stays small and is used again.
+    bool feed(const char* data, size_t size, bool last) {
+        constexpr size_t kSlice = 1 << 16;
+        do {
+            const size_t slice = std::min(size, kSlice);
+            if (parser_ == nullptr || XML_Parse(parser_, data, static_cast<int>(slice),
+                                                last && slice == size) != XML_STATUS_OK) {
+                return false;
+            }
+            data += slice;
+            size -= slice;
+        } while (size > 0);
+        return true;
     }
     uint64_t rows() const { return rows_; }
 
@@ -56,7 +68,7 @@ bool check_entry_alone(unzFile zip, bool is_xml, uint64_t* rows) {
     bool well_formed = true;
     int n;
     while ((n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0) {
-        if (is_xml && well_formed) well_formed = parser.feed(buffer, n, false);
+        if (is_xml && well_formed) well_formed = parser.feed(buffer, static_cast<size_t>(n), false);
     }
     if (is_xml && well_formed) well_formed = parser.feed(buffer, 0, true);
     *rows = parser.rows();
@@ -87,7 +99,7 @@ struct Piece {
 bool parse_piece(const Piece& piece, uint64_t* rows) {
     PartParser parser;
     auto feed = [&](std::string_view text, bool last) {
-        return parser.feed(text.data(), static_cast<int>(text.size()), last);
+        return parser.feed(text.data(), text.size(), last);
     };
     bool ok = (piece.first || feed(kOpenRows, false)) && feed(piece.text, piece.last) &&
               (piece.last || feed(kCloseRows, true));
@@ -102,12 +114,22 @@ bool check_large_sheet(unzFile zip, uint64_t* rows) {
     if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
     // Pieces cut and not yet parsed, at most.
     BoundedQueue<Piece> waiting(4);
+    // The texts of pieces parsed, given back to hold the pieces after them:
+    // a text as large as a piece, made anew each time, would be memory
+    // the system gives anew each time.
+    BoundedQueue<std::string> spare(16);
     std::atomic<bool> failed{false};
     std::atomic<uint64_t> counted{0};
     int last_read = 0;  // 0 at the end of the entry, < 0 on a failure; the inflater's until joined
     auto inflate = [&] {
         CloseOnExit<Piece> close(waiting);
-        std::string current;
+        auto new_text = [&] {
+            std::optional<std::string> text = spare.try_pop();
+            if (!text) text.emplace().reserve(kPieceSize + (1 << 16) + kRowStart.size());
+            text->clear();
+            return std::move(*text);
+        };
+        std::string current = new_text();
         std::vector<char> buffer(1 << 16);
         bool first = true;
         int n;
@@ -119,8 +141,10 @@ bool check_large_sheet(unzFile zip, uint64_t* rows) {
             if (current.size() < kPieceSize + kRowStart.size()) continue;
             size_t cut = current.find(kRowStart, from - std::min(from, kRowStart.size()));
             if (cut == std::string::npos || cut == 0) continue;
-            Piece piece{current.substr(0, cut), first, false};
-            current.erase(0, cut);
+            Piece piece{std::move(current), first, false};
+            current = new_text();
+            current.append(piece.text, cut);
+            piece.text.resize(cut);
             first = false;
             if (!waiting.push(std::move(piece))) break;
         }
@@ -141,6 +165,10 @@ bool check_large_sheet(unzFile zip, uint64_t* rows) {
                     waiting.close();
                 }
                 counted += piece_rows;
+                // Never waits: fewer texts are ever made than it holds
+                // (those waiting, being parsed and being filled).
+                piece->text.clear();
+                spare.push(std::move(piece->text));
             }
         } catch (...) {
             failed = true;

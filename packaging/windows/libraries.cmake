@@ -33,6 +33,12 @@ set_target_properties(PkgConfig::LIBGIT2 PROPERTIES
   INTERFACE_LINK_LIBRARIES
     "${P}/lib/libgit2.a;${P}/lib/libhttp_parser.a;PkgConfig::PCRE2;${MINGW_LIB}/libz.a;ws2_32;advapi32")
 
+# libdeflate, static (its header asks for a define only for its DLL).
+add_library(PkgConfig::LIBDEFLATE INTERFACE IMPORTED)
+set_target_properties(PkgConfig::LIBDEFLATE PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES ${P}/include
+  INTERFACE_LINK_LIBRARIES ${P}/lib/libdeflate.a)
+
 # Static Tcl and Tk, and the system libraries they call.
 file(GLOB VANTREL_TK_LIB ${P}/lib/libtk86*.a)
 file(GLOB VANTREL_TCL_LIB ${P}/lib/libtcl86*.a)

@@ -91,6 +91,7 @@ RFC 6234, under the terms in the same file."
   COPYING)
 add_built_section(http-parser "http-parser"
   "The HTTP message parser that libgit2's HTTP transport is built with." LICENSE-MIT)
+add_built_section(libdeflate "libdeflate" "The compressor of the workbook's sheets." COPYING)
 add_built_section(tcl "Tcl"
   "The Tcl interpreter behind the window. It carries LibTomMath by Tom St Denis (under the
 Unlicense, as its source files state) and Henry Spencer's regular expressions, whose terms
