@@ -37,8 +37,15 @@ def unix(windows_path):
 
 
 def windows_folder(variable):
-    """A folder of the prefix's user (%LOCALAPPDATA%, %APPDATA%) as Windows names it."""
-    return wine("cmd", "/c", "echo %" + variable + "%").stdout.decode("ascii").strip()
+    """A folder of the prefix's user (%LOCALAPPDATA%, %APPDATA%) as Windows names it.
+
+    Wine may print a notice of its own (in the prefix's code page, cp932) before
+    the answer while the prefix settles: the answer is the line that is a path."""
+    out = wine("cmd", "/c", "echo %" + variable + "%").stdout.decode("cp932", "replace")
+    for line in reversed(out.splitlines()):
+        if re.match(r"[A-Za-z]:\\", line.strip()):
+            return line.strip()
+    raise AssertionError("no folder in wine's answer for %" + variable + "%: " + repr(out))
 
 
 def folder_of(variable):
