@@ -80,13 +80,12 @@ bool PieceDeflater::end_as_sync_flush(std::string* deflated, size_t size) {
                 bytes[block_start / 8] &= static_cast<unsigned char>(~(1u << (block_start % 8)));
                 // The empty stored block: three zero bits from `end` (the
                 // padding is zero already), then zero bits to the byte.
-                size_t kept = (end + 3 + 7) / 8;
-                unsigned used_in_last = end % 8;
-                deflated->resize(kept, '\0');
-                if (used_in_last != 0 && end / 8 < deflated->size()) {
-                    (*deflated)[end / 8] = static_cast<char>(bytes[end / 8] &
-                                                             ((1u << used_in_last) - 1));
+                const unsigned used_in_last = end % 8;
+                if (used_in_last != 0) {
+                    bytes[end / 8] &= static_cast<unsigned char>((1u << used_in_last) - 1);
                 }
+                // May move the bytes: `bytes` is not used after it.
+                deflated->resize((end + 3 + 7) / 8, '\0');
                 deflated->append(kEmptyStoredLengths, sizeof kEmptyStoredLengths);
                 return true;
             }
