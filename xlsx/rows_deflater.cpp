@@ -93,23 +93,22 @@ std::optional<DeflatedRows> RowsDeflater::deflate_stream(int reader, uint64_t of
     if (!deflater_) deflater_.emplace();
     // Pieces of the most the deflater takes: the larger, the better the
     // rows compress (each piece is compressed alone).
-    std::string& piece = piece_;
-    piece.resize(PieceDeflater::kMaxPiece);
+    piece_.resize(PieceDeflater::kMaxPiece);
     bool whole = true;
     // Read to the end even after a failure: the writer must never wait on
     // a pipe that nobody drains.
     long n = 1;
     while (n > 0) {
         size_t filled = 0;
-        while (filled < piece.size() &&
-               (n = read_pipe(reader, piece.data() + filled, piece.size() - filled)) > 0) {
+        while (filled < piece_.size() &&
+               (n = read_pipe(reader, piece_.data() + filled, piece_.size() - filled)) > 0) {
             filled += static_cast<size_t>(n);
         }
         rows.size += filled;
-        rows.crc = libdeflate_crc32(rows.crc, piece.data(), filled);
+        rows.crc = libdeflate_crc32(rows.crc, piece_.data(), filled);
         if (!whole) continue;
         std::optional<std::string_view> out =
-            deflater_->deflate(std::string_view(piece.data(), filled));
+            deflater_->deflate(std::string_view(piece_.data(), filled));
         if (!out) {
             whole = false;
         } else if (!out->empty() &&

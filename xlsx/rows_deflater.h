@@ -2,8 +2,9 @@
 // A sheet's rows (row_writer.h's, and the library's own) are written to a
 // pipe instead of the library's spill file; the one worker drains the pipes
 // in the order they were opened, each into a raw deflate stream of its own
-// (compressed in pieces, see piece_deflater.h) ended on a byte boundary (so that the sheet's part can be put together
-// around it, see sheet_part_writer.h), appended to one spill file. The
+// (compressed in pieces, see piece_deflater.h) ended on a byte boundary (so
+// that the sheet's part can be put together around it, see
+// sheet_part_writer.h), appended to one spill file. The
 // output depends only on the bytes written, never on the timing.
 //
 // Threads: the thread that makes a RowsDeflater opens the streams, writes

@@ -167,7 +167,6 @@ bool check_large_sheet(unzFile zip, uint64_t* rows) {
                 counted += piece_rows;
                 // Never waits: fewer texts are ever made than it holds
                 // (those waiting, being parsed and being filled).
-                piece->text.clear();
                 spare.push(std::move(piece->text));
             }
         } catch (...) {
