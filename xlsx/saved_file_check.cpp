@@ -1,7 +1,7 @@
 // The saved-file check: every zip entry inflated against its checksum, every
-// XML part parsed as it streams out (expat), sheet rows counted; the entries
-// shared out between two threads, and a large sheet part parsed in pieces on
-// two threads while a third inflates it.
+// XML part checked as it streams out (the plain check, else expat), sheet
+// rows counted; the entries shared out between two threads, and a large
+// sheet part checked in pieces on two threads while a third inflates it.
 #include "xlsx/saved_file_check.h"
 
 #include <expat.h>
@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,12 +19,13 @@
 
 #include "base/bounded_queue.h"
 #include "base/worker.h"
+#include "xlsx/plain_xml_check.h"
 
 namespace vantrel {
 namespace {
 
-// Parses one XML part as it is read from the zip, counting its "row"
-// elements. A streaming parse keeps the cost near that of inflating.
+// Parses one XML part with expat as it is read from the zip, counting its
+// "row" elements.
 class PartParser {
   public:
     PartParser() : parser_(XML_ParserCreate(nullptr)) {
@@ -38,8 +40,10 @@ class PartParser {
 
     // In slices, so that expat's buffer, which each slice is copied into,
     // stays small and is used again.
-    bool feed(const char* data, size_t size, bool last) {
+    bool feed(std::string_view text, bool last) {
         constexpr size_t kSlice = 1 << 16;
+        const char* data = text.data();
+        size_t size = text.size();
         do {
             const size_t slice = std::min(size, kSlice);
             if (parser_ == nullptr || XML_Parse(parser_, data, static_cast<int>(slice),
@@ -58,21 +62,41 @@ class PartParser {
     uint64_t rows_ = 0;
 };
 
+// Reads the current zip entry whole, handing its bytes to `feed` (when
+// there is one) as they come; false on a bad checksum or once `feed` said
+// false.
+using Feed = std::function<bool(std::string_view, bool last)>;
+bool read_entry(unzFile zip, const Feed& feed) {
+    if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
+    static thread_local char buffer[1 << 16];
+    bool fed = true;
+    int n = 0;
+    while (fed && (n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0) {
+        if (feed) fed = feed(std::string_view(buffer, static_cast<size_t>(n)), false);
+    }
+    if (fed && feed) fed = feed({}, true);
+    return unzCloseCurrentFile(zip) == UNZ_OK && fed && n == 0;
+}
+
 // Reads the current zip entry whole; false on a bad checksum or, for an XML
 // part, on anything that is not well-formed XML. `rows` gets the number of
-// "row" elements.
+// "row" elements. The plain check reads our own parts; what it cannot vouch
+// for is read again, by expat.
 bool check_entry_alone(unzFile zip, bool is_xml, uint64_t* rows) {
-    if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
-    PartParser parser;
-    static thread_local char buffer[1 << 16];
-    bool well_formed = true;
-    int n;
-    while ((n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0) {
-        if (is_xml && well_formed) well_formed = parser.feed(buffer, static_cast<size_t>(n), false);
+    *rows = 0;
+    if (!is_xml) return read_entry(zip, nullptr);
+    PlainXmlCheck plain;
+    const bool read =
+        read_entry(zip, [&](std::string_view text, bool last) { return plain.feed(text, last); });
+    if (!plain.unsure()) {
+        *rows = plain.rows();
+        return read;
     }
-    if (is_xml && well_formed) well_formed = parser.feed(buffer, 0, true);
+    PartParser parser;
+    const bool well_formed =
+        read_entry(zip, [&](std::string_view text, bool last) { return parser.feed(text, last); });
     *rows = parser.rows();
-    return unzCloseCurrentFile(zip) == UNZ_OK && n == 0 && well_formed;
+    return well_formed;
 }
 
 // A sheet part this large is parsed in pieces on two threads while a third
@@ -96,15 +120,23 @@ struct Piece {
     bool first = false, last = false;
 };
 
-bool parse_piece(const Piece& piece, uint64_t* rows) {
-    PartParser parser;
-    auto feed = [&](std::string_view text, bool last) {
-        return parser.feed(text.data(), text.size(), last);
-    };
+// Parses a piece in its place: by the plain check, and by expat where that
+// is unsure.
+template <typename Parser>
+bool parse_piece_by(const Piece& piece, Parser* parser, uint64_t* rows) {
+    auto feed = [&](std::string_view text, bool last) { return parser->feed(text, last); };
     bool ok = (piece.first || feed(kOpenRows, false)) && feed(piece.text, piece.last) &&
               (piece.last || feed(kCloseRows, true));
-    *rows = parser.rows();
+    *rows = parser->rows();
     return ok;
+}
+
+bool parse_piece(const Piece& piece, uint64_t* rows) {
+    PlainXmlCheck plain;
+    const bool vouched = parse_piece_by(piece, &plain, rows);
+    if (!plain.unsure()) return vouched;
+    PartParser parser;
+    return parse_piece_by(piece, &parser, rows);
 }
 
 // As check_entry_alone(), for a large sheet part: one worker inflates it and

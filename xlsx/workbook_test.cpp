@@ -207,6 +207,16 @@ TEST(Workbook, VerifyParsesEveryPartAndCountsRows) {
          false},
         {"a character XML forbids",
          [](std::string& xml) { xml.replace(xml.find("<row"), 0, "\xEF\xBF\xBF"); }, false},
+        // Well-formed, but not of the plain kind the program writes: expat
+        // reads it.
+        {"a comment", [](std::string& xml) { xml.insert(xml.find("<row"), "<!-- - -->"); },
+         true},
+        {"a comment and a row lost",
+         [](std::string& xml) {
+             xml.insert(xml.find("<row"), "<!-- - -->");
+             xml = std::regex_replace(xml, std::regex("<row r=\"2\".*?</row>"), "");
+         },
+         false},
     };
     for (const Case& c : cases) {
         std::string copy = dir.file(std::string(c.name) + ".xlsx");
@@ -381,6 +391,7 @@ TEST(Workbook, VerifyReadsALargeSheetInPiecesAndFindsDamageInAnyOfThem) {
     const struct {
         const char* name;
         std::function<void(std::string&)> edit;
+        bool whole = false;
     } damage[] = {
         {"a character XML forbids near the end",
          [&](std::string& xml) { xml.insert(row_near(xml, 0.99), "\xEF\xBF\xBF"); }},
@@ -390,13 +401,15 @@ TEST(Workbook, VerifyReadsALargeSheetInPiecesAndFindsDamageInAnyOfThem) {
          [&](std::string& xml) { xml.erase(xml.find("</row>", row_near(xml, 0.01)), 6); }},
         {"the rows' element closed early, in the middle",
          [&](std::string& xml) { xml.insert(row_near(xml, 0.5), "</sheetData>"); }},
+        {"a comment in the middle, which expat reads",
+         [&](std::string& xml) { xml.insert(row_near(xml, 0.5), "<!-- - -->"); }, true},
     };
     for (const auto& d : damage) {
         std::string copy = dir.file("damaged.xlsx");
         rewrite_zip(target, copy, [&](const std::string& name, std::string& data) {
             if (name == "xl/worksheets/sheet1.xml") d.edit(data);
         });
-        EXPECT_FALSE(verify_workbook_file(copy, {kRows}, 2)) << d.name;
+        EXPECT_EQ(verify_workbook_file(copy, {kRows}, 2), d.whole) << d.name;
     }
     std::string flipped = testing::read_all(target);
     flipped[flipped.size() / 2] ^= 0x20;
