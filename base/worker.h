@@ -57,6 +57,7 @@ void fail_if_injected(std::string_view name);
 // The names of the program's workers.
 namespace worker_name {
 inline constexpr std::string_view kRowsDeflater = "rows deflater";
+inline constexpr std::string_view kSecondRowsDeflater = "second rows deflater";
 inline constexpr std::string_view kFolderLevels = "folder levels";
 inline constexpr std::string_view kTextPairAhead = "text pair ahead";
 inline constexpr std::string_view kSavedFileCheck = "saved-file check";

@@ -12,6 +12,7 @@
 #include "platform/stream_pipe.h"
 #include "platform/stream_seek.h"
 #include "xlsx/piece_deflater.h"
+#include "xlsx/piece_deflater_pair.h"
 
 namespace vantrel {
 namespace {
@@ -53,10 +54,8 @@ FILE* RowsDeflater::open_stream() {
 
 std::vector<std::optional<DeflatedRows>> RowsDeflater::finish() {
     waiting_.close();
+    // What the deflating held went with the worker's work.
     worker_.join();
-    // What the deflating held is let go before the save goes on.
-    deflater_.reset();
-    std::string().swap(piece_);
     return done_;
 }
 
@@ -64,13 +63,16 @@ void RowsDeflater::run() {
     // Once a stream failed, the streams after it are only drained: their
     // writer goes on until the save, which then fails with this.
     std::exception_ptr failure;
+    // Its second thread is this worker's to start and join.
+    PieceDeflaterPair deflater;
     while (std::optional<int> reader = waiting_.pop()) {
         if (!failure) {
             try {
                 fail_if_injected(worker_name::kRowsDeflater);
                 // Nothing else touches the spill file while the worker runs.
                 std::optional<uint64_t> end = seek_stream_end(spill_);
-                std::optional<DeflatedRows> rows = deflate_stream(*reader, end.value_or(0));
+                std::optional<DeflatedRows> rows =
+                    deflate_stream(*reader, end.value_or(0), deflater);
                 if (!end) {
                     rows.reset();
                     if (failure_.empty()) failure_ = "the rows' spill file could not be read";
@@ -85,44 +87,45 @@ void RowsDeflater::run() {
         close_pipe_reader(*reader);
     }
     if (failure) std::rethrow_exception(failure);
+    deflater.finish();
 }
 
-std::optional<DeflatedRows> RowsDeflater::deflate_stream(int reader, uint64_t offset) {
+std::optional<DeflatedRows> RowsDeflater::deflate_stream(int reader, uint64_t offset,
+                                                         PieceDeflaterPair& deflater) {
     DeflatedRows rows;
     rows.offset = offset;
-    if (!deflater_) deflater_.emplace();
-    // Pieces of the most the deflater takes: the larger, the better the
-    // rows compress (each piece is compressed alone).
-    piece_.resize(PieceDeflater::kMaxPiece);
+    auto write = [&](std::string_view deflated) {
+        if (std::fwrite(deflated.data(), 1, deflated.size(), spill_) != deflated.size()) {
+            const int error = errno;
+            if (failure_.empty()) {
+                failure_ = std::string("the rows' spill file could not be written: ") +
+                           std::strerror(error);
+            }
+            return false;
+        }
+        rows.deflated_size += deflated.size();
+        return true;
+    };
     bool whole = true;
     // Read to the end even after a failure: the writer must never wait on
     // a pipe that nobody drains.
     long n = 1;
     while (n > 0) {
+        // Pieces of the most the deflater takes: the larger, the better the
+        // rows compress (each piece is compressed alone).
+        char* piece = deflater.buffer();
         size_t filled = 0;
-        while (filled < piece_.size() &&
-               (n = read_pipe(reader, piece_.data() + filled, piece_.size() - filled)) > 0) {
+        while (filled < PieceDeflater::kMaxPiece &&
+               (n = read_pipe(reader, piece + filled, PieceDeflater::kMaxPiece - filled)) > 0) {
             filled += static_cast<size_t>(n);
         }
         rows.size += filled;
-        rows.crc = libdeflate_crc32(rows.crc, piece_.data(), filled);
-        if (!whole) continue;
-        std::optional<std::string_view> out =
-            deflater_->deflate(std::string_view(piece_.data(), filled));
-        if (!out) {
-            whole = false;
-        } else if (!out->empty() &&
-                   std::fwrite(out->data(), 1, out->size(), spill_) != out->size()) {
-            const int error = errno;
-            whole = false;
-            if (failure_.empty()) {
-                failure_ = std::string("the rows' spill file could not be written: ") +
-                           std::strerror(error);
-            }
-        }
-        rows.deflated_size += out ? out->size() : 0;
+        rows.crc = libdeflate_crc32(rows.crc, piece, filled);
+        if (whole) whole = deflater.put(filled, write);
     }
-    if (n < 0) whole = false;
+    // The piece still deflating is taken even after a failure: the next
+    // stream starts with none.
+    whole = deflater.flush(write) && whole && n == 0;
     if (!whole) {
         if (failure_.empty()) failure_ = "the rows could not be deflated";
         return std::nullopt;

@@ -2,7 +2,8 @@
 // A sheet's rows (row_writer.h's, and the library's own) are written to a
 // pipe instead of the library's spill file; the one worker drains the pipes
 // in the order they were opened, each into a raw deflate stream of its own
-// (compressed in pieces, see piece_deflater.h) ended on a byte boundary (so
+// (compressed in pieces, see piece_deflater.h, on this worker and a second
+// one of its own, see piece_deflater_pair.h) ended on a byte boundary (so
 // that the sheet's part can be put together around it, see
 // sheet_part_writer.h), appended to one spill file. The
 // output depends only on the bytes written, never on the timing.
@@ -21,7 +22,7 @@
 
 #include "base/bounded_queue.h"
 #include "base/worker.h"
-#include "xlsx/piece_deflater.h"
+#include "xlsx/piece_deflater_pair.h"
 
 namespace vantrel {
 
@@ -61,7 +62,8 @@ class RowsDeflater {
 
   private:
     void run();
-    std::optional<DeflatedRows> deflate_stream(int reader, uint64_t offset);
+    std::optional<DeflatedRows> deflate_stream(int reader, uint64_t offset,
+                                               PieceDeflaterPair& deflater);
 
     FILE* spill_;
     // The readers of the streams opened and not yet taken by the worker.
@@ -69,8 +71,6 @@ class RowsDeflater {
     bool no_worker_ = false;  // its thread could not be started
     // The worker's until finish() joins it.
     std::vector<std::optional<DeflatedRows>> done_;
-    std::optional<PieceDeflater> deflater_;
-    std::string piece_;
     std::string failure_;
     // Last, so destroyed first: joined while what its work uses still is.
     Worker worker_;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,38 @@ TEST(RowsDeflater, EachStreamInflatesToWhatWasWrittenInOrder) {
     }
     EXPECT_LT(done[2]->deflated_size * 3, done[2]->size);  // it did compress
     std::fclose(spill);
+}
+
+TEST(RowsDeflater, ItsSecondThreadsFailureReachesFinish) {
+    // A stream of several pieces, so that the second deflater has some.
+    const std::string text = rows_text(60000, 3);
+    ASSERT_GT(text.size(), 3 * PieceDeflater::kMaxPiece);
+    for (WorkerFault fault : {WorkerFault::kThrows, WorkerFault::kCannotStart}) {
+        const bool throws = fault == WorkerFault::kThrows;
+        SCOPED_TRACE(throws ? "throws" : "no thread");
+        FILE* spill = std::tmpfile();
+        ASSERT_NE(spill, nullptr);
+        inject_worker_fault(worker_name::kSecondRowsDeflater, fault);
+        {
+            RowsDeflater deflater(spill);
+            FILE* stream = deflater.open_stream();
+            ASSERT_NE(stream, nullptr);
+            ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), stream), text.size());
+            ASSERT_EQ(std::fclose(stream), 0);
+            if (throws) {
+                EXPECT_THROW(deflater.finish(), std::bad_alloc);
+            } else {
+                std::vector<std::optional<DeflatedRows>> done = deflater.finish();
+                ASSERT_TRUE(done.size() == 1 && done[0]);
+                std::string deflated(done[0]->deflated_size, '\0');
+                std::rewind(spill);
+                ASSERT_EQ(std::fread(deflated.data(), 1, deflated.size(), spill), deflated.size());
+                EXPECT_TRUE(inflate_raw(deflated, /*ended=*/false) == text);
+            }
+        }
+        inject_worker_fault(worker_name::kSecondRowsDeflater, WorkerFault::kNone);
+        std::fclose(spill);
+    }
 }
 
 }  // namespace
