@@ -7,7 +7,8 @@
 
 namespace vantrel {
 
-PieceDeflaterPair::PieceDeflaterPair() : handed_(1), deflated_(1) {
+PieceDeflaterPair::PieceDeflaterPair(int alone_before_second)
+    : alone_before_second_(alone_before_second), handed_(1), deflated_(1) {
     buffers_[0].resize(PieceDeflater::kMaxPiece);
 }
 
@@ -16,7 +17,8 @@ PieceDeflaterPair::~PieceDeflaterPair() { handed_.close(); }
 bool PieceDeflaterPair::put(size_t size, const Write& write) {
     const std::string_view piece(buffers_[next_].data(), size);
     // Only a full piece may have another after it to overlap with.
-    if (!handed_one_ && !no_second_ && size == PieceDeflater::kMaxPiece) {
+    full_in_a_row_ = size == PieceDeflater::kMaxPiece ? full_in_a_row_ + 1 : 0;
+    if (!handed_one_ && !no_second_ && full_in_a_row_ > alone_before_second_) {
         if (!second_.started() &&
             !second_.start(worker_name::kSecondRowsDeflater, [this] { deflate_handed(); })) {
             no_second_ = true;

@@ -1,7 +1,9 @@
 // Pieces deflated on two threads and handed on in their order: while a full
 // piece is deflated by a worker of its own, the thread that owns the pair
 // fills and deflates the piece after it. Compressing is most of a large
-// sheet's writing; this halves it.
+// sheet's writing; this halves it. Only a long run of full pieces (a large
+// sheet's rows) is shared out: the second thread's compressor and buffer,
+// about a megabyte, are had only where they pay.
 //
 // Threads: the owner (one thread) makes the pair and calls all its members.
 // The second deflater is a Worker the owner starts when it first hands a
@@ -28,7 +30,10 @@ class PieceDeflaterPair {
     // Takes a piece's deflated bytes; false when they could not be kept.
     using Write = std::function<bool(std::string_view deflated)>;
 
-    PieceDeflaterPair();
+    // Full pieces are shared out from the one after the first
+    // `alone_before_second` in a row on (a short piece ends a run).
+    static constexpr int kAloneBeforeSecond = 64;  // 16 MiB
+    explicit PieceDeflaterPair(int alone_before_second = kAloneBeforeSecond);
     // Waits for the second deflater (a failure it had is dropped: finish()
     // says it).
     ~PieceDeflaterPair();
@@ -58,6 +63,8 @@ class PieceDeflaterPair {
 
     std::string buffers_[2];
     int next_ = 0;
+    const int alone_before_second_;
+    int full_in_a_row_ = 0;
     std::optional<PieceDeflater> own_;
     bool handed_one_ = false;  // a piece deflating on the second, not yet written
     bool no_second_ = false;   // its thread could not be started

@@ -44,7 +44,7 @@ std::string through_pair(const std::vector<std::string>& all, bool* ok) {
         written += deflated;
         return true;
     };
-    PieceDeflaterPair pair;
+    PieceDeflaterPair pair(/*alone_before_second=*/0);
     *ok = true;
     for (const std::string& piece : all) {
         std::copy(piece.begin(), piece.end(), pair.buffer());
@@ -86,7 +86,7 @@ TEST(PieceDeflaterPair, AFailureOfTheSecondOrOfTheWritingIsSaid) {
     EXPECT_FALSE(ok);
     // The writing fails at its second piece: the pieces after it are still
     // taken, and the second ends well.
-    PieceDeflaterPair pair;
+    PieceDeflaterPair pair(/*alone_before_second=*/0);
     int writes = 0;
     auto write = [&](std::string_view) { return ++writes != 2; };
     std::vector<bool> put;

@@ -68,9 +68,9 @@ TEST(RowsDeflater, EachStreamInflatesToWhatWasWrittenInOrder) {
 }
 
 TEST(RowsDeflater, ItsSecondThreadsFailureReachesFinish) {
-    // A stream of several pieces, so that the second deflater has some.
-    const std::string text = rows_text(60000, 3);
-    ASSERT_GT(text.size(), 3 * PieceDeflater::kMaxPiece);
+    // A stream long enough for the second deflater to have some of it.
+    const std::string text = rows_text(420000, 3);
+    ASSERT_GT(text.size(), (PieceDeflaterPair::kAloneBeforeSecond + 3) * PieceDeflater::kMaxPiece);
     for (WorkerFault fault : {WorkerFault::kThrows, WorkerFault::kCannotStart}) {
         const bool throws = fault == WorkerFault::kThrows;
         SCOPED_TRACE(throws ? "throws" : "no thread");
