@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/stream_seek.h"
+#include "xlsx/piece_deflater.h"
 #include "xlsx/raw_deflate.h"
 #include "xlsx/zip64_need.h"
 
@@ -37,7 +38,52 @@ bool write_raw(zipFile zip, const std::string& bytes) {
     return true;
 }
 
+// Opens the entry `name` for raw deflated data; the Zip64 fields as
+// write_sheet_part() says.
+bool open_raw_entry(zipFile zip, const char* name, const void* info, bool zip64) {
+    return zipOpenNewFileInZip4_64(zip, name, static_cast<const zip_fileinfo*>(info), nullptr, 0,
+                                   nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1,
+                                   -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, 0, 0,
+                                   zip64 ? 1 : 0) == ZIP_OK;
+}
+
 }  // namespace
+
+bool WholeSheetPartWriter::write(void* zip_handle, const char* name, const void* info,
+                                 uint64_t zip64_from, FILE* xml) {
+    zipFile zip = static_cast<zipFile>(zip_handle);
+    if (std::fflush(xml) != 0) return false;
+    std::optional<uint64_t> size = seek_stream_end(xml);
+    if (!size || !seek_stream(xml, 0)) return false;
+    // libdeflate's worst (stored blocks) and each piece's ending stay within
+    // zlib's bound.
+    if (!open_raw_entry(zip, name, info,
+                        needs_zip64(*size, deflated_at_most(*size), zip64_from))) {
+        return false;
+    }
+    if (!deflater_) deflater_.emplace();
+    // As large as the largest part yet, up to a piece.
+    const size_t piece_size = static_cast<size_t>(std::min<uint64_t>(*size, PieceDeflater::kMaxPiece));
+    if (piece_.size() < piece_size) piece_.resize(piece_size);
+    uLong crc = 0;
+    uint64_t read = 0;
+    bool ok = true;
+    size_t n;
+    while (ok && piece_size > 0 && (n = std::fread(piece_.data(), 1, piece_size, xml)) > 0) {
+        crc = crc32_z(crc, reinterpret_cast<const Bytef*>(piece_.data()), n);
+        read += n;
+        const std::optional<std::string_view> deflated =
+            deflater_->deflate(std::string_view(piece_.data(), n));
+        ok = deflated && zipWriteInFileInZip(zip, deflated->data(),
+                                             static_cast<unsigned>(deflated->size())) == ZIP_OK;
+    }
+    std::string end;
+    RawDeflate ending;
+    ok = ok && !std::ferror(xml) && read == *size && ending.add(nullptr, 0, Z_FINISH, &end) &&
+         write_raw(zip, end);
+    int closed = zipCloseFileInZipRaw64(zip, read, crc);
+    return ok && closed == ZIP_OK;
+}
 
 bool write_sheet_part(void* zip_handle, const char* name, const void* info, uint64_t zip64_from,
                       FILE* xml, FILE* spill, const DeflatedRows& rows) {
@@ -71,12 +117,7 @@ bool write_sheet_part(void* zip_handle, const char* name, const void* info, uint
     auto crc_of = [](uLong crc, const char* bytes, size_t size) {
         return crc32_z(crc, reinterpret_cast<const Bytef*>(bytes), size);
     };
-    if (zipOpenNewFileInZip4_64(zip, name, static_cast<const zip_fileinfo*>(info), nullptr, 0,
-                                nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1,
-                                -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, 0, 0,
-                                zip64 ? 1 : 0) != ZIP_OK) {
-        return false;
-    }
+    if (!open_raw_entry(zip, name, info, zip64)) return false;
     std::string out;
     bool ok;
     {

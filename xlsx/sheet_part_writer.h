@@ -1,5 +1,6 @@
-// A sheet's zip entry put together around rows deflated apart (see
-// rows_deflater.h): the part's XML as the workbook library assembled it,
+// A sheet's zip entry written by the program, deflated by libdeflate rather
+// than by the library's zlib: put together around rows deflated apart (see
+// rows_deflater.h), or deflated whole on the calling thread. The part's XML as the workbook library assembled it,
 // which holds everything but those rows, is cut after "<sheetData>"; the
 // head, the rows and the rest, each a raw deflate stream ended on a byte
 // boundary (the rest ends the part), follow one another as one deflate
@@ -9,7 +10,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <string>
 
+#include "xlsx/piece_deflater.h"
 #include "xlsx/rows_deflater.h"
 
 namespace vantrel {
@@ -21,6 +25,20 @@ namespace vantrel {
 // the workbook allows no Zip64). False on any failure.
 bool write_sheet_part(void* zip, const char* name, const void* info, uint64_t zip64_from,
                       FILE* xml, FILE* spill, const DeflatedRows& rows);
+
+// The same for the sheets whose rows their assembled part holds, one after
+// the other: each part deflated here, in pieces (piece_deflater.h), ended
+// by an empty final block; one compressor and buffer for them all.
+class WholeSheetPartWriter {
+  public:
+    // As write_sheet_part(), `xml` being the whole part. Throws
+    // std::bad_alloc when the compressor's memory cannot be had.
+    bool write(void* zip, const char* name, const void* info, uint64_t zip64_from, FILE* xml);
+
+  private:
+    std::optional<PieceDeflater> deflater_;
+    std::string piece_;
+};
 
 }  // namespace vantrel
 

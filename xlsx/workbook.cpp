@@ -117,16 +117,24 @@ int Workbook::write_sheet_part_for(void* workbook, lxw_worksheet* sheet, FILE* x
                                    const char* name, const void* info, uint8_t zip64) {
     Workbook* self = static_cast<Workbook*>(workbook);
     auto found = self->stream_of_.find(sheet);
-    if (found == self->stream_of_.end()) return 0;
-    const DeflatedRows* rows = self->deflated_rows(found->second);
-    if (rows == nullptr) return -1;
-    if (rows->size == 0) return 0;  // the assembled part is whole
+    const DeflatedRows* rows = nullptr;
+    if (found != self->stream_of_.end()) {
+        rows = self->deflated_rows(found->second);
+        if (rows == nullptr) return -1;
+        if (rows->size == 0) rows = nullptr;  // the assembled part is whole
+    }
     // Called from the library's C code: nothing may be thrown through it.
     // Memory that ran out here is thrown again once the library returned.
     try {
         const uint64_t zip64_from = zip64 != 0 ? kZip64From : UINT64_MAX;
-        return write_sheet_part(zip, name, info, zip64_from, xml, self->rows_spill_, *rows) ? 1
-                                                                                           : -1;
+        // A part the library assembled whole is deflated whole, here (on
+        // one processor, every sheet's).
+        if (rows == nullptr && !self->whole_parts_) self->whole_parts_.emplace();
+        const bool written =
+            rows != nullptr
+                ? write_sheet_part(zip, name, info, zip64_from, xml, self->rows_spill_, *rows)
+                : self->whole_parts_->write(zip, name, info, zip64_from, xml);
+        return written ? 1 : -1;
     } catch (const std::bad_alloc&) {
         self->part_writer_out_of_memory_ = true;
         return -1;
@@ -258,6 +266,7 @@ bool Workbook::save() {
     lxw_error error;
     error = workbook_set_properties(book_, &properties);
     lxw_error closed = workbook_close(book_);  // also frees the spill files
+    whole_parts_.reset();
     if (error == LXW_NO_ERROR) error = closed;
     book_ = nullptr;  // closing frees it
     if (part_writer_out_of_memory_) throw std::bad_alloc();

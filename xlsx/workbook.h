@@ -18,6 +18,7 @@
 #include "xlsx/cell_limits.h"
 #include "xlsx/row_writer.h"
 #include "xlsx/rows_deflater.h"
+#include "xlsx/sheet_part_writer.h"
 #include "xlsx/style.h"
 
 struct lxw_workbook;
@@ -306,6 +307,7 @@ class Workbook {
     bool rows_lost_ = false;
     std::map<const lxw_worksheet*, size_t> stream_of_;  // the sheets' stream numbers
     std::vector<std::optional<DeflatedRows>> deflated_;
+    std::optional<WholeSheetPartWriter> whole_parts_;  // while the library writes the parts
     bool part_writer_out_of_memory_ = false;
 };
 
