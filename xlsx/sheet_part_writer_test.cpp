@@ -1,5 +1,5 @@
-// Tests of the sheet's entry put together around rows deflated apart: it
-// reads back as the whole part, and its local and central headers agree,
+// Tests of the sheet's entry put together around rows deflated apart, or
+// deflated whole: it reads back as the whole part, and its local and central headers agree,
 // with the Zip64 field in the local header only when the entry needs it
 // (forced here by a low limit: a part of 4 GiB is too large for a test).
 #include "xlsx/sheet_part_writer.h"
@@ -102,34 +102,39 @@ TEST(SheetPartWriter, TheHeadersAgreeAndCarryZip64OnlyWhereNeeded) {
     struct Case {
         const char* name;
         uint64_t zip64_from;
-        bool zip64;
+        bool zip64, zip64_whole;
     };
     const Case cases[] = {
-        {"at the real limit", kZip64From, false},
-        {"never", UINT64_MAX, false},
-        {"forced below the part's size", 1000, true},
-        {"forced at the part's size", part.size(), true},
-        // Below the limit, with rows that deflate well: its deflated size at
-        // worst stays below it too.
-        {"forced one past the part's size", part.size() + 1, false},
+        {"at the real limit", kZip64From, false, false},
+        {"never", UINT64_MAX, false, false},
+        {"forced below the part's size", 1000, true, true},
+        {"forced at the part's size", part.size(), true, true},
+        // Below the limit, with rows that deflate well: their deflated size,
+        // known, keeps it below; deflated whole, only its size at worst is
+        // known when the entry is opened, which is not.
+        {"forced one past the part's size", part.size() + 1, false, true},
     };
+    // Put together around the rows deflated apart, and deflated whole here
+    // (the library's assembled part holding the rows).
+    for (const bool whole : {false, true})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + (whole ? ", whole" : ", around the rows"));
+        const bool zip64 = whole ? c.zip64_whole : c.zip64;
         TempDir dir;
         FILE* spill = std::tmpfile();
         FILE* xml = std::tmpfile();
         ASSERT_TRUE(spill != nullptr && xml != nullptr);
         std::vector<std::optional<DeflatedRows>> deflated;
-        {
+        if (!whole) {
             RowsDeflater deflater(spill);
             FILE* stream = deflater.open_stream();
             ASSERT_NE(stream, nullptr);
             ASSERT_EQ(std::fwrite(rows_text.data(), 1, rows_text.size(), stream), rows_text.size());
             ASSERT_EQ(std::fclose(stream), 0);
             deflated = deflater.finish();
+            ASSERT_TRUE(deflated.size() == 1 && deflated[0]);
         }
-        ASSERT_TRUE(deflated.size() == 1 && deflated[0]);
-        const std::string assembled = head + rest;
+        const std::string assembled = whole ? part : head + rest;
         ASSERT_EQ(std::fwrite(assembled.data(), 1, assembled.size(), xml), assembled.size());
 
         const std::string path = dir.file("book.zip");
@@ -137,7 +142,10 @@ TEST(SheetPartWriter, TheHeadersAgreeAndCarryZip64OnlyWhereNeeded) {
         ASSERT_NE(zip, nullptr);
         zip_fileinfo info{};
         const char* name = "xl/worksheets/sheet1.xml";
-        EXPECT_TRUE(write_sheet_part(zip, name, &info, c.zip64_from, xml, spill, *deflated[0]));
+        WholeSheetPartWriter whole_writer;
+        EXPECT_TRUE(whole ? whole_writer.write(zip, name, &info, c.zip64_from, xml)
+                          : write_sheet_part(zip, name, &info, c.zip64_from, xml, spill,
+                                             *deflated[0]));
         ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
         std::fclose(xml);
         std::fclose(spill);
@@ -153,9 +161,9 @@ TEST(SheetPartWriter, TheHeadersAgreeAndCarryZip64OnlyWhereNeeded) {
         // Sizes and offset are small: the central header never needs the field.
         EXPECT_EQ(h.central_extra.count(1), 0u);
         EXPECT_EQ(h.local_version, h.central_version);
-        EXPECT_EQ(h.local_version, c.zip64 ? 45u : 20u);
-        EXPECT_EQ(h.local_extra.count(1), c.zip64 ? 1u : 0u);
-        if (c.zip64) {
+        EXPECT_EQ(h.local_version, zip64 ? 45u : 20u);
+        EXPECT_EQ(h.local_extra.count(1), zip64 ? 1u : 0u);
+        if (zip64) {
             // The sizes are in the field; the header's own fields send there.
             EXPECT_EQ(h.local_size, 0xFFFFFFFFu);
             EXPECT_EQ(h.local_compressed, 0xFFFFFFFFu);
