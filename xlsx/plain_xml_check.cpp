@@ -4,7 +4,7 @@
 #include "xlsx/plain_xml_check.h"
 
 #include <array>
-#include <cstring>
+#include <cstdint>
 
 namespace vantrel {
 namespace {
@@ -131,7 +131,8 @@ bool PlainXmlCheck::feed(std::string_view text, bool last) {
         carried_.append(text);
         carried_.erase(0, take(carried_));
     }
-    if (carried_.size() > kMaxCarried || (last && (!carried_.empty() || place_ != Place::kEpilog))) {
+    if (carried_.size() > kMaxCarried ||
+        (last && (!carried_.empty() || place_ != Place::kEpilog))) {
         unsure_ = true;
     }
     if (unsure_) std::string().swap(carried_);

@@ -45,10 +45,10 @@ class PlainXmlCheck {
     // character or reference).
     const char* text(const char* p, const char* end);
 
-    std::string carried_;   // bytes fed and not yet taken
-    bool started_ = false;  // some were taken
-    std::string open_;     // the open elements' names, one after the other
-    std::vector<size_t> name_ends_;
+    std::string carried_;            // bytes fed and not yet taken
+    bool started_ = false;           // some were taken
+    std::string open_;               // the open elements' names, one after the other
+    std::vector<size_t> name_ends_;  // where each ends in open_
     Place place_ = Place::kProlog;
     bool unsure_ = false;
     uint64_t rows_ = 0;

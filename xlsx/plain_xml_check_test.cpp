@@ -42,8 +42,7 @@ Outcome expat(const std::string& xml) {
     return {ok, rows};
 }
 
-const std::string kDeclaration =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 
 // Rows as the workbook writes them: cells of numbers, of text with
 // references and characters beyond ASCII, of runs, empty cells.
@@ -153,9 +152,15 @@ TEST(PlainXmlCheck, WhatItVouchesForExpatFindsWellFormed) {
             const size_t at = random() % xml.size();
             const char byte = alphabet[random() % alphabet.size()];
             switch (random() % 4) {
-                case 0: xml[at] = byte; break;
-                case 1: xml.insert(xml.begin() + static_cast<long>(at), byte); break;
-                case 2: xml.erase(at, 1 + random() % 8); break;
+                case 0:
+                    xml[at] = byte;
+                    break;
+                case 1:
+                    xml.insert(xml.begin() + static_cast<long>(at), byte);
+                    break;
+                case 2:
+                    xml.erase(at, 1 + random() % 8);
+                    break;
                 default: {
                     const std::string copied = xml.substr(random() % xml.size(), 1 + random() % 16);
                     xml.insert(at, copied);

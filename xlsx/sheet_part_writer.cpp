@@ -63,7 +63,8 @@ bool WholeSheetPartWriter::write(void* zip_handle, const char* name, const void*
     }
     if (!deflater_) deflater_.emplace();
     // As large as the largest part yet, up to a piece.
-    const size_t piece_size = static_cast<size_t>(std::min<uint64_t>(*size, PieceDeflater::kMaxPiece));
+    const size_t piece_size =
+        static_cast<size_t>(std::min<uint64_t>(*size, PieceDeflater::kMaxPiece));
     if (piece_.size() < piece_size) piece_.resize(piece_size);
     uLong crc = 0;
     uint64_t read = 0;
