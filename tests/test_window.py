@@ -554,7 +554,9 @@ class WindowTest(rc.ReportChecks, unittest.TestCase):
         self.assertEqual(self.close_window(), 0)
 
     def test_window_answers_while_a_long_report_builds_and_closes_at_once(self):
-        lines = [f"line {i} of a long file" for i in range(400000)]
+        # Long enough that the report is still being built when the close
+        # comes, some seconds after the submit.
+        lines = [f"line {i} of a long file" for i in range(1600000)]
         left = self.write("long/left.txt", "\n".join(lines))
         right = self.write("long/right.txt", "\n".join(
             line + (" changed" if i % 40 == 0 else "") for i, line in enumerate(lines)))
