@@ -1,10 +1,11 @@
 // A sheet's zip entry written by the program, deflated by libdeflate rather
-// than by the library's zlib: put together around rows deflated apart (see
-// rows_deflater.h), or deflated whole on the calling thread. The part's XML as the workbook library assembled it,
-// which holds everything but those rows, is cut after "<sheetData>"; the
-// head, the rows and the rest, each a raw deflate stream ended on a byte
-// boundary (the rest ends the part), follow one another as one deflate
-// stream, stored with the whole part's checksum and size.
+// than by the library's zlib: deflated whole on the calling thread, or put
+// together around rows deflated apart (see rows_deflater.h). Then the part's
+// XML as the workbook library assembled it, which holds everything but those
+// rows, is cut after "<sheetData>"; the head, the rows and the rest, each a
+// raw deflate stream ended on a byte boundary (the rest ends the part),
+// follow one another as one deflate stream, stored with the whole part's
+// checksum and size.
 #ifndef VANTREL_XLSX_SHEET_PART_WRITER_H_
 #define VANTREL_XLSX_SHEET_PART_WRITER_H_
 
