@@ -162,7 +162,7 @@ size_t PlainXmlCheck::take(std::string_view bytes) {
 const char* PlainXmlCheck::declaration(const char* p, const char* end, bool at_start) {
     const std::string_view there(p, static_cast<size_t>(end - p));
     for (std::string_view declaration : kDeclarations) {
-        if (!at_start) break;
+        if (!at_start) break;  // only before anything else
         if (there.starts_with(declaration)) return p + declaration.size();
         if (declaration.starts_with(there)) return nullptr;  // cut
     }

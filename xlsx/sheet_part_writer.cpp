@@ -38,6 +38,10 @@ bool write_raw(zipFile zip, const std::string& bytes) {
     return true;
 }
 
+// What zlib ends an empty stream with: a last block of fixed codes that
+// holds only its end code (three header bits, seven code bits).
+constexpr char kEmptyFinalBlock[] = {'\x03', '\x00'};
+
 // Opens the entry `name` for raw deflated data; the Zip64 fields as
 // write_sheet_part() says.
 bool open_raw_entry(zipFile zip, const char* name, const void* info, bool zip64) {
@@ -78,10 +82,8 @@ bool WholeSheetPartWriter::write(void* zip_handle, const char* name, const void*
         ok = deflated && zipWriteInFileInZip(zip, deflated->data(),
                                              static_cast<unsigned>(deflated->size())) == ZIP_OK;
     }
-    std::string end;
-    RawDeflate ending;
-    ok = ok && !std::ferror(xml) && read == *size && ending.add(nullptr, 0, Z_FINISH, &end) &&
-         write_raw(zip, end);
+    ok = ok && !std::ferror(xml) && read == *size &&
+         zipWriteInFileInZip(zip, kEmptyFinalBlock, sizeof kEmptyFinalBlock) == ZIP_OK;
     int closed = zipCloseFileInZipRaw64(zip, read, crc);
     return ok && closed == ZIP_OK;
 }
