@@ -616,7 +616,9 @@ class TwoPathTest(rc.ReportChecks, wr.ReportTestCase):
                     self.assertEqual(f.read(), b"an earlier report")
 
     def test_progress_line_and_saved_line_on_a_terminal_only(self):
-        lines = 150000
+        # Long enough that the progress line's quiet half second has passed
+        # before the report is saved.
+        lines = 600000
         left = wr.write_file(self.dir, "long_l.txt",
                              "".join("line %d\n" % n for n in range(lines)).encode())
         right = wr.write_file(self.dir, "long_r.txt", "".join(
