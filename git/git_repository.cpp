@@ -8,18 +8,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "git/git_pathspec.h"
+#include "git/library_use.h"
 #include "platform/environment.h"
 
 namespace vantrel {
 namespace {
-
-// The library is initialised while any repository is open (libgit2 counts).
-struct LibraryUse {
-    LibraryUse() { git_libgit2_init(); }
-    ~LibraryUse() { git_libgit2_shutdown(); }
-    LibraryUse(const LibraryUse&) = delete;
-    LibraryUse& operator=(const LibraryUse&) = delete;
-};
 
 template <typename T, void (*Free)(T*)>
 struct Freer {
@@ -33,13 +27,17 @@ using EntryPtr = std::unique_ptr<git_tree_entry, Freer<git_tree_entry, git_tree_
 using DatabasePtr = std::unique_ptr<git_odb, Freer<git_odb, git_odb_free>>;
 using IndexPtr = std::unique_ptr<git_index, Freer<git_index, git_index_free>>;
 using StatusPtr = std::unique_ptr<git_status_list, Freer<git_status_list, git_status_list_free>>;
+using MatchListPtr = std::unique_ptr<git_pathspec_match_list,
+                                     Freer<git_pathspec_match_list, git_pathspec_match_list_free>>;
 
-// Fills `error` from libgit2's last error for the call that returned `code`.
-bool fail(int code, Error* error, const std::string& about) {
+// Fills `error` from libgit2's last error for the call that returned
+// `code` (`otherwise` when libgit2 set none).
+bool fail(int code, Error* error, const std::string& about, const std::string& otherwise = "") {
     if (error) {
         const git_error* last = git_error_last();
-        error->text =
-            last && last->message ? last->message : "libgit2 error " + std::to_string(code);
+        error->text = last && last->message && *last->message ? last->message
+                      : !otherwise.empty()                    ? otherwise
+                                           : "libgit2 error " + std::to_string(code);
         error->not_found = code == GIT_ENOTFOUND;
         error->path = about;
     }
@@ -111,22 +109,32 @@ GitRepository::~GitRepository() = default;
 GitRepository::GitRepository(GitRepository&&) noexcept = default;
 GitRepository& GitRepository::operator=(GitRepository&&) noexcept = default;
 
+GitRepository GitRepository::unopened() {
+    GitRepository made;
+    made.handle_ = std::make_unique<Handle>();
+    return made;
+}
+
+GitRepository&& GitRepository::opened(git_repository* raw) && {
+    handle_->repository.reset(raw);
+    git_folder_ = without_trailing_slash(git_repository_path(raw));
+    const char* workdir = git_repository_workdir(raw);
+    path_ = workdir ? without_trailing_slash(workdir) : git_folder_;
+    return std::move(*this);
+}
+
 std::optional<GitRepository> GitRepository::discover(const std::string& folder, Error* error) {
-    GitRepository opened;
-    opened.handle_ = std::make_unique<Handle>();
+    GitRepository made = unopened();
     git_repository* raw = nullptr;
     const std::optional<std::string> ceiling = environment_variable("GIT_CEILING_DIRECTORIES");
+    git_error_clear();
     if (int code =
             git_repository_open_ext(&raw, folder.c_str(), 0, ceiling ? ceiling->c_str() : nullptr);
         code < 0) {
         fail(code, error, folder);
         return std::nullopt;
     }
-    opened.handle_->repository.reset(raw);
-    opened.git_folder_ = without_trailing_slash(git_repository_path(raw));
-    const char* workdir = git_repository_workdir(raw);
-    opened.path_ = workdir ? without_trailing_slash(workdir) : opened.git_folder_;
-    return opened;
+    return std::move(made).opened(raw);
 }
 
 std::optional<GitCommit> GitRepository::resolve_commit(const std::string& revision,
@@ -266,6 +274,55 @@ std::optional<std::vector<std::string>> GitRepository::untracked_paths(Error* er
         }
     }
     return paths;
+}
+
+namespace {
+
+// The patterns of `pathspec` that matched nothing in `list`.
+std::vector<std::string> failures_of(const git_pathspec_match_list* list) {
+    std::vector<std::string> failed;
+    const size_t count = git_pathspec_match_list_failed_entrycount(list);
+    for (size_t i = 0; i < count; ++i) {
+        failed.push_back(git_pathspec_match_list_failed_entry(list, i));
+    }
+    return failed;
+}
+
+constexpr uint32_t kFailuresOnly =
+    GIT_PATHSPEC_USE_CASE | GIT_PATHSPEC_FIND_FAILURES | GIT_PATHSPEC_FAILURES_ONLY;
+
+}  // namespace
+
+std::optional<std::vector<std::string>> GitRepository::unmatched_in_tree(
+    const GitPathspec& pathspec, const GitObjectId& tree_id, Error* error) const {
+    std::optional<TreePtr> tree = lookup_tree(handle_->repository.get(), tree_id, error);
+    if (!tree) return std::nullopt;
+    git_pathspec_match_list* raw = nullptr;
+    git_error_clear();
+    if (int code = git_pathspec_match_tree(&raw, tree->get(), kFailuresOnly, pathspec.raw());
+        code < 0) {
+        fail(code, error, tree_id.hex);
+        return std::nullopt;
+    }
+    return failures_of(MatchListPtr(raw).get());
+}
+
+std::optional<std::vector<std::string>> GitRepository::unmatched_in_index(
+    const GitPathspec& pathspec, Error* error) const {
+    git_index* raw_index = nullptr;
+    if (int code = git_repository_index(&raw_index, handle_->repository.get()); code < 0) {
+        fail(code, error, path_);
+        return std::nullopt;
+    }
+    IndexPtr index(raw_index);
+    git_pathspec_match_list* raw = nullptr;
+    git_error_clear();
+    if (int code = git_pathspec_match_index(&raw, index.get(), kFailuresOnly, pathspec.raw());
+        code < 0) {
+        fail(code, error, path_);
+        return std::nullopt;
+    }
+    return failures_of(MatchListPtr(raw).get());
 }
 
 std::optional<GitObjectId> GitRepository::head_at(const std::string& folder) {

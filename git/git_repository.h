@@ -16,7 +16,11 @@
 
 #include "platform/error.h"
 
+struct git_repository;
+
 namespace vantrel {
+
+class GitPathspec;
 
 // An object's full id as git writes it (hexadecimal, lower case).
 struct GitObjectId {
@@ -110,6 +114,15 @@ class GitRepository {
     // `git status --untracked-files=all` lists them), paths in the tree.
     std::optional<std::vector<std::string>> untracked_paths(Error* error) const;
 
+    // The patterns of `pathspec` that match no path of the tree `tree` (at
+    // any depth), as libgit2 holds them, in their order.
+    std::optional<std::vector<std::string>> unmatched_in_tree(const GitPathspec& pathspec,
+                                                              const GitObjectId& tree,
+                                                              Error* error) const;
+    // The patterns of `pathspec` that match no path of the index.
+    std::optional<std::vector<std::string>> unmatched_in_index(const GitPathspec& pathspec,
+                                                               Error* error) const;
+
     // The commit checked out in the repository whose working tree is
     // exactly `folder` (a submodule's); nothing when there is none there.
     static std::optional<GitObjectId> head_at(const std::string& folder);
@@ -117,6 +130,10 @@ class GitRepository {
   private:
     struct Handle;
     GitRepository() = default;
+    // A repository with the library initialised, nothing opened yet.
+    static GitRepository unopened();
+    // This repository holding `raw`, its paths taken from it.
+    GitRepository&& opened(git_repository* raw) &&;
     std::unique_ptr<Handle> handle_;
     std::string path_, git_folder_;
 };

@@ -18,6 +18,7 @@
 #include <map>
 #include <sstream>
 
+#include "git/git_pathspec.h"
 #include "platform/environment.h"
 #include "tests/temp_dir.h"
 
@@ -150,6 +151,20 @@ TEST_F(GitRepositoryTest, TheCeilingKeepsTheSearchBelowItsFolder) {
     Error error;
     EXPECT_FALSE(GitRepository::discover(repo() + "/dir", &error));
     EXPECT_TRUE(error.not_found) << error.text;
+}
+
+TEST_F(GitRepositoryTest, PathsAfterDashesThatMatchNothingAreFound) {
+    const GitRepository repository = open();
+    Error error;
+    std::optional<GitPathspec> pathspec =
+        GitPathspec::make({"dir", "*.txt", "nothing*", "removed.txt", "added.txt"}, &error);
+    ASSERT_TRUE(pathspec) << error.text;
+    using Paths = std::vector<std::string>;
+    EXPECT_EQ(repository.unmatched_in_tree(*pathspec, {rev_parse("HEAD^{tree}")}, &error),
+              (Paths{"nothing*", "removed.txt"}));
+    EXPECT_EQ(repository.unmatched_in_tree(*pathspec, {rev_parse("HEAD~1^{tree}")}, &error),
+              (Paths{"nothing*", "added.txt"}));
+    EXPECT_EQ(repository.unmatched_in_index(*pathspec, &error), (Paths{"nothing*", "removed.txt"}));
 }
 
 TEST_F(GitRepositoryTest, ResolvesWhatGitResolves) {

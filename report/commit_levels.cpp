@@ -55,15 +55,24 @@ bool within_paths(std::string_view tree_path, const std::vector<std::string>& pa
     });
 }
 
+bool within_limit(std::string_view tree_path, bool folder, const GitPathspec& limit) {
+    if (!limit.has_wildcards()) return within_paths(tree_path, limit.patterns());
+    return folder || limit.matches(tree_path);
+}
+
 CommitLevels::CommitLevels(const GitRepository& repository, CommitTree left, CommitTree right,
                            std::vector<std::string> paths,
                            std::vector<std::string> excluded_patterns, unsigned parallelism)
     : repository_(repository),
       left_(std::move(left)),
       right_(std::move(right)),
-      paths_(std::move(paths)),
       patterns_(std::move(excluded_patterns)),
       ahead_([this] { return read_one(); }) {
+    if (!paths.empty()) {
+        Error error;
+        limit_ = GitPathspec::make(std::move(paths), &error);
+        if (!limit_) fail(error);
+    }
     pending_.push_back({left_.top, right_.top, "", left_.commit.tree, right_.commit.tree});
     if (parallelism > 1) read_ahead();
 }
@@ -239,7 +248,10 @@ std::vector<LevelEntry> CommitLevels::judge(const Pending& level, std::vector<It
     auto drop = [&](std::vector<Item>& items, bool on_left) {
         std::erase_if(items, [&](const Item& item) {
             const std::string& name = item.entry.name;
-            if (!within_paths(tree_child(level.tree_path, name), paths_)) return true;
+            const bool folder = item.entry.kind == GitEntryKind::kFolder && !item.other;
+            if (limit_ && !within_limit(tree_child(level.tree_path, name), folder, *limit_)) {
+                return true;
+            }
             std::optional<std::string> why = left_out_by(name, patterns_);
             if (!why) return false;
             auto seen = std::find_if(listing->ignored.begin(), listing->ignored.end(),
@@ -270,6 +282,16 @@ std::vector<LevelEntry> CommitLevels::judge(const Pending& level, std::vector<It
         }
         const bool on_left = order < 0;
         const Item& only = on_left ? left[i++] : right[j++];
+        // A folder walked for what may match below it is kept on one side
+        // only when something below it does.
+        if (limit_ && limit_->has_wildcards() && only.entry.kind == GitEntryKind::kFolder &&
+            !only.other) {
+            const std::string path = tree_child(level.tree_path, only.entry.name);
+            if (!limit_->matches(path) &&
+                !holds_kept_path(reader_ ? *reader_ : repository_, only, path)) {
+                continue;
+            }
+        }
         LevelEntry entry{only.entry.name, on_left ? EntryKind::kLeftOnly : EntryKind::kRightOnly,
                          {}};
         std::string why;
@@ -297,6 +319,33 @@ std::vector<LevelEntry> CommitLevels::judge(const Pending& level, std::vector<It
                             tree_child(level.tree_path, entry->name), id_in(left), id_in(right)});
     }
     return entries;
+}
+
+bool CommitLevels::holds_kept_path(const GitRepository& repository, const Item& item,
+                                   const std::string& tree_path) {
+    if (item.disk_path.empty()) return tree_holds_match(repository, item.entry.id, tree_path);
+    // The working tree's folder: the paths it is compared by.
+    const std::string prefix = tree_path + "/";
+    for (auto file = work_->files.lower_bound(prefix);
+         file != work_->files.end() && file->starts_with(prefix); ++file) {
+        if (limit_->matches(*file)) return true;
+    }
+    return false;
+}
+
+bool CommitLevels::tree_holds_match(const GitRepository& repository, const GitObjectId& tree,
+                                    const std::string& tree_path) {
+    Error error;
+    std::optional<std::vector<GitTreeEntry>> entries = repository.list_tree(tree, &error);
+    if (!entries) fail(error);
+    for (const GitTreeEntry& entry : *entries) {
+        const std::string path = tree_child(tree_path, entry.name);
+        if (entry.kind == GitEntryKind::kFolder ? tree_holds_match(repository, entry.id, path)
+                                                : limit_->matches(path)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 LevelEntry CommitLevels::judge_common(const Item& li, const Item& ri, FolderListing* listing) {

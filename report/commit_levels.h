@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "git/git_pathspec.h"
 #include "git/git_repository.h"
 #include "report/level_source.h"
 #include "report/levels_ahead.h"
@@ -45,10 +46,17 @@ std::string commit_top(const GitCommit& commit);
 // kept when `paths` is empty.
 bool within_paths(std::string_view tree_path, const std::vector<std::string>& paths);
 
+// Whether the entry at the path in the tree `tree_path`, a folder or not, is
+// kept when the comparison is limited to `limit`: as within_paths() keeps
+// it for plain paths; with wildcards, a file that matches and every folder
+// (what lies below it may match).
+bool within_limit(std::string_view tree_path, bool folder, const GitPathspec& limit);
+
 class CommitLevels : public LevelSource {
   public:
     // Reads the trees of `left` and `right` in `repository` (kept by
-    // reference), limited to `paths`, leaving out the names on the ignore
+    // reference), limited to `paths` (git's pathspecs, in the tree; a folder
+    // on one side only is kept when a path below it is), leaving out the names on the ignore
     // list and those matching `excluded_patterns`, as a folder walk does:
     // ahead on a worker when `parallelism` is above 1, else each when
     // next() asks.
@@ -118,13 +126,19 @@ class CommitLevels : public LevelSource {
     std::vector<LevelEntry> judge(const Pending& level, std::vector<Item> left,
                                   std::vector<Item> right, FolderListing* listing);
     LevelEntry judge_common(const Item& l, const Item& r, FolderListing* listing);
+    // Whether a path below the folder `item`, at `tree_path`, is within the
+    // limit (read through `repository` for a tree's folder).
+    bool holds_kept_path(const GitRepository& repository, const Item& item,
+                         const std::string& tree_path);
+    bool tree_holds_match(const GitRepository& repository, const GitObjectId& tree,
+                          const std::string& tree_path);
 
     // The walk thread's; the worker's own, opened from the same folder.
     const GitRepository& repository_;
     std::optional<GitRepository> reader_;
     CommitTree left_, right_;
-    std::optional<WorkTree> work_;  // the right side, when it is the working tree
-    std::vector<std::string> paths_;
+    std::optional<WorkTree> work_;      // the right side, when it is the working tree
+    std::optional<GitPathspec> limit_;  // none: the whole tree
     std::vector<std::string> patterns_;
     // The levels still to read, the next one last.
     std::vector<Pending> pending_;

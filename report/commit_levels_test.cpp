@@ -1,4 +1,5 @@
-// Tests of the limit of a comparison of two trees to some paths in them.
+// Tests of the limit of a comparison of two trees to some paths in them,
+// plain or with wildcards.
 #include "report/commit_levels.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,32 @@ TEST(CommitLevels, PathsKeepThemselvesWhatLiesBelowAndTheFoldersOnTheWay) {
         EXPECT_EQ(within_paths(tree_path, paths), kept) << tree_path;
         EXPECT_TRUE(within_paths(tree_path, {})) << tree_path;
     }
+}
+
+TEST(CommitLevels, WithWildcardsEveryFolderIsWalkedAndOnlyMatchingFilesKept) {
+    Error error;
+    std::optional<GitPathspec> limit = GitPathspec::make({"*.md", "src/app"}, &error);
+    ASSERT_TRUE(limit) << error.text;
+    struct Case {
+        const char* tree_path;
+        bool folder, kept;
+    } cases[] = {
+        {"docs", true, true},  // something below it may match
+        {"lib/deep", true, true},
+        {"docs/guide.md", false, true},
+        {"README.md", false, true},
+        {"docs/guide.txt", false, false},
+        {"src/app/main.c", false, true},  // below a plain path
+        {"src/lib/main.c", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(within_limit(c.tree_path, c.folder, *limit), c.kept) << c.tree_path;
+    }
+    // Plain paths only: as within_paths() keeps them.
+    std::optional<GitPathspec> plain = GitPathspec::make({"src/app"}, &error);
+    ASSERT_TRUE(plain) << error.text;
+    EXPECT_TRUE(within_limit("src", true, *plain));
+    EXPECT_FALSE(within_limit("docs", true, *plain));
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 // written.
 #include "shell/git_mode.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "base/constants.h"
 #include "base/dlog.h"
 #include "base/printable_text.h"
+#include "git/git_pathspec.h"
 #include "git/git_repository.h"
 #include "platform/clock.h"
 #include "platform/console_output.h"
@@ -54,15 +56,53 @@ std::optional<std::string> normal_names(const std::string& path) {
     return joined;
 }
 
+// Which of `limit`'s patterns match no path on either side: the left
+// commit's tree, and the right commit's, or the index's paths (and with
+// `untracked` the untracked files'). Nothing when a tree or the index cannot
+// be read (`error` says why).
+std::optional<std::vector<std::string>> unmatched_on_both_sides(const GitRepository& repository,
+                                                                const GitPathspec& limit,
+                                                                const RevisionSide* left,
+                                                                const RevisionSide* right,
+                                                                bool untracked, Error* error) {
+    std::optional<std::vector<std::string>> unmatched =
+        repository.unmatched_in_tree(limit, left->commit.tree, error);
+    if (!unmatched || unmatched->empty()) return unmatched;
+    std::optional<std::vector<std::string>> on_right =
+        right ? repository.unmatched_in_tree(limit, right->commit.tree, error)
+              : repository.unmatched_in_index(limit, error);
+    if (!on_right) return std::nullopt;
+    std::erase_if(*unmatched, [&](const std::string& pattern) {
+        return std::find(on_right->begin(), on_right->end(), pattern) == on_right->end();
+    });
+    if (right || !untracked || unmatched->empty()) return unmatched;
+    std::optional<std::vector<std::string>> files = repository.untracked_paths(error);
+    if (!files) return std::nullopt;
+    std::optional<std::vector<std::string>> still;
+    still.emplace();
+    for (const std::string& pattern : *unmatched) {
+        std::optional<GitPathspec> one = GitPathspec::make({pattern}, error);
+        if (!one) return std::nullopt;
+        if (std::none_of(files->begin(), files->end(),
+                         [&](const std::string& file) { return one->matches(file); })) {
+            still->push_back(pattern);
+        }
+    }
+    return still;
+}
+
 }  // namespace
 
 std::optional<std::vector<std::string>> tree_paths(const std::vector<std::string>& paths,
+                                                   const std::string& folder,
                                                    const std::string& work_tree,
                                                    std::string* problem) {
     std::vector<std::string> placed;
     const std::optional<std::string> top = normal_names(work_tree);
     for (const std::string& path : paths) {
-        const std::optional<std::string> names = normal_names(absolute_path(path));
+        const bool absolute = absolute_path(path) == path;
+        const std::optional<std::string> names =
+            normal_names(absolute ? path : join_path(folder, path));
         std::optional<std::string> inside;
         if (names && top) {
             if (*names == *top) {
@@ -108,10 +148,34 @@ int run_git_mode(const CommandLine& args, const FailureSink& tell, const Standar
         sides[i] = {revision, std::move(*commit)};
     }
     std::string problem;
-    // Paths are placed as git places them: relative to the current folder.
+    // Paths are placed as git places them: relative to the current folder,
+    // or to the folder of -C.
     std::optional<std::vector<std::string>> paths =
-        tree_paths(args.git_paths, repository->path(), &problem);
+        tree_paths(args.git_paths, absolute_path(folder), repository->path(), &problem);
     if (!paths) return usage_error(err, problem);
+    if (!paths->empty()) {
+        std::optional<GitPathspec> limit = GitPathspec::make(*paths, &error);
+        std::optional<std::vector<std::string>> unmatched;
+        if (limit) {
+            unmatched = unmatched_on_both_sides(*repository, *limit, &sides[0],
+                                                work_tree ? nullptr : &sides[1], args.git_untracked,
+                                                &error);
+        }
+        if (!unmatched) {
+            err.stream << toolname << ": " << printable_text("git: " + error.text) << "\n";
+            return 1;
+        }
+        // As git says it, of the first path as it was given.
+        for (size_t i = 0; i < paths->size(); ++i) {
+            if (std::find(unmatched->begin(), unmatched->end(), (*paths)[i]) != unmatched->end()) {
+                return usage_error(err,
+                                   "pathspec '" + args.git_paths[i] + "' did not match any file");
+            }
+        }
+        if (!unmatched->empty()) {
+            return usage_error(err, "pathspec '" + unmatched->front() + "' did not match any file");
+        }
+    }
 
     std::optional<RevisionSide> right;
     if (!work_tree) right = sides[1];

@@ -15,17 +15,20 @@
 
 namespace vantrel {
 
-// The paths in the tree that `paths` (as given, relative to the current
-// folder or absolute) name inside the repository whose working tree is at
-// `work_tree` (absolute): "/" between names, "" for the whole tree. Nothing
-// for a path outside it (`problem` then says which).
+// The paths in the tree that `paths` (as given, relative to `folder`, an
+// absolute path, or absolute; perhaps with git's wildcards) name inside the
+// repository whose working tree is at `work_tree` (absolute): "/" between
+// names, none at all for the whole tree. Nothing for a path outside it
+// (`problem` then says which).
 std::optional<std::vector<std::string>> tree_paths(const std::vector<std::string>& paths,
+                                                   const std::string& folder,
                                                    const std::string& work_tree,
                                                    std::string* problem);
 
 // Runs the mode on the parsed words; returns the exit status. A folder
-// outside any repository and a revision that names no commit are usage
-// errors (status 2) in git's words; nothing is written then.
+// outside any repository, a revision that names no commit and a path after
+// "--" that matches no file on either side are usage errors (status 2) in
+// git's words; nothing is written then.
 int run_git_mode(const CommandLine& args, const FailureSink& tell = {},
                  const StandardError& err = process_standard_error());
 

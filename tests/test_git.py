@@ -239,13 +239,50 @@ class GitTest(wr.OwnFolder, unittest.TestCase):
             self.assertEqual(again[sheet]["B4"].value, "checked", args)
 
     def test_paths_after_dashes_and_another_folder(self):
+        # As for `git -C DIR`: the paths are read from DIR.
         out = self.git_report(["-C", os.path.join(self.repo, "docs"), "--git", "v1", "v2", "--",
-                               "src", "b.bin"])
+                               "../src", "../b.bin"])
         ws = openpyxl.load_workbook(out).worksheets[0]
         names = [d if d != "存在しない" else e for d, e, _ in table(ws)]
         top1, top2 = "%s:/" % self.short["v1"], "%s:/" % self.short["v2"]
         self.assertEqual(names, [top1 + "b.bin", top1 + "src/a.txt", top1 + "src/name1.txt",
                                  top2 + "src/name2.txt"])
+
+    def test_paths_are_read_as_git_reads_them(self):
+        # v3: two folders more, one holding a .md file below another folder.
+        write(self.repo, "extra/deep/x.md", b"x\n")
+        write(self.repo, "extra2/y.txt", b"y\n")
+        git(self.repo, "add", "extra", "extra2")
+        git(self.repo, "commit", "-q", "-m", "three")
+        git(self.repo, "tag", "v3")
+        self.short["v3"] = git(self.repo, "rev-parse", "--short", "v3").strip()
+        v1_v2 = ["--git", "v1", "v2", "--"]
+        src = os.path.join(self.repo, "src")
+        texts = {"src/a.txt", "src/name1.txt", "src/name2.txt", "docs/same.txt", "old.txt",
+                 "new.txt", "crlf.txt", "日本語.txt"}
+        cases = [
+            # name, arguments, folder, environment, entries of the report
+            ("relative to a subfolder", v1_v2 + ["a.txt", "../b.bin"], src, {},
+             {"src/a.txt", "b.bin"}),
+            ("relative to -C's folder, from outside",
+             ["-C", "repo/docs"] + v1_v2 + ["same.txt", "../src/a.txt"], self.dir, {},
+             {"docs/same.txt", "src/a.txt"}),
+            ("a wildcard matches at any depth", v1_v2 + ["*.txt"], None, {}, texts),
+            ("a wildcard from a subfolder", v1_v2 + ["*1.txt"], src, {}, {"src/name1.txt"}),
+            ("a wildcard against the working tree", ["--git", "v2", "--", "*.txt"], None, {},
+             texts - {"src/name1.txt", "old.txt"} | {"extra2"}),
+            # A folder on one side only is kept when a path below it matches.
+            ("a wildcard keeps a folder of one side by what it holds",
+             ["--git", "v2", "v3", "--", "*.md"], None, {}, {"extra"}),
+        ]
+        tops = ["%s:/" % self.short[v] for v in ("v1", "v2", "v3")] + [self.repo + "/"]
+        for name, args, cwd, env, entries in cases:
+            with self.subTest(name):
+                out = os.path.join(self.dir, "paths.xlsx")
+                result = self.run_in_repo(["-o", out] + args, cwd=cwd, env=env)
+                self.assertEqual((result.returncode, result.stderr), (0, b""))
+                rows = table(openpyxl.load_workbook(out).worksheets[0])
+                self.assertEqual({entry_name(d, e, tops) for d, e, _ in rows}, entries)
 
     def test_errors_write_nothing(self):
         outside = tempfile.mkdtemp(dir=self.dir)
@@ -253,6 +290,10 @@ class GitTest(wr.OwnFolder, unittest.TestCase):
         cases = [
             # name, arguments, folder, status, words said
             ("no repository", ["--git", "v1", "v2"], outside, 2, b"not a git repository"),
+            ("a path that matches nothing", ["--git", "v1", "v2", "--", "src", "nothing*"], None,
+             2, b"pathspec 'nothing*' did not match any file"),
+            ("a path only untracked", ["--git", "v2", "--", "src/untracked.txt"], None, 2,
+             b"pathspec 'src/untracked.txt' did not match any file"),
             ("unknown revision", ["--git", "v1", "v9"], None, 2, b"unknown revision v9"),
             ("a path outside", ["--git", "v1", "v2", "--", outside], None, 2,
              b"lies outside the repository"),
@@ -265,10 +306,11 @@ class GitTest(wr.OwnFolder, unittest.TestCase):
                                                  os.path.join(self.repo, "src", "a.txt")],
              None, 1, b"inside a compared folder"),
         ]
-        for name, args, cwd, status, words in cases:
+        wr.write_file(self.repo, "src/untracked.txt", b"not added\n")
+        for name, args, cwd, status, words, *env in cases:
             with self.subTest(name):
                 before = set(os.listdir(cwd or self.repo))
-                result = self.run_in_repo(args, cwd=cwd, env=ceiling)
+                result = self.run_in_repo(args, cwd=cwd, env=dict(ceiling, **(env or [{}])[0]))
                 self.assertEqual(result.returncode, status, result.stderr)
                 self.assertIn(words, result.stderr)
                 self.assertEqual(set(os.listdir(cwd or self.repo)), before)

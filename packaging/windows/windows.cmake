@@ -69,6 +69,7 @@ add_executable(vantrel_win32_tests
   report/report_path-win32_test.cpp
   text/text_decoding_test.cpp
   git/git_repository_test.cpp
+  git/git_pathspec_test.cpp
 )
 target_link_libraries(vantrel_win32_tests PRIVATE vantrel_report vantrel_git vantrel_test_support
                                                   GTest::gtest_main)
