@@ -11,6 +11,8 @@
 #include "git/git_pathspec.h"
 #include "git/library_use.h"
 #include "platform/environment.h"
+#include "platform/file_io.h"
+#include "platform/path_display.h"
 
 namespace vantrel {
 namespace {
@@ -29,6 +31,7 @@ using IndexPtr = std::unique_ptr<git_index, Freer<git_index, git_index_free>>;
 using StatusPtr = std::unique_ptr<git_status_list, Freer<git_status_list, git_status_list_free>>;
 using MatchListPtr = std::unique_ptr<git_pathspec_match_list,
                                      Freer<git_pathspec_match_list, git_pathspec_match_list_free>>;
+using ConfigPtr = std::unique_ptr<git_config, Freer<git_config, git_config_free>>;
 
 // Fills `error` from libgit2's last error for the call that returned
 // `code` (`otherwise` when libgit2 set none).
@@ -109,6 +112,31 @@ GitRepository::~GitRepository() = default;
 GitRepository::GitRepository(GitRepository&&) noexcept = default;
 GitRepository& GitRepository::operator=(GitRepository&&) noexcept = default;
 
+namespace {
+
+// `path` (an environment variable's) placed as git places it once it is in
+// `folder`: relative to that folder unless absolute.
+std::string placed_in(const std::string& folder, const std::string& path) {
+    if (absolute_path(path) == path) return path;
+    return absolute_path(join_path(folder, path));
+}
+
+// Whether the repository's configuration names its working tree
+// (core.worktree), which libgit2 has then taken.
+bool configures_work_tree(git_repository* repository) {
+    git_config* raw = nullptr;
+    if (git_repository_config_snapshot(&raw, repository) < 0) return false;
+    ConfigPtr config(raw);
+    git_config_entry* entry = nullptr;
+    if (git_config_get_entry(&entry, config.get(), "core.worktree") < 0 || entry == nullptr) {
+        return false;
+    }
+    git_config_entry_free(entry);
+    return true;
+}
+
+}  // namespace
+
 GitRepository GitRepository::unopened() {
     GitRepository made;
     made.handle_ = std::make_unique<Handle>();
@@ -135,6 +163,71 @@ std::optional<GitRepository> GitRepository::discover(const std::string& folder, 
         return std::nullopt;
     }
     return std::move(made).opened(raw);
+}
+
+std::optional<GitRepository> GitRepository::open_as_git_would(const std::string& folder,
+                                                              Error* error) {
+    std::optional<std::string> git_dir = environment_variable("GIT_DIR");
+    std::optional<std::string> work_tree = environment_variable("GIT_WORK_TREE");
+    if (git_dir && git_dir->empty()) git_dir.reset();
+    if (work_tree && work_tree->empty()) work_tree.reset();
+    std::optional<GitRepository> found;
+    if (!git_dir) {
+        found = discover(folder, error);
+    } else {
+        // GIT_DIR is the git folder itself: no search, no ".git" added.
+        const std::string git_folder = placed_in(folder, *git_dir);
+        GitRepository made = unopened();
+        git_repository* raw = nullptr;
+        git_error_clear();
+        if (int code = git_repository_open_ext(
+                &raw, git_folder.c_str(),
+                GIT_REPOSITORY_OPEN_NO_SEARCH | GIT_REPOSITORY_OPEN_NO_DOTGIT, nullptr);
+            code < 0) {
+            fail(code, error, git_folder, "not a git repository: " + git_folder);
+            return std::nullopt;
+        }
+        found = std::move(made).opened(raw);
+        // Without GIT_WORK_TREE, git takes the folder it is in as the top of
+        // the working tree, unless the configuration names one or says the
+        // repository is bare.
+        RepositoryPtr& repository = found->handle_->repository;
+        if (!work_tree && !git_repository_is_bare(repository.get()) &&
+            !configures_work_tree(repository.get())) {
+            work_tree = folder;
+        }
+    }
+    if (!found || !work_tree) return found;
+    const std::string top = placed_in(folder, *work_tree);
+    git_repository* raw = found->handle_->repository.release();
+    git_error_clear();
+    if (int code = git_repository_set_workdir(raw, top.c_str(), 0); code < 0) {
+        fail(code, error, top, "cannot use " + top + " as the working tree");
+        git_repository_free(raw);
+        return std::nullopt;
+    }
+    return std::move(*found).opened(raw);
+}
+
+std::optional<GitRepository> GitRepository::open_again(Error* error) const {
+    GitRepository made = unopened();
+    git_repository* raw = nullptr;
+    git_error_clear();
+    if (int code = git_repository_open_ext(
+            &raw, git_folder_.c_str(),
+            GIT_REPOSITORY_OPEN_NO_SEARCH | GIT_REPOSITORY_OPEN_NO_DOTGIT, nullptr);
+        code < 0) {
+        fail(code, error, git_folder_);
+        return std::nullopt;
+    }
+    RepositoryPtr repository(raw);
+    if (has_work_tree()) {
+        if (int code = git_repository_set_workdir(raw, path_.c_str(), 0); code < 0) {
+            fail(code, error, path_);
+            return std::nullopt;
+        }
+    }
+    return std::move(made).opened(repository.release());
 }
 
 std::optional<GitCommit> GitRepository::resolve_commit(const std::string& revision,

@@ -66,6 +66,19 @@ class GitRepository {
     // when no repository was found).
     static std::optional<GitRepository> discover(const std::string& folder, Error* error);
 
+    // The repository that git run in `folder` would use (`git -C FOLDER`):
+    // with GIT_DIR, that git folder (relative to `folder` unless absolute),
+    // its working tree GIT_WORK_TREE, else the one its configuration names,
+    // else `folder` itself, as git takes it; without GIT_DIR, the one found
+    // from `folder` as discover() finds it, its working tree GIT_WORK_TREE
+    // when set. Nothing when it cannot be opened (`error` says why).
+    static std::optional<GitRepository> open_as_git_would(const std::string& folder,
+                                                          Error* error);
+
+    // The same repository, with the same working tree, opened again (for
+    // another thread).
+    std::optional<GitRepository> open_again(Error* error) const;
+
     ~GitRepository();
     GitRepository(GitRepository&&) noexcept;
     GitRepository& operator=(GitRepository&&) noexcept;

@@ -153,6 +153,46 @@ TEST_F(GitRepositoryTest, TheCeilingKeepsTheSearchBelowItsFolder) {
     EXPECT_TRUE(error.not_found) << error.text;
 }
 
+// GIT_DIR and GIT_WORK_TREE as git reads them, from the folder it runs in
+// (`git -C FOLDER`); "" leaves a variable unset.
+TEST_F(GitRepositoryTest, IsOpenedAsGitWouldWithItsVariables) {
+    const std::string top = utf8_of(fs::canonical(utf8_path(repo())));
+    struct Case {
+        const char *git_dir, *work_tree;
+        std::string folder;
+        std::optional<std::string> opened_top;
+    } cases[] = {
+        {"", "", repo() + "/dir", top},
+        {"", "dir", repo(), top + "/dir"},
+        // GIT_DIR alone: the folder git runs in is the top.
+        {"../.git", "", repo() + "/dir", top + "/dir"},
+        {"../.git", "..", repo() + "/dir", top},
+        {"", "", repo() + "/.git", top},
+        {"dir", "", repo(), std::nullopt},       // no git folder
+        {"..", "", repo() + "/dir", std::nullopt},  // a working tree is not one
+        {".git", "no-such-folder", repo(), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.git_dir) + " " + c.work_tree + " " + c.folder);
+        testing::ScopedEnv git_dir("GIT_DIR", c.git_dir);
+        testing::ScopedEnv work_tree("GIT_WORK_TREE", c.work_tree);
+        Error error;
+        std::optional<GitRepository> opened = GitRepository::open_as_git_would(c.folder, &error);
+        ASSERT_EQ(opened.has_value(), c.opened_top.has_value()) << error.text;
+        if (!opened) {
+            EXPECT_FALSE(error.text.empty());
+            continue;
+        }
+        EXPECT_EQ(utf8_of(utf8_path(opened->path())), *c.opened_top);
+        EXPECT_EQ(utf8_of(utf8_path(opened->git_folder())), top + "/.git");
+        // Opened again for another thread: the same one.
+        std::optional<GitRepository> again = opened->open_again(&error);
+        ASSERT_TRUE(again) << error.text;
+        EXPECT_EQ(again->path(), opened->path());
+        EXPECT_EQ(again->git_folder(), opened->git_folder());
+    }
+}
+
 TEST_F(GitRepositoryTest, PathsAfterDashesThatMatchNothingAreFound) {
     const GitRepository repository = open();
     Error error;

@@ -90,7 +90,7 @@ void CommitLevels::read_ahead() {
     // A repository is for one thread at a time: the worker reads through
     // one of its own. Without one, next() reads each level itself.
     Error error;
-    reader_ = GitRepository::discover(repository_.path(), &error);
+    reader_ = repository_.open_again(&error);
     if (reader_) ahead_.start();
 }
 

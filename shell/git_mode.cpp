@@ -126,7 +126,9 @@ int run_git_mode(const CommandLine& args, const FailureSink& tell, const Standar
     dlog("-, --- start");
     const std::string folder = args.git_folder.empty() ? "." : args.git_folder;
     Error error;
-    std::optional<GitRepository> repository = GitRepository::discover(folder, &error);
+    // As git does with -C: into the folder first, then the environment's
+    // variables read from there.
+    std::optional<GitRepository> repository = GitRepository::open_as_git_would(folder, &error);
     if (!repository) {
         return usage_error(err, "not a git repository: " + folder + " (" + error.text + ")");
     }

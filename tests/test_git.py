@@ -274,6 +274,12 @@ class GitTest(wr.OwnFolder, unittest.TestCase):
             # A folder on one side only is kept when a path below it matches.
             ("a wildcard keeps a folder of one side by what it holds",
              ["--git", "v2", "v3", "--", "*.md"], None, {}, {"extra"}),
+            ("GIT_DIR and GIT_WORK_TREE, from outside", ["--git", "v1", "--", "repo/src"],
+             self.dir, {"GIT_DIR": "repo/.git", "GIT_WORK_TREE": "repo"},
+             {"src/a.txt", "src/name1.txt", "src/name2.txt"}),
+            ("GIT_DIR and GIT_WORK_TREE after -C", ["-C", "repo/src", "--git", "v1", "--", "."],
+             self.dir, {"GIT_DIR": "../.git", "GIT_WORK_TREE": ".."},
+             {"src/a.txt", "src/name1.txt", "src/name2.txt"}),
         ]
         tops = ["%s:/" % self.short[v] for v in ("v1", "v2", "v3")] + [self.repo + "/"]
         for name, args, cwd, env, entries in cases:
@@ -283,6 +289,17 @@ class GitTest(wr.OwnFolder, unittest.TestCase):
                 self.assertEqual((result.returncode, result.stderr), (0, b""))
                 rows = table(openpyxl.load_workbook(out).worksheets[0])
                 self.assertEqual({entry_name(d, e, tops) for d, e, _ in rows}, entries)
+
+    def test_git_dir_alone_makes_the_current_folder_the_working_tree(self):
+        # As git takes it (a hook runs with GIT_DIR set): the folder it runs
+        # in is the top of the working tree.
+        for cwd, git_dir in ((self.repo, ".git"), (os.path.join(self.repo, "src"), "../.git")):
+            with self.subTest(cwd):
+                out = os.path.join(self.dir, "hook.xlsx")
+                result = self.run_in_repo(["-o", out, "--git", "v2"], cwd=cwd,
+                                          env={"GIT_DIR": git_dir})
+                self.assertEqual((result.returncode, result.stderr), (0, b""))
+                self.assertEqual(openpyxl.load_workbook(out).worksheets[0]["D6"].value, cwd)
 
     def test_errors_write_nothing(self):
         outside = tempfile.mkdtemp(dir=self.dir)
@@ -294,6 +311,8 @@ class GitTest(wr.OwnFolder, unittest.TestCase):
              2, b"pathspec 'nothing*' did not match any file"),
             ("a path only untracked", ["--git", "v2", "--", "src/untracked.txt"], None, 2,
              b"pathspec 'src/untracked.txt' did not match any file"),
+            ("GIT_DIR that is no git folder", ["--git", "v1", "v2"], None, 2,
+             b"not a git repository", {"GIT_DIR": "src"}),
             ("unknown revision", ["--git", "v1", "v9"], None, 2, b"unknown revision v9"),
             ("a path outside", ["--git", "v1", "v2", "--", outside], None, 2,
              b"lies outside the repository"),
