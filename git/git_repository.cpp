@@ -230,16 +230,52 @@ std::optional<GitRepository> GitRepository::open_again(Error* error) const {
     return std::move(made).opened(repository.release());
 }
 
-std::optional<GitCommit> GitRepository::resolve_commit(const std::string& revision,
-                                                       Error* error) const {
+namespace {
+
+// The object that `revision` names, in git's words when there is none
+// (libgit2 says nothing of an earlier branch that HEAD's reflog lacks).
+std::optional<ObjectPtr> lookup_revision(git_repository* repository, const std::string& revision,
+                                         Error* error) {
     git_object* raw = nullptr;
-    if (int code = git_revparse_single(&raw, handle_->repository.get(), revision.c_str());
-        code < 0) {
-        fail(code, error, revision);
+    git_error_clear();
+    if (int code = git_revparse_single(&raw, repository, revision.c_str()); code < 0) {
+        fail(code, error, revision,
+             revision.starts_with("@{-") ? "HEAD's reflog names no such earlier branch"
+                                         : "revspec '" + revision + "' not found");
         return std::nullopt;
     }
-    ObjectPtr named(raw);
-    if (int code = git_object_peel(&raw, named.get(), GIT_OBJECT_COMMIT); code < 0) {
+    return ObjectPtr(raw);
+}
+
+}  // namespace
+
+std::optional<GitObjectKind> GitRepository::kind_named(const std::string& revision) const {
+    std::optional<ObjectPtr> named = lookup_revision(handle_->repository.get(), revision, nullptr);
+    if (!named) return std::nullopt;
+    // A tag stands for what it tags.
+    git_object* raw = nullptr;
+    if (git_object_type(named->get()) == GIT_OBJECT_TAG) {
+        if (git_object_peel(&raw, named->get(), GIT_OBJECT_ANY) < 0) return std::nullopt;
+        named->reset(raw);
+    }
+    switch (git_object_type(named->get())) {
+        case GIT_OBJECT_COMMIT:
+            return GitObjectKind::kCommit;
+        case GIT_OBJECT_TREE:
+            return GitObjectKind::kTree;
+        case GIT_OBJECT_BLOB:
+            return GitObjectKind::kBlob;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<GitCommit> GitRepository::resolve_commit(const std::string& revision,
+                                                       Error* error) const {
+    std::optional<ObjectPtr> named = lookup_revision(handle_->repository.get(), revision, error);
+    if (!named) return std::nullopt;
+    git_object* raw = nullptr;
+    if (int code = git_object_peel(&raw, named->get(), GIT_OBJECT_COMMIT); code < 0) {
         fail(code, error, revision);
         return std::nullopt;
     }

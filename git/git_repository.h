@@ -49,6 +49,9 @@ struct GitTreeEntry {
     bool operator==(const GitTreeEntry&) const = default;
 };
 
+// What a revision names, tags peeled.
+enum class GitObjectKind { kCommit, kTree, kBlob };
+
 // One entry of the index (the staged version of a tracked path).
 struct GitIndexEntry {
     std::string path;  // in the tree, "/" between names
@@ -95,6 +98,10 @@ class GitRepository {
     // clone's edge); `error` then has git's words, not_found when the
     // revision or an object is unknown.
     std::optional<GitCommit> resolve_commit(const std::string& revision, Error* error) const;
+
+    // What `revision` names (a tag: what it tags); nothing when it names
+    // nothing.
+    std::optional<GitObjectKind> kind_named(const std::string& revision) const;
 
     // The entries of the tree `tree`, one level, in the byte order of their
     // names. Nothing when the tree cannot be read.

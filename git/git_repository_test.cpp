@@ -243,6 +243,7 @@ TEST_F(GitRepositoryTest, UnknownRevisionsAndMissingCommitsAreRefusedInGitsWords
         {repo(), "HEAD~2", true},     // before the first commit
         {shallow(), "HEAD~1", true},  // a shallow clone lacks it
         {repo(), "HEAD..", false},    // a range, not one commit
+        {repo(), "@{-1}", true},      // no branch was checked out before
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder + " " + c.revision);
@@ -251,8 +252,21 @@ TEST_F(GitRepositoryTest, UnknownRevisionsAndMissingCommitsAreRefusedInGitsWords
         ASSERT_TRUE(repository) << error.text;
         EXPECT_FALSE(repository->resolve_commit(c.revision, &error));
         EXPECT_FALSE(error.text.empty());
+        EXPECT_FALSE(error.text.starts_with("libgit2 error")) << error.text;
         EXPECT_EQ(error.not_found, c.not_found) << error.text;
         EXPECT_EQ(error.path, c.revision);
+    }
+}
+
+TEST_F(GitRepositoryTest, SaysWhatKindOfObjectARevisionNames) {
+    const GitRepository repository = open();
+    const std::pair<const char*, std::optional<GitObjectKind>> cases[] = {
+        {"HEAD", GitObjectKind::kCommit},      {"v1", GitObjectKind::kCommit},
+        {"HEAD^{tree}", GitObjectKind::kTree}, {"HEAD:dir", GitObjectKind::kTree},
+        {"HEAD:edited.txt", GitObjectKind::kBlob}, {"no-such-branch", std::nullopt},
+    };
+    for (const auto& [revision, kind] : cases) {
+        EXPECT_EQ(repository.kind_named(revision), kind) << revision;
     }
 }
 

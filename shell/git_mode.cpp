@@ -141,6 +141,12 @@ int run_git_mode(const CommandLine& args, const FailureSink& tell, const Standar
         const std::string& revision = args.git_revisions[i];
         std::optional<GitCommit> commit = repository->resolve_commit(revision, &error);
         if (!commit) {
+            const std::optional<GitObjectKind> kind = repository->kind_named(revision);
+            if (kind == GitObjectKind::kTree || kind == GitObjectKind::kBlob) {
+                return usage_error(err, revision + " names a " +
+                                            (kind == GitObjectKind::kTree ? "tree" : "file") +
+                                            ", not a commit");
+            }
             if (error.not_found) {
                 return usage_error(err, "unknown revision " + revision + ": " + error.text);
             }
