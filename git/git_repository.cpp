@@ -383,6 +383,15 @@ std::optional<std::vector<GitIndexEntry>> GitRepository::index_entries(Error* er
     return entries;
 }
 
+bool GitRepository::writes_links_as_files() const {
+    git_config* raw = nullptr;
+    if (git_repository_config_snapshot(&raw, handle_->repository.get()) < 0) return false;
+    ConfigPtr config(raw);
+    int links = 1;  // git's default
+    if (git_config_get_bool(&links, config.get(), "core.symlinks") < 0) return false;
+    return links == 0;
+}
+
 std::optional<std::vector<std::string>> GitRepository::untracked_paths(Error* error) const {
     git_status_options options = GIT_STATUS_OPTIONS_INIT;
     options.show = GIT_STATUS_SHOW_WORKDIR_ONLY;

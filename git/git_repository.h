@@ -130,6 +130,10 @@ class GitRepository {
     // in the byte order of their paths.
     std::optional<std::vector<GitIndexEntry>> index_entries(Error* error) const;
 
+    // Whether git writes the repository's links into the working tree as
+    // files of their text (core.symlinks false, as on Windows).
+    bool writes_links_as_files() const;
+
     // The working tree's files that git neither tracks nor ignores (as
     // `git status --untracked-files=all` lists them), paths in the tree.
     std::optional<std::vector<std::string>> untracked_paths(Error* error) const;

@@ -29,6 +29,11 @@ std::string octal_mode(uint32_t mode) {
     return text;
 }
 
+// What the note on a changed kind calls a file or a link.
+std::string file_kind_name(GitEntryKind kind) {
+    return kind == GitEntryKind::kLink ? "シンボリックリンク" : "ファイル";
+}
+
 std::string submodule_note(const GitObjectId& commit) { return "submodule: " + commit.hex; }
 
 std::string tree_child(std::string_view tree_path, std::string_view name) {
@@ -135,17 +140,15 @@ std::optional<CommitLevels::BlobFacts> CommitLevels::keep_file(const Item& item,
         (left ? digests->left_object : digests->right_object) = item.entry.id.hex;
         return facts;
     }
-    // The working tree's side: a link as its text, a file as it is now.
+    // The working tree's side: a link as its text, a file as it is now (a
+    // link written as a file too).
     if (item.entry.kind == GitEntryKind::kLink) {
         int64_t modified_ns = 0;
-        std::optional<std::string> text = read_link_text(item.disk_path, &modified_ns);
-        if (!text) {
-            *why = "R: the link cannot be read";
-            return std::nullopt;
+        if (std::optional<std::string> text = read_link_text(item.disk_path, &modified_ns)) {
+            digests->right = sha256_hex(*text);
+            digests->right_seen = FileSnapshot{NodeId{}, text->size(), modified_ns};
+            return BlobFacts{digests->right, text->size(), text->substr(0, kTextTestSize)};
         }
-        digests->right = sha256_hex(*text);
-        digests->right_seen = FileSnapshot{NodeId{}, text->size(), modified_ns};
-        return BlobFacts{digests->right, text->size(), text->substr(0, kTextTestSize)};
     }
     FileRead read;
     Error error;
@@ -200,7 +203,10 @@ std::vector<CommitLevels::Item> CommitLevels::list_work_tree(const std::string& 
         if (kind == PathKind::kFolder && tracked_folder) {
             item.entry.kind = GitEntryKind::kFolder;
         } else if (kind == PathKind::kFile && tracked_file) {
-            item.entry.kind = GitEntryKind::kFile;
+            // A file where the index holds a link is that link, where git
+            // writes links as files (on Windows): its text.
+            item.entry.kind =
+                work_->links_as_files.count(child) != 0 ? GitEntryKind::kLink : GitEntryKind::kFile;
         } else if (kind == PathKind::kFile || kind == PathKind::kFolder) {
             continue;  // what stands where git tracks the other kind is untracked
         } else {
@@ -359,6 +365,14 @@ LevelEntry CommitLevels::judge_common(const Item& li, const Item& ri, FolderList
         std::optional<BlobFacts> rf = keep_file(ri, false, &digests, &why);
         if (!lf || !rf) {
             entry.note = unreadable_note(why);
+            return entry;
+        }
+        // A file that became a link, or a link a file, has changed whatever
+        // the bytes: nobody reviews it line by line.
+        if ((l.kind == GitEntryKind::kLink) != (r.kind == GitEntryKind::kLink)) {
+            entry.kind = EntryKind::kChangedUnread;
+            entry.note = "種類が変わりました (" + file_kind_name(l.kind) + " → " +
+                         file_kind_name(r.kind) + ")";
             return entry;
         }
         // Two commits' blobs are equal by their ids; the working tree's

@@ -13,9 +13,13 @@ WorkTree WorkTree::of(const GitRepository& repository, bool untracked) {
     std::optional<std::vector<GitIndexEntry>> index = repository.index_entries(&error);
     if (!index) throw std::runtime_error("git: " + error.text);
     std::vector<std::string> files;
+    const bool links_as_files = repository.writes_links_as_files();
     for (GitIndexEntry& entry : *index) {
         if (entry.kind == GitEntryKind::kSubmodule) {
             tree.submodules.emplace(entry.path, entry.id);
+        }
+        if (entry.kind == GitEntryKind::kLink && links_as_files) {
+            tree.links_as_files.insert(entry.path);
         }
         files.push_back(std::move(entry.path));
     }

@@ -23,6 +23,9 @@ struct WorkTree {
     std::set<std::string, std::less<>> files;
     std::set<std::string, std::less<>> folders;
     std::map<std::string, GitObjectId, std::less<>> submodules;
+    // The index's links, when git writes links as files (core.symlinks
+    // false): a file there is such a link.
+    std::set<std::string, std::less<>> links_as_files;
     // Names never listed (the report being written there).
     std::vector<ExcludedName> excluded;
 

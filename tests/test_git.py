@@ -206,6 +206,51 @@ class GitTest(wr.OwnFolder, unittest.TestCase):
                 result = self.run_in_repo(["--verify", os.path.join(self.repo, made)])
                 self.assertEqual((result.returncode, result.stdout), (0, b""))
 
+    def test_a_file_that_became_a_link_has_changed(self):
+        # v3: the link becomes a file of its own text, a file a link whose
+        # text is the file's bytes: nothing but the kind changed.
+        os.remove(os.path.join(self.repo, "link"))
+        write(self.repo, "link", b"docs/same.txt")
+        write(self.repo, "to-link", b"docs/same.txt")
+        git(self.repo, "add", "-A")
+        git(self.repo, "commit", "-q", "-m", "three")
+        git(self.repo, "tag", "v3")
+        os.remove(os.path.join(self.repo, "to-link"))
+        os.symlink("docs/same.txt", os.path.join(self.repo, "to-link"))
+        git(self.repo, "add", "-A")
+        git(self.repo, "commit", "-q", "-m", "four")
+        git(self.repo, "tag", "v4")
+        short = {tag: git(self.repo, "rev-parse", "--short", tag).strip()
+                 for tag in ("v2", "v3", "v4")}
+        to_link, to_file = "種類が変わりました (ファイル → シンボリックリンク)", \
+            "種類が変わりました (シンボリックリンク → ファイル)"
+        # Against the working tree: the link made a file again, unstaged.
+        os.remove(os.path.join(self.repo, "to-link"))
+        write(self.repo, "to-link", b"docs/same.txt")
+        same = ("なし", None)
+        cases = [
+            # revisions, the rows of "link" and "to-link" (verdict, note)
+            (["v2", "v3"], {"link": ("あり", to_file), "to-link": ("-", None)}),
+            (["v3", "v4"], {"link": same, "to-link": ("あり", to_link)}),
+            (["v3"], {"link": same, "to-link": same}),  # the file is back, as at v3
+            (["v4"], {"link": same, "to-link": ("あり", to_file)}),
+            # Where git writes links as files, such a file is the link.
+            (["v4", "core.symlinks=false"], {"link": same, "to-link": same}),
+        ]
+        tops = ["%s:/" % s for s in short.values()] + [self.repo + "/"]
+        for revisions, expected in cases:
+            with self.subTest(revisions):
+                if revisions[-1] == "core.symlinks=false":
+                    git(self.repo, "config", "core.symlinks", "false")
+                    revisions = revisions[:-1]
+                out = self.git_report(["--git"] + revisions, "kinds.xlsx")
+                rows = {entry_name(d, e, tops): rest
+                        for d, e, rest in table(openpyxl.load_workbook(out).worksheets[0])}
+                self.assertEqual({k: (v[1], v[5]) for k, v in rows.items() if k in expected},
+                                 expected)
+                result = self.run_in_repo(["--verify", out])
+                self.assertEqual((result.returncode, result.stdout), (0, b""))
+
     def test_verify_against_the_repository_and_two_folders(self):
         out = self.git_report(["--git", "v1", "v2"])
         left, right = self.checkouts()
