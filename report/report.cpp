@@ -3,6 +3,7 @@
 #include "report/report.h"
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <exception>
 #include <new>
@@ -470,10 +471,17 @@ ReportOutcome write_report_into_claim(const std::string& report_path, const std:
 }
 
 std::string revision_label(const std::string& revision, const GitCommit& commit) {
-    // The commit's date where its committer was.
-    const std::string date =
-        format_utc_iso8601(commit.time + int64_t{commit.offset_minutes} * 60).substr(0, 10);
-    return revision + " (" + commit.short_id + ", " + date + ")";
+    // The commit's time where its committer was, and that offset, as git
+    // shows them.
+    const std::string local =
+        format_utc_iso8601(commit.time + int64_t{commit.offset_minutes} * 60);
+    const int offset = commit.offset_minutes;
+    const int minutes = offset < 0 ? -offset : offset;
+    char zone[16];
+    std::snprintf(zone, sizeof zone, "%c%02d%02d", offset < 0 ? '-' : '+', minutes / 60,
+                  minutes % 60);
+    return revision + " (" + commit.short_id + ", " + local.substr(0, 10) + " " +
+           local.substr(11, 5) + " " + zone + ")";
 }
 
 ReportOutcome write_commits_report(const std::string& report_path,

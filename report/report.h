@@ -56,8 +56,8 @@ struct RevisionSide {
     GitCommit commit;
 };
 
-// How the summary names a revision: "v1.4 (abc1234, 2026-12-01)", the
-// commit's date where its committer was.
+// How the summary names a revision: "v1.4 (abc1234, 2026-12-01 10:00
+// +0900)", the commit's time where its committer was, with that offset.
 std::string revision_label(const std::string& revision, const GitCommit& commit);
 
 // As write_report, for the trees of two commits of `repository` read from

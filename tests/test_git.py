@@ -160,8 +160,8 @@ class GitTest(wr.OwnFolder, unittest.TestCase):
                                      git(self.repo, "rev-parse", "%s:%s" % (side, path)).strip())
         # What only the trees have.
         ws = g.worksheets[0]
-        self.assertEqual(ws["D5"].value, "v1 (%s, 2026-12-01)" % self.short["v1"])
-        self.assertEqual(ws["D6"].value, "v2 (%s, 2026-12-01)" % self.short["v2"])
+        self.assertEqual(ws["D5"].value, "v1 (%s, 2026-12-01 10:00 +0900)" % self.short["v1"])
+        self.assertEqual(ws["D6"].value, "v2 (%s, 2026-12-01 10:00 +0900)" % self.short["v2"])
         self.assertEqual(git_rows["sub"][1:],
                          ("あり", 0, "-", "-", "submodule: %s → %s" % (SUB_BEFORE, SUB_AFTER)))
         self.assertEqual(git_rows["run.sh"][1:],

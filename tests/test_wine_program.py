@@ -277,7 +277,7 @@ class WindowsProgram(rc.ReportChecks, unittest.TestCase):
         self.assertEqual(done.returncode, 0, done.stderr)
         book = openpyxl.load_workbook(report)
         summary = book["vantrel"]
-        self.assertEqual(summary["D5"].value, "v1 (%s, 2026-12-01)" % short)
+        self.assertEqual(summary["D5"].value, "v1 (%s, 2026-12-01 10:00 +0900)" % short)
         self.assertEqual([summary.cell(22, c).value for c in (3, 4, 6)],
                          ["sh001", short + ":\\資料\\説明.txt", "説明.txt"])
         self.assertEqual([book["sh001"].cell(4, c).value for c in (4, 9, 11)],
