@@ -79,7 +79,8 @@ std::string modes_text() {
            "--git REV1 [REV2] (inside a repository, or -C DIR): the folder report of\n"
            "two commits read from the repository, no checkout; without REV2, REV1\n"
            "against the working tree (--untracked: with the files git does not track).\n"
-           "Paths after \"--\" limit it. Example:\n"
+           "Paths after \"--\" limit it, read as git reads them (from DIR with -C;\n"
+           "'*.md' matches at any depth). Example:\n"
            "  " +
            name + " --git v1.4 v1.5 -o release.xlsx -- src docs";
 }
