@@ -56,6 +56,26 @@ std::optional<std::string> normal_names(const std::string& path) {
     return joined;
 }
 
+// `folder` (absolute) named from `work_tree` when it lies inside it by way
+// of a link (the folder itself, or one that holds it, is the working
+// tree's top under another name), as git sees it once it is there;
+// unchanged otherwise.
+std::string folder_named_from(const std::string& folder, const std::string& work_tree) {
+    const std::optional<std::string> names = normal_names(folder);
+    const PathInfo top = path_info(work_tree);
+    if (!names || top.kind != PathKind::kFolder) return folder;
+    const std::string root = !folder.empty() && is_path_separator(folder.front()) ? "/" : "";
+    // From the folder up to the root, the nearest that is the top.
+    for (size_t end = names->size();; end = names->rfind('/', end - 1)) {
+        if (end == std::string::npos) end = 0;
+        const PathInfo here = path_info(root + names->substr(0, end));
+        if (here.kind == PathKind::kFolder && here.id == top.id) {
+            return end == names->size() ? work_tree : join_path(work_tree, names->substr(end + 1));
+        }
+        if (end == 0) return folder;
+    }
+}
+
 // Which of `limit`'s patterns match no path on either side: the left
 // commit's tree, and the right commit's, or the index's paths (and with
 // `untracked` the untracked files'). Nothing when a tree or the index cannot
@@ -159,7 +179,8 @@ int run_git_mode(const CommandLine& args, const FailureSink& tell, const Standar
     // Paths are placed as git places them: relative to the current folder,
     // or to the folder of -C.
     std::optional<std::vector<std::string>> paths =
-        tree_paths(args.git_paths, absolute_path(folder), repository->path(), &problem);
+        tree_paths(args.git_paths, folder_named_from(absolute_path(folder), repository->path()),
+                   repository->path(), &problem);
     if (!paths) return usage_error(err, problem);
     if (!paths->empty()) {
         std::optional<GitPathspec> limit = GitPathspec::make(*paths, &error);

@@ -301,6 +301,7 @@ class GitTest(wr.OwnFolder, unittest.TestCase):
         git(self.repo, "commit", "-q", "-m", "three")
         git(self.repo, "tag", "v3")
         self.short["v3"] = git(self.repo, "rev-parse", "--short", "v3").strip()
+        os.symlink(self.repo, os.path.join(self.dir, "repo-link"))
         v1_v2 = ["--git", "v1", "v2", "--"]
         src = os.path.join(self.repo, "src")
         texts = {"src/a.txt", "src/name1.txt", "src/name2.txt", "docs/same.txt", "old.txt",
@@ -311,6 +312,9 @@ class GitTest(wr.OwnFolder, unittest.TestCase):
              {"src/a.txt", "b.bin"}),
             ("relative to -C's folder, from outside",
              ["-C", "repo/docs"] + v1_v2 + ["same.txt", "../src/a.txt"], self.dir, {},
+             {"docs/same.txt", "src/a.txt"}),
+            ("relative to -C's folder, reached through a link",
+             ["-C", "repo-link/docs"] + v1_v2 + ["same.txt", "../src/a.txt"], self.dir, {},
              {"docs/same.txt", "src/a.txt"}),
             ("a wildcard matches at any depth", v1_v2 + ["*.txt"], None, {}, texts),
             ("a wildcard from a subfolder", v1_v2 + ["*1.txt"], src, {}, {"src/name1.txt"}),
