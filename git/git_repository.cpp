@@ -118,7 +118,7 @@ namespace {
 // `folder`: relative to that folder unless absolute.
 std::string placed_in(const std::string& folder, const std::string& path) {
     if (absolute_path(path) == path) return path;
-    return absolute_path(join_path(folder, path));
+    return absolute_path(folder == "." ? path : join_path(folder, path));
 }
 
 // Whether the repository's configuration names its working tree
