@@ -2,8 +2,8 @@
 checkouts of them entry by entry: the summary rows (columns C and G to L,
 each formula without its own row's number), every detail sheet cell for cell
 but the two paths in I1 and K1, and the record's sizes and digests. Entries
-that only trees have (links, submodules, files whose mode alone changed) are
-left out. Prints what differs; exit status 1 when anything does.
+that only trees have (links, submodules, files whose mode alone changed or
+that became links or files) are left out. Prints what differs; exit status 1 when anything does.
 
 usage: python3 same_entries.py GIT.xlsx CHECKOUTS.xlsx LEFT RIGHT
 """
@@ -24,9 +24,10 @@ def main(git_report, checkouts_report, left, right):
                   {e.split(":/")[0] + ":/" for d, e, _ in g_rows if ":/" in e})
     g_by = {entry_name(d, e, tops): rest for d, e, rest in g_rows}
     c_by = {entry_name(d, e, [left + "/", right + "/"]): rest for d, e, rest in c_rows}
-    # What only trees have: a submodule's row, a link or a mode's note.
+    # What only trees have: a submodule's row, a link or a mode's or kind's note.
     own = {k for k, v in g_by.items()
-           if isinstance(v[5], str) and (v[5].startswith("submodule:") or "ファイルモード" in v[5])}
+           if isinstance(v[5], str) and (v[5].startswith("submodule:") or "ファイルモード" in v[5]
+                                         or "種類が変わりました" in v[5])}
     differing = []
     for k in sorted(set(g_by) | set(c_by)):
         if k in own:
