@@ -98,14 +98,13 @@ std::optional<std::vector<std::string>> unmatched_on_both_sides(const GitReposit
     if (right || !untracked || unmatched->empty()) return unmatched;
     std::optional<std::vector<std::string>> files = repository.untracked_paths(error);
     if (!files) return std::nullopt;
-    std::optional<std::vector<std::string>> still;
-    still.emplace();
+    std::vector<std::string> still;
     for (const std::string& pattern : *unmatched) {
         std::optional<GitPathspec> one = GitPathspec::make({pattern}, error);
         if (!one) return std::nullopt;
         if (std::none_of(files->begin(), files->end(),
                          [&](const std::string& file) { return one->matches(file); })) {
-            still->push_back(pattern);
+            still.push_back(pattern);
         }
     }
     return still;
