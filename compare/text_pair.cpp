@@ -154,6 +154,19 @@ TextComparison compare_text_lines(TextLines left, TextLines right, const LineRul
     return comparison;
 }
 
+std::optional<TextComparison> compare_with_nothing(std::string bytes, MissingSide missing,
+                                                   const LineRules& rules,
+                                                   const std::string& name) {
+    if (!is_text_head(std::string_view(bytes).substr(0, kTextTestSize))) return std::nullopt;
+    std::optional<TextLines> present = decode_text_lines(std::move(bytes));
+    if (!present) return std::nullopt;
+    TextLines nothing = *decode_text_lines(std::string());
+    if (missing == MissingSide::kLeft) {
+        return compare_text_lines(std::move(nothing), std::move(*present), rules, "", name);
+    }
+    return compare_text_lines(std::move(*present), std::move(nothing), rules, name, "");
+}
+
 bool is_difference_row(const TextComparison& comparison, const Opcode& op, size_t k) {
     if (op.tag == OpTag::kEqual) return false;
     if (!comparison.rules.sets_lines_aside()) return true;

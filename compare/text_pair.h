@@ -88,6 +88,19 @@ std::optional<TextComparison> compare_text_files(const std::string& left_path,
 TextComparison compare_text_lines(TextLines left, TextLines right, const LineRules& rules,
                                   const std::string& left_name, const std::string& right_name);
 
+// Which file of a pair is not there: an entry found on one side only.
+enum class MissingSide { kNeither, kLeft, kRight };
+
+// A file found on one side only, `bytes` read whole, against an empty file:
+// every line on its own side (the left when `missing` is kRight), matched
+// under `rules` as compare_text_lines() matches (lines set aside stay no
+// difference). Nothing when the file is not text (is_text_head) or no
+// decoder accepts it. `name` names the file in what a pattern that gives up
+// throws.
+std::optional<TextComparison> compare_with_nothing(std::string bytes, MissingSide missing,
+                                                   const LineRules& rules,
+                                                   const std::string& name);
+
 // Whether row `k` of block `op` is a difference: a row of a block that is not
 // equal, unless every line in the row is set aside (a blank or ignored line
 // facing nothing or another such line).

@@ -146,6 +146,32 @@ TextComparison compared(const testing::TempDir& dir, const std::vector<std::stri
     return comparison ? std::move(*comparison) : TextComparison{};
 }
 
+// A file on one side only stands against nothing: all its lines on its
+// side in one block, set-aside lines included; a file that is not text or
+// that no decoder accepts gives nothing.
+TEST(TextPair, AFileAgainstNothing) {
+    LineRules blank_lines_aside;
+    blank_lines_aside.ignore_blank_lines = true;
+    for (MissingSide missing : {MissingSide::kLeft, MissingSide::kRight}) {
+        std::optional<TextComparison> c =
+            compare_with_nothing("one\n\ntwo\n", missing, blank_lines_aside, "f.txt");
+        ASSERT_TRUE(c);
+        const TextLines& present = missing == MissingSide::kLeft ? c->right : c->left;
+        const TextLines& absent = missing == MissingSide::kLeft ? c->left : c->right;
+        EXPECT_EQ(present.lines, (std::vector<std::string_view>{"one", "", "two"}));
+        EXPECT_TRUE(absent.lines.empty());
+        ASSERT_EQ(c->opcodes.size(), 1u);
+        const Opcode& op = c->opcodes[0];
+        EXPECT_EQ(op.tag, missing == MissingSide::kLeft ? OpTag::kInsert : OpTag::kDelete);
+        std::vector<bool> differs;
+        for (size_t k = 0; k < 3; ++k) differs.push_back(is_difference_row(*c, op, k));
+        EXPECT_EQ(differs, (std::vector<bool>{true, false, true}));
+    }
+    EXPECT_FALSE(compare_with_nothing("a\0b"s, MissingSide::kLeft, {}, "f.bin"));
+    // No decoder accepts a lead byte at the very end.
+    EXPECT_FALSE(compare_with_nothing("a\x81"s, MissingSide::kRight, {}, "f.txt"));
+}
+
 TEST(TextPair, LinesSetAsideOnlyAddRowsOfTheirOwn) {
     testing::TempDir dir;
     testing::ScopedEnv state("XDG_STATE_HOME", testing::process_log_folder().c_str());

@@ -57,22 +57,26 @@ bool within_paths(std::string_view tree_path, const std::vector<std::string>& pa
 
 CommitLevels::CommitLevels(const GitRepository& repository, CommitTree left, CommitTree right,
                            std::vector<std::string> paths,
-                           std::vector<std::string> excluded_patterns, unsigned parallelism)
+                           std::vector<std::string> excluded_patterns, bool new_files,
+                           unsigned parallelism)
     : repository_(repository),
       left_(std::move(left)),
       right_(std::move(right)),
       paths_(std::move(paths)),
       patterns_(std::move(excluded_patterns)),
+      new_files_(new_files),
       ahead_([this] { return read_one(); }) {
-    pending_.push_back({left_.top, right_.top, "", left_.commit.tree, right_.commit.tree});
+    pending_.push_back({left_.top, right_.top, "", left_.commit.tree, right_.commit.tree,
+                        MissingSide::kNeither});
     if (parallelism > 1) read_ahead();
 }
 
 CommitLevels::CommitLevels(const GitRepository& repository, CommitTree left, WorkTree right,
                            std::vector<std::string> paths,
-                           std::vector<std::string> excluded_patterns, unsigned parallelism)
+                           std::vector<std::string> excluded_patterns, bool new_files,
+                           unsigned parallelism)
     : CommitLevels(repository, std::move(left), CommitTree{{}, right.top}, std::move(paths),
-                   std::move(excluded_patterns), 1) {
+                   std::move(excluded_patterns), new_files, 1) {
     work_ = std::move(right);
     if (parallelism > 1) read_ahead();
 }
@@ -224,9 +228,13 @@ std::optional<FolderLevel> CommitLevels::read_one() {
         for (GitTreeEntry& entry : *entries) items.push_back({std::move(entry), ""});
         return items;
     };
-    std::vector<Item> left = tree_items(pending.left_tree);
-    std::vector<Item> right = work_ ? list_work_tree(pending.right, pending.tree_path)
-                                    : tree_items(pending.right_tree);
+    // A folder on one side only has no entries on the other.
+    std::vector<Item> left, right;
+    if (pending.missing != MissingSide::kLeft) left = tree_items(pending.left_tree);
+    if (pending.missing != MissingSide::kRight) {
+        right = work_ ? list_work_tree(pending.right, pending.tree_path)
+                      : tree_items(pending.right_tree);
+    }
     level.entries = judge(pending, std::move(left), std::move(right), &listing);
     level.listing = std::move(listing);
     return level;
@@ -273,30 +281,62 @@ std::vector<LevelEntry> CommitLevels::judge(const Pending& level, std::vector<It
         LevelEntry entry{only.entry.name, on_left ? EntryKind::kLeftOnly : EntryKind::kRightOnly,
                          {}};
         std::string why;
+        std::optional<BlobFacts> facts;
         if (is_file_like(only.entry.kind) && !only.other) {
-            keep_file(only, on_left, &entry.digests, &why);
+            facts = keep_file(only, on_left, &entry.digests, &why);
         }
         if (only.entry.kind == GitEntryKind::kSubmodule) {
             (on_left ? entry.digests.left_object : entry.digests.right_object) = only.entry.id.hex;
             entry.note = submodule_note(only.entry.id);
         }
+        if (new_files_) show_one_sided(only, facts, why, &entry);
         entries.push_back(std::move(entry));
     }
     std::sort(entries.begin(), entries.end(),
               [](const LevelEntry& a, const LevelEntry& b) { return name_less(a.name, b.name); });
-    // The common folders' levels come next, the first one first.
+    // The common folders' levels come next, the first one first; a folder on
+    // one side only has no tree on the other.
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
         if (entry->kind != EntryKind::kFolder) continue;
         auto id_in = [&](const std::vector<Item>& items) {
-            return std::find_if(items.begin(), items.end(), [&](const Item& item) {
-                       return item.entry.name == entry->name;
-                   })->entry.id;
+            auto found = std::find_if(items.begin(), items.end(), [&](const Item& item) {
+                return item.entry.name == entry->name;
+            });
+            return found == items.end() ? GitObjectId{} : found->entry.id;
         };
         pending_.push_back({entry_path(level.left, entry->name),
                             entry_path(level.right, entry->name),
-                            tree_child(level.tree_path, entry->name), id_in(left), id_in(right)});
+                            tree_child(level.tree_path, entry->name), id_in(left), id_in(right),
+                            entry->missing});
     }
     return entries;
+}
+
+void CommitLevels::show_one_sided(const Item& only, const std::optional<BlobFacts>& facts,
+                                  const std::string& why, LevelEntry* entry) const {
+    const bool on_left = entry->kind == EntryKind::kLeftOnly;
+    const MissingSide missing = on_left ? MissingSide::kRight : MissingSide::kLeft;
+    if (only.entry.kind == GitEntryKind::kFolder && !only.other) {
+        entry->kind = EntryKind::kFolder;
+        entry->missing = missing;
+        return;
+    }
+    if (!is_file_like(only.entry.kind) || only.other) return;
+    if (!facts) {
+        entry->kind = EntryKind::kNotCompared;
+        entry->missing = missing;
+        entry->note = unreadable_note(why);
+        return;
+    }
+    // An empty file has no lines to show: its name is all there is.
+    if (facts->size == 0) return;
+    entry->missing = missing;
+    if (is_text_head(facts->head)) {
+        entry->kind = EntryKind::kDifferingText;
+    } else {
+        entry->kind = EntryKind::kNotCompared;
+        entry->note = one_sided_not_text_note(on_left, facts->size);
+    }
 }
 
 LevelEntry CommitLevels::judge_common(const Item& li, const Item& ri, FolderListing* listing) {
@@ -381,6 +421,38 @@ std::optional<TextComparison> CommitLevels::compare_text(const std::string& left
     }
     if (!l || !r) return std::nullopt;
     return compare_text_lines(std::move(*l), std::move(*r), rules, left, right);
+}
+
+std::optional<TextComparison> CommitLevels::compare_one_sided(const std::string& path,
+                                                              MissingSide missing,
+                                                              const LineRules& rules,
+                                                              FileDigests* digests,
+                                                              std::string* why) {
+    const bool on_left = missing == MissingSide::kRight;
+    const std::string& object = on_left ? digests->left_object : digests->right_object;
+    std::string bytes;
+    if (!object.empty()) {
+        bytes = read_blob(repository_, {object});
+    } else if (std::optional<std::string> text = read_link_text(path)) {
+        bytes = std::move(*text);
+    } else {
+        // The working tree's file, read again: what the row records is what
+        // was compared.
+        FileRead read;
+        Error error;
+        std::optional<std::string> read_bytes = read_whole_file(path, &read, &error);
+        digests->keep_right(read);
+        if (!read_bytes) {
+            *why = unreadable_note("R: " + error.text);
+            return std::nullopt;
+        }
+        bytes = std::move(*read_bytes);
+    }
+    const uint64_t size = bytes.size();
+    std::optional<TextComparison> comparison =
+        compare_with_nothing(std::move(bytes), missing, rules, path);
+    if (!comparison) *why = one_sided_not_text_note(on_left, size);
+    return comparison;
 }
 
 PlainVerdict CommitLevels::untext_verdict(const std::string&, const std::string&,

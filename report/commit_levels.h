@@ -51,16 +51,18 @@ class CommitLevels : public LevelSource {
     // reference), limited to `paths`, leaving out the names on the ignore
     // list and those matching `excluded_patterns`, as a folder walk does:
     // ahead on a worker when `parallelism` is above 1, else each when
-    // next() asks.
+    // next() asks. With `new_files`, a file with contents on one side only
+    // is an entry to compare with nothing, and a folder on one side only is
+    // walked (LevelEntry::missing).
     CommitLevels(const GitRepository& repository, CommitTree left, CommitTree right,
                  std::vector<std::string> paths, std::vector<std::string> excluded_patterns,
-                 unsigned parallelism);
+                 bool new_files, unsigned parallelism);
     // The same with the working tree on the right: its files read from disk
     // as they are (filters not undone), its links read as their text, a
     // submodule by the commit checked out in it (else the index's).
     CommitLevels(const GitRepository& repository, CommitTree left, WorkTree right,
                  std::vector<std::string> paths, std::vector<std::string> excluded_patterns,
-                 unsigned parallelism);
+                 bool new_files, unsigned parallelism);
 
     // Throws std::runtime_error in git's words when an object of either
     // commit cannot be read (a shallow or partial clone): the report fails.
@@ -71,6 +73,10 @@ class CommitLevels : public LevelSource {
     std::optional<TextComparison> compare_text(const std::string& left, const std::string& right,
                                                const LineRules& rules,
                                                FileDigests* digests) override;
+    std::optional<TextComparison> compare_one_sided(const std::string& path,
+                                                    MissingSide missing, const LineRules& rules,
+                                                    FileDigests* digests,
+                                                    std::string* why) override;
     // Two files of different contents: not text, they are "比較失敗" with
     // not_text_note().
     PlainVerdict untext_verdict(const std::string& left, const std::string& right,
@@ -82,6 +88,7 @@ class CommitLevels : public LevelSource {
         std::string left, right;  // the walk's paths
         std::string tree_path;    // "" for the top
         GitObjectId left_tree, right_tree;
+        MissingSide missing;  // the side of a folder found on one side only
     };
     struct BlobFacts {
         std::string sha256;
@@ -118,6 +125,11 @@ class CommitLevels : public LevelSource {
     std::vector<LevelEntry> judge(const Pending& level, std::vector<Item> left,
                                   std::vector<Item> right, FolderListing* listing);
     LevelEntry judge_common(const Item& l, const Item& r, FolderListing* listing);
+    // Entry `entry` of `only`, found on one side only, made one the report
+    // shows when it is a folder or a file with contents (`facts`, or why
+    // it could not be read).
+    void show_one_sided(const Item& only, const std::optional<BlobFacts>& facts,
+                        const std::string& why, LevelEntry* entry) const;
 
     // The walk thread's; the worker's own, opened from the same folder.
     const GitRepository& repository_;
@@ -126,6 +138,7 @@ class CommitLevels : public LevelSource {
     std::optional<WorkTree> work_;  // the right side, when it is the working tree
     std::vector<std::string> paths_;
     std::vector<std::string> patterns_;
+    bool new_files_;
     // The levels still to read, the next one last.
     std::vector<Pending> pending_;
     std::map<std::string, BlobFacts, std::less<>> blobs_;

@@ -13,13 +13,34 @@ namespace {
 
 // Every entry of one level with its kind (and, for one not compared, why),
 // in name order. Only files that differ are tested for text.
+// An entry found on one side only: a name, unless the listing knows its
+// kind (new files are shown) and it is a file with contents or a folder.
+LevelEntry one_sided_entry(const std::string& name, bool on_left, const OnlyEntry* what) {
+    LevelEntry entry{name, on_left ? EntryKind::kLeftOnly : EntryKind::kRightOnly, {}};
+    if (what == nullptr) return entry;
+    const MissingSide missing = on_left ? MissingSide::kRight : MissingSide::kLeft;
+    if (what->kind == PathKind::kFile && what->seen.size > 0) {
+        entry.kind = EntryKind::kDifferingText;
+        entry.missing = missing;
+        (on_left ? entry.digests.left_seen : entry.digests.right_seen) = what->seen;
+    } else if (what->kind == PathKind::kFolder) {
+        entry.kind = EntryKind::kFolder;
+        entry.missing = missing;
+    }
+    return entry;
+}
+
 std::vector<LevelEntry> sorted_entries(const FolderListing& listing) {
     std::vector<LevelEntry> entries;
-    for (const std::string& name : listing.left_only) {
-        entries.push_back({name, EntryKind::kLeftOnly, {}});
+    for (size_t i = 0; i < listing.left_only.size(); ++i) {
+        const bool known = i < listing.left_only_kinds.size();
+        entries.push_back(one_sided_entry(listing.left_only[i], true,
+                                          known ? &listing.left_only_kinds[i] : nullptr));
     }
-    for (const std::string& name : listing.right_only) {
-        entries.push_back({name, EntryKind::kRightOnly, {}});
+    for (size_t i = 0; i < listing.right_only.size(); ++i) {
+        const bool known = i < listing.right_only_kinds.size();
+        entries.push_back(one_sided_entry(listing.right_only[i], false,
+                                          known ? &listing.right_only_kinds[i] : nullptr));
     }
     for (const CommonFile& file : listing.common_files) {
         EntryKind kind = EntryKind::kNotCompared;
@@ -59,11 +80,13 @@ std::vector<LevelEntry> sorted_entries(const FolderListing& listing) {
 }  // namespace
 
 FolderLevels::FolderLevels(std::string left, std::string right, std::vector<ExcludedName> excluded,
-                           std::vector<std::string> excluded_patterns, unsigned parallelism)
+                           std::vector<std::string> excluded_patterns, bool new_files,
+                           unsigned parallelism)
     : excluded_(std::move(excluded)),
       patterns_(std::move(excluded_patterns)),
+      new_files_(new_files),
       ahead_([this] { return read_one(); }) {
-    pending_.emplace_back(std::move(left), std::move(right));
+    pending_.push_back({std::move(left), std::move(right), MissingSide::kNeither});
     // On one processor the worker would only take turns with the walk.
     if (parallelism > 1) ahead_.start();
 }
@@ -83,6 +106,31 @@ std::optional<TextComparison> FolderLevels::compare_text(const std::string& left
     return compare_text_files(left, right, rules, digests);
 }
 
+std::optional<TextComparison> FolderLevels::compare_one_sided(const std::string& path,
+                                                              MissingSide missing,
+                                                              const LineRules& rules,
+                                                              FileDigests* digests,
+                                                              std::string* why) {
+    const bool on_left = missing == MissingSide::kRight;
+    FileRead read;
+    Error error;
+    std::optional<std::string> bytes = read_whole_file(path, &read, &error);
+    if (on_left) {
+        digests->keep_left(read);
+    } else {
+        digests->keep_right(read);
+    }
+    if (!bytes) {
+        *why = unreadable_note((on_left ? "L: " : "R: ") + error.text);
+        return std::nullopt;
+    }
+    const uint64_t size = bytes->size();
+    std::optional<TextComparison> comparison =
+        compare_with_nothing(std::move(*bytes), missing, rules, path);
+    if (!comparison) *why = one_sided_not_text_note(on_left, size);
+    return comparison;
+}
+
 PlainVerdict FolderLevels::untext_verdict(const std::string& left, const std::string& right,
                                           FileDigests* digests) {
     return judge_by_bytes(left, right, digests);
@@ -91,9 +139,19 @@ PlainVerdict FolderLevels::untext_verdict(const std::string& left, const std::st
 std::optional<FolderLevel> FolderLevels::read_one() {
     if (pending_.empty()) return std::nullopt;
     FolderLevel level;
-    std::tie(level.left, level.right) = std::move(pending_.back());
+    const MissingSide missing = pending_.back().missing;
+    level.left = std::move(pending_.back().left);
+    level.right = std::move(pending_.back().right);
     pending_.pop_back();
-    level.listing = list_folder_pair(level.left, level.right, &level.error, excluded_, patterns_);
+    // A folder on one side only is listed alone, every entry on its side.
+    if (missing == MissingSide::kNeither) {
+        level.listing = list_folder_pair(level.left, level.right, &level.error, excluded_,
+                                         patterns_, new_files_);
+    } else if (missing == MissingSide::kRight) {
+        level.listing = list_one_side(level.left, true, &level.error, excluded_, patterns_);
+    } else {
+        level.listing = list_one_side(level.right, false, &level.error, excluded_, patterns_);
+    }
     if (level.listing) {
         // Links can lead to a pair of folders more than once (back up the
         // tree, or many links to one place): each pair is entered once.
@@ -105,8 +163,8 @@ std::optional<FolderLevel> FolderLevels::read_one() {
         // The common folders' levels come next, the first one first.
         for (auto entry = level.entries.rbegin(); entry != level.entries.rend(); ++entry) {
             if (entry->kind == EntryKind::kFolder) {
-                pending_.emplace_back(join_path(level.left, entry->name),
-                                      join_path(level.right, entry->name));
+                pending_.push_back({join_path(level.left, entry->name),
+                                    join_path(level.right, entry->name), entry->missing});
             }
         }
     }

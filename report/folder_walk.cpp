@@ -74,16 +74,22 @@ class FolderWalk {
                                   levels_.entry_path(dir2, m.name), m));
         }
         for (size_t i = 0; i < level.entries.size(); ++i) {
-            const auto& [name, kind, digests, note] = level.entries[i];
+            const auto& [name, kind, digests, note, missing] = level.entries[i];
             std::string left_path = levels_.entry_path(dir1, name);
             if (stopped(left_path)) break;
             std::string right_path = levels_.entry_path(dir2, name);
+            if (missing != MissingSide::kNeither && kind != EntryKind::kFolder) {
+                add_one_sided(level.entries[i], left_path, right_path);
+                continue;
+            }
             switch (kind) {
                 case EntryKind::kLeftOnly:
+                    one_sided_unshown_ += !table_.options().new_files;
                     table_.add_plain_row("-", left_path, std::nullopt, PathsShown::kFullPaths, "-",
                                          digests, note);
                     break;
                 case EntryKind::kRightOnly:
+                    one_sided_unshown_ += !table_.options().new_files;
                     table_.add_plain_row("-", std::nullopt, right_path, PathsShown::kFullPaths,
                                          "-", digests, note);
                     break;
@@ -115,6 +121,9 @@ class FolderWalk {
     }
 
     size_t ignored_entries() const { return ignored_entries_; }
+    // Files found on one side only whose contents no row shows (new files
+    // not asked for), folders on one side only counted as one each.
+    size_t one_sided_unshown() const { return one_sided_unshown_; }
 
     // Waits for the pair compared ahead that no row took (the walk stopped
     // early); rethrows what its worker threw.
@@ -123,6 +132,22 @@ class FolderWalk {
     }
 
   private:
+    // An entry found on one side only, shown: its file compared with an
+    // empty one, or the row that says why it is not.
+    void add_one_sided(const LevelEntry& entry, const std::string& left_path,
+                       const std::string& right_path) {
+        FileDigests digests = entry.digests;
+        std::optional<TextComparison> comparison;
+        std::string why = entry.note;
+        if (entry.kind == EntryKind::kDifferingText) {
+            const std::string& path = entry.missing == MissingSide::kRight ? left_path : right_path;
+            comparison = levels_.compare_one_sided(path, entry.missing, table_.options().lines,
+                                                   &digests, &why);
+        }
+        table_.add_one_sided_file(left_path, right_path, entry.missing, PathsShown::kFullPaths,
+                                  std::move(comparison), digests, why);
+    }
+
     // The differing text files of entry `i` of `level`: compared ahead, or
     // now; while the detail sheet is written, the next pair of the level is
     // compared on a worker (one pair ahead at most, and only a small one).
@@ -139,6 +164,7 @@ class FolderWalk {
             for (size_t j = i + 1; j < level.entries.size(); ++j) {
                 const LevelEntry& next = level.entries[j];
                 if (next.kind != EntryKind::kDifferingText) continue;
+                if (next.missing != MissingSide::kNeither) break;
                 uint64_t bytes = (next.digests.left_seen ? next.digests.left_seen->size : 0) +
                                  (next.digests.right_seen ? next.digests.right_seen->size : 0);
                 if (bytes <= kMaxPairAheadBytes) {
@@ -207,6 +233,7 @@ class FolderWalk {
     std::unique_ptr<TextPairAhead> ahead_;  // the next pair, compared on a worker
     bool stopped_ = false;
     size_t ignored_entries_ = 0;
+    size_t one_sided_unshown_ = 0;
 };
 
 }  // namespace
@@ -221,7 +248,7 @@ FolderWalkOutcome compare_dirs(const std::string& dir1, const std::string& dir2,
     }
     // The levels are read ahead on a worker while this thread writes.
     FolderLevels levels(dir1, dir2, std::move(excluded), table.options().excluded_patterns,
-                        table.options().parallelism);
+                        table.options().new_files, table.options().parallelism);
     return walk_levels(levels, dir1, dir2, table);
 }
 
@@ -231,7 +258,7 @@ FolderWalkOutcome walk_levels(LevelSource& levels, const std::string& root1,
     walk.walk(root1, root2);
     walk.finish();
     levels.finish();
-    return {table.idx(), walk.ignored_entries()};
+    return {table.idx(), walk.ignored_entries(), walk.one_sided_unshown()};
 }
 
 }  // namespace vantrel

@@ -17,6 +17,9 @@ struct FolderWalkOutcome {
     // Entries on the ignore list or matching an excluded pattern, on either
     // side, found and not entered.
     size_t ignored_entries;
+    // Entries found on one side only whose contents no row shows (new files
+    // not asked for): files, and folders counted as one each.
+    size_t one_sided_unshown = 0;
 };
 
 // Writes the rows for folders `dir1` (left) and `dir2` (right) and everything

@@ -40,6 +40,16 @@ class LevelSource {
                                                        const LineRules& rules,
                                                        FileDigests* digests) = 0;
 
+    // The file `path` of an entry found on one side only (`missing` names
+    // the other side), against an empty file (compare_with_nothing); nothing
+    // when it cannot be read or is not text, and then `why` is the note of
+    // its row. The digest of what was read goes to `digests`.
+    virtual std::optional<TextComparison> compare_one_sided(const std::string& path,
+                                                            MissingSide missing,
+                                                            const LineRules& rules,
+                                                            FileDigests* digests,
+                                                            std::string* why) = 0;
+
     // The verdict of a pair that compare_text() could not decode, as
     // judge_by_bytes() gives it.
     virtual PlainVerdict untext_verdict(const std::string& left, const std::string& right,

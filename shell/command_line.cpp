@@ -59,7 +59,7 @@ std::string modes_text() {
            "under them, check boxes for -b, -w, -B, -i and --moves, a field for one\n"
            "-I pattern, a field for -x patterns (separated by blanks) and one for an\n"
            "earlier report to carry marks from (--carry), with its own Browse.\n"
-           "-b, -w, -B, -i, --moves, -I, -x and -X work alike with one path and with\n"
+           "-b, -w, -B, -i, --moves, -N, -I, -x and -X work alike with one path and with\n"
            "two; the summary sheet and the log state the ones used. Example (the\n"
            "pattern in double quotes, which a POSIX shell and cmd.exe both take away):\n"
            "  " +
@@ -79,7 +79,8 @@ std::string modes_text() {
            "--git REV1 [REV2] (inside a repository, or -C DIR): the folder report of\n"
            "two commits read from the repository, no checkout; without REV2, REV1\n"
            "against the working tree (--untracked: with the files git does not track).\n"
-           "Paths after \"--\" limit it. Example:\n"
+           "Files on one side only show their lines, as with -N (--no-new-file: names\n"
+           "only). Paths after \"--\" limit it. Example:\n"
            "  " +
            name + " --git v1.4 v1.5 -o release.xlsx -- src docs";
 }
@@ -91,6 +92,8 @@ struct OptionWords {
     bool ignore_blank_lines = false;
     bool ignore_case = false;
     bool moves = false;
+    bool new_file = false;
+    bool no_new_file = false;
     std::vector<std::string> ignored_lines;
     std::vector<std::string> excluded;
     std::vector<std::string> exclude_files;
@@ -119,6 +122,12 @@ std::unique_ptr<CLI::App> make_parser(CommandLine& args, OptionWords& options) {
                   "Note moved blocks: a run of 3 or more differing lines (20 letters or digits or "
                   "more) removed in one place and added in another keeps its x; column M of the "
                   "detail sheet says where the other copy begins");
+    app->add_flag("-N,--new-file", options.new_file,
+                  "In folder comparisons, a file found on one side only gets a detail sheet of "
+                  "its lines against nothing, and a folder on one side only is walked for such "
+                  "files (the default with --git)");
+    app->add_flag("--no-new-file", options.no_new_file,
+                  "With --git: files on one side only are rows without their contents");
     app->add_option("-I,--ignore-matching-lines", options.ignored_lines,
                     "Lines in which RE is found (a Perl-compatible regular expression, PCRE2, "
                     "searched in the line as read) take no part in the match, as blank lines do "
@@ -288,6 +297,12 @@ ParseResult parse_words(const std::vector<std::string>& words, std::ostream& out
     lines.ignore_blank_lines = options.ignore_blank_lines;
     lines.ignore_case = options.ignore_case;
     args.options.moves = options.moves;
+    if (options.new_file && options.no_new_file) {
+        return usage_error(err, "-N and --no-new-file are used one at a time");
+    }
+    if (options.no_new_file && !with_git) return usage_error(err, "--no-new-file is used with --git");
+    // git diff shows an added file's content: so does the git mode.
+    args.options.new_files = options.new_file || (with_git && !options.no_new_file);
     if (std::string problem; !set_ignored_lines(options.ignored_lines, &args.options, &problem)) {
         return usage_error(err, problem);
     }

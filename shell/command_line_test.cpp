@@ -93,6 +93,9 @@ TEST(CommandLine, GitRevisionsFolderAndPaths) {
         {{"-C", "repo", "a", "b"}, {}, {}, "", "", "-C is used with --git"},
         {{"--verify", "r.xlsx", "--git", "v1"}, {}, {}, "", "", "--git is not used with --verify"},
         {{"--git"}, {}, {}, "", "", "--git takes one or two revisions"},
+        {{"--no-new-file", "a", "b"}, {}, {}, "", "", "--no-new-file is used with --git"},
+        {{"--git", "v1", "-N", "--no-new-file"}, {}, {}, "", "",
+         "-N and --no-new-file are used one at a time"},
     };
     for (const GitCase& c : cases) {
         std::ostringstream out, err;
@@ -126,6 +129,10 @@ TEST(CommandLine, ComparisonOptions) {
         {{"-B", "-i", "a"}, "--ignore-blank-lines --ignore-case"},
         {{"--moves", "-x", "*.o", "-i", "a"}, "--ignore-case --moves --exclude=*.o"},
         {{"-x", "*.o", "--exclude=build", "a", "b"}, "--exclude=*.o --exclude=build"},
+        {{"-N", "a", "b"}, "--new-file"},
+        // The git mode shows new files' contents unless told not to.
+        {{"--git", "v1"}, "--new-file"},
+        {{"--git", "v1", "--no-new-file"}, ""},
         {{"-X", list, "-x", "*.o", "a", "b"},
          "--exclude=*.o --exclude=*.log --exclude=build dir --exclude=#x"},
         // -I patterns in the order given, after the flags, before the -x ones.

@@ -59,6 +59,7 @@ def make_repository(repo):
     os.rename(os.path.join(repo, "src/name1.txt"), os.path.join(repo, "src/name2.txt"))
     os.remove(os.path.join(repo, "old.txt"))
     write(repo, "new.txt", b"added\n")
+    write(repo, "added/in/folder.txt", b"new folder\n")
     write(repo, "b.bin", b"\x00\x02binary")
     write(repo, "crlf.txt", b"x\r\nz\r\n")
     write(repo, "日本語.txt", "変更後\n".encode())
@@ -110,10 +111,11 @@ class GitTest(wr.OwnFolder, unittest.TestCase):
         return left, right
 
     def test_report_equals_the_checkouts_report(self):
+        # The git mode shows the files on one side only as -N does.
         git_out = self.git_report(["--git", "v1", "v2"])
         left, right = self.checkouts()
         folder_out = os.path.join(self.dir, "folders.xlsx")
-        result = wr.run([left, right, "-o", folder_out], self.tmp)
+        result = wr.run(["-N", left, right, "-o", folder_out], self.tmp)
         self.assertEqual(result.returncode, 0, result.stderr)
         g, f = openpyxl.load_workbook(git_out), openpyxl.load_workbook(folder_out)
         tops = ["%s:/" % self.short["v1"], "%s:/" % self.short["v2"]]
@@ -169,6 +171,18 @@ class GitTest(wr.OwnFolder, unittest.TestCase):
         link = g[link_sheet]
         self.assertEqual([link.cell(3, c).value for c in (4, 9, 11)],
                          ["x", "src/a.txt", "docs/same.txt"])
+        # An added file in a new folder: its lines on the right, each an "x".
+        added = g[git_rows["added/in/folder.txt"][0]]
+        self.assertEqual([[added.cell(r, c).value for c in (4, 9, 11)] for r in (1, 3)],
+                         [["差分有無", "存在しない", tops[1] + "added/in/folder.txt"],
+                          ["x", None, "new folder"]])
+        # --no-new-file: names only, as before.
+        names_only = openpyxl.load_workbook(self.git_report(["--git", "v1", "v2", "--no-new-file"],
+                                                            "names.xlsx"))
+        rows = {entry_name(d, e, tops): rest for d, e, rest in table(names_only.worksheets[0])}
+        self.assertEqual([rows[name][:2] for name in ("added", "new.txt", "old.txt")],
+                         [("-", "-")] * 3)
+        self.assertNotIn("added/in/folder.txt", rows)
 
     def test_working_tree_as_the_right_side(self):
         # A clean working tree at v2 reads as v2 itself, but for its names.
@@ -197,7 +211,8 @@ class GitTest(wr.OwnFolder, unittest.TestCase):
                 wb = openpyxl.load_workbook(os.path.join(self.repo, made))
                 rows = {entry_name(d, e, tops): rest for d, e, rest in table(wb.worksheets[0])}
                 changed = {k: v[1] for k, v in rows.items() if v[1] != "なし"}
-                self.assertEqual(changed["new.txt"], "-")
+                # Gone from the working tree: its lines on the left.
+                self.assertTrue(changed["new.txt"].startswith("=IF(H#"))
                 self.assertTrue(changed["docs/same.txt"].startswith("=IF(H#"))
                 self.assertEqual("untracked.txt" in changed, untracked)
                 self.assertNotIn(made, rows)
