@@ -6,6 +6,7 @@
 #define VANTREL_COMPARE_TEXT_PAIR_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -87,6 +88,13 @@ std::optional<TextComparison> compare_text_files(const std::string& left_path,
 // up throws.
 TextComparison compare_text_lines(TextLines left, TextLines right, const LineRules& rules,
                                   const std::string& left_name, const std::string& right_name);
+
+// The hashes of the keys under `rules` of the lines of `text` that take
+// part in a match (lines the rules set aside left out), in ascending order:
+// what the share of lines two texts have in common is counted on. `name`
+// names the file in what a pattern that gives up throws.
+std::vector<uint64_t> counted_line_hashes(const TextLines& text, const LineRules& rules,
+                                          const std::string& name);
 
 // Which file of a pair is not there: an entry found on one side only.
 enum class MissingSide { kNeither, kLeft, kRight };

@@ -16,6 +16,16 @@
 namespace vantrel {
 namespace {
 
+// The key of a recorded entry: its path relative to the compared roots,
+// the left side's, or the right side's where the two differ (a renamed
+// file is known by its new name).
+std::optional<std::string> entry_key(const RecordedEntry& entry, const RecordHeader& header) {
+    std::optional<std::string> left = recorded_entry_path(entry.left.path, header.left_root);
+    if (entry.left.note == kRecordAbsent || entry.right.note == kRecordAbsent) return left;
+    std::optional<std::string> right = recorded_entry_path(entry.right.path, header.right_root);
+    return right && right != left ? right : left;
+}
+
 // The entry a detail sheet is of, as the summary row shows it: its left
 // file, or its right one when it has no left side.
 std::string_view shown_entry(const SheetCells& cells) {
@@ -130,7 +140,7 @@ std::optional<CarriedReview> CarriedReview::read(const std::string& path, std::s
         if (two_files) {
             relative = "";
         } else if (auto found = by_shown.find(shown_entry(*cells)); found != by_shown.end()) {
-            relative = recorded_entry_path(found->second->left.path, record->header.left_root);
+            relative = entry_key(*found->second, record->header);
         }
         if (relative) carried.sheets_.insert_or_assign(*relative, review_of(*cells));
     }

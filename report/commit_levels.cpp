@@ -57,14 +57,14 @@ bool within_paths(std::string_view tree_path, const std::vector<std::string>& pa
 
 CommitLevels::CommitLevels(const GitRepository& repository, CommitTree left, CommitTree right,
                            std::vector<std::string> paths,
-                           std::vector<std::string> excluded_patterns, bool new_files,
+                           std::vector<std::string> excluded_patterns, OneSided one_sided,
                            unsigned parallelism)
     : repository_(repository),
       left_(std::move(left)),
       right_(std::move(right)),
       paths_(std::move(paths)),
       patterns_(std::move(excluded_patterns)),
-      new_files_(new_files),
+      one_sided_(one_sided),
       ahead_([this] { return read_one(); }) {
     pending_.push_back({left_.top, right_.top, "", left_.commit.tree, right_.commit.tree,
                         MissingSide::kNeither});
@@ -73,10 +73,10 @@ CommitLevels::CommitLevels(const GitRepository& repository, CommitTree left, Com
 
 CommitLevels::CommitLevels(const GitRepository& repository, CommitTree left, WorkTree right,
                            std::vector<std::string> paths,
-                           std::vector<std::string> excluded_patterns, bool new_files,
+                           std::vector<std::string> excluded_patterns, OneSided one_sided,
                            unsigned parallelism)
     : CommitLevels(repository, std::move(left), CommitTree{{}, right.top}, std::move(paths),
-                   std::move(excluded_patterns), new_files, 1) {
+                   std::move(excluded_patterns), one_sided, 1) {
     work_ = std::move(right);
     if (parallelism > 1) read_ahead();
 }
@@ -289,7 +289,7 @@ std::vector<LevelEntry> CommitLevels::judge(const Pending& level, std::vector<It
             (on_left ? entry.digests.left_object : entry.digests.right_object) = only.entry.id.hex;
             entry.note = submodule_note(only.entry.id);
         }
-        if (new_files_) show_one_sided(only, facts, why, &entry);
+        if (one_sided_ != OneSided::kNamed) show_one_sided(only, facts, why, &entry);
         entries.push_back(std::move(entry));
     }
     std::sort(entries.begin(), entries.end(),
@@ -321,7 +321,7 @@ void CommitLevels::show_one_sided(const Item& only, const std::optional<BlobFact
         entry->missing = missing;
         return;
     }
-    if (!is_file_like(only.entry.kind) || only.other) return;
+    if (!is_file_like(only.entry.kind) || only.other || one_sided_ != OneSided::kShown) return;
     if (!facts) {
         entry->kind = EntryKind::kNotCompared;
         entry->missing = missing;
@@ -453,6 +453,119 @@ std::optional<TextComparison> CommitLevels::compare_one_sided(const std::string&
         compare_with_nothing(std::move(bytes), missing, rules, path);
     if (!comparison) *why = one_sided_not_text_note(on_left, size);
     return comparison;
+}
+
+std::vector<OneSidedFile> CommitLevels::one_sided_files() {
+    // The trees are listed as the levels list them, on this thread, through
+    // the walk's repository; no blob is read (a blob's size is in its
+    // header).
+    std::vector<OneSidedFile> left, right;
+    struct Pair {
+        std::string left, right, tree_path;
+        GitObjectId left_tree, right_tree;
+        MissingSide missing;
+    };
+    std::vector<Pair> pending = {
+        {left_.top, right_.top, "", left_.commit.tree, right_.commit.tree, MissingSide::kNeither}};
+    auto tree_items = [&](const GitObjectId& tree) {
+        Error error;
+        std::optional<std::vector<GitTreeEntry>> entries = repository_.list_tree(tree, &error);
+        if (!entries) fail(error);
+        std::vector<Item> items;
+        for (GitTreeEntry& entry : *entries) items.push_back({std::move(entry), ""});
+        return items;
+    };
+    while (!pending.empty()) {
+        Pair pair = std::move(pending.back());
+        pending.pop_back();
+        std::vector<Item> l, r;
+        if (pair.missing != MissingSide::kLeft) l = tree_items(pair.left_tree);
+        if (pair.missing != MissingSide::kRight) {
+            r = work_ ? list_work_tree(pair.right, pair.tree_path) : tree_items(pair.right_tree);
+        }
+        auto drop = [&](std::vector<Item>& items) {
+            std::erase_if(items, [&](const Item& item) {
+                return !within_paths(tree_child(pair.tree_path, item.entry.name), paths_) ||
+                       left_out_by(item.entry.name, patterns_).has_value();
+            });
+        };
+        drop(l);
+        drop(r);
+        auto add = [&](const Item& item, bool on_left) {
+            const std::string path = entry_path(on_left ? pair.left : pair.right, item.entry.name);
+            const std::string tree_path = tree_child(pair.tree_path, item.entry.name);
+            if (item.entry.kind == GitEntryKind::kFolder && !item.other) {
+                pending.push_back({entry_path(pair.left, item.entry.name),
+                                   entry_path(pair.right, item.entry.name), tree_path,
+                                   on_left ? item.entry.id : GitObjectId{},
+                                   on_left ? GitObjectId{} : item.entry.id,
+                                   on_left ? MissingSide::kRight : MissingSide::kLeft});
+                return;
+            }
+            if (!is_file_like(item.entry.kind) || item.other) return;
+            OneSidedFile file{path, tree_path, on_left, 0};
+            if (item.disk_path.empty()) {
+                Error error;
+                std::optional<uint64_t> size = repository_.blob_size(item.entry.id, &error);
+                if (!size) fail(error);
+                file.size = *size;
+                file.object = item.entry.id.hex;
+            } else {
+                file.size = path_info(item.disk_path).size;
+            }
+            (on_left ? left : right).push_back(std::move(file));
+        };
+        size_t i = 0, j = 0;
+        while (i < l.size() || j < r.size()) {
+            const int order = i == l.size()   ? 1
+                              : j == r.size() ? -1
+                                              : l[i].entry.name.compare(r[j].entry.name);
+            if (order < 0) {
+                add(l[i++], true);
+            } else if (order > 0) {
+                add(r[j++], false);
+            } else {
+                if (l[i].entry.kind == GitEntryKind::kFolder &&
+                    r[j].entry.kind == GitEntryKind::kFolder && !r[j].other) {
+                    pending.push_back({entry_path(pair.left, l[i].entry.name),
+                                       entry_path(pair.right, r[j].entry.name),
+                                       tree_child(pair.tree_path, l[i].entry.name), l[i].entry.id,
+                                       r[j].entry.id, MissingSide::kNeither});
+                }
+                ++i;
+                ++j;
+            }
+        }
+    }
+    left.insert(left.end(), std::make_move_iterator(right.begin()),
+                std::make_move_iterator(right.end()));
+    return left;
+}
+
+std::optional<std::string> CommitLevels::read_one_sided(const OneSidedFile& file,
+                                                        FileDigests* digests, std::string* why) {
+    std::string bytes;
+    if (!file.object.empty()) {
+        bytes = read_blob(repository_, {file.object});
+        (file.on_left ? digests->left : digests->right) = sha256_hex(bytes);
+        (file.on_left ? digests->left_seen : digests->right_seen) = FileSnapshot{
+            NodeId{}, bytes.size(), (file.on_left ? left_ : right_).commit.time * 1'000'000'000};
+        (file.on_left ? digests->left_object : digests->right_object) = file.object;
+        return bytes;
+    }
+    // The working tree's side: a link as its text, a file as it is now.
+    int64_t modified_ns = 0;
+    if (std::optional<std::string> text = read_link_text(file.path, &modified_ns)) {
+        digests->right = sha256_hex(*text);
+        digests->right_seen = FileSnapshot{NodeId{}, text->size(), modified_ns};
+        return text;
+    }
+    FileRead read;
+    Error error;
+    std::optional<std::string> read_bytes = read_whole_file(file.path, &read, &error);
+    digests->keep_right(read);
+    if (!read_bytes) *why = unreadable_note("R: " + error.text);
+    return read_bytes;
 }
 
 PlainVerdict CommitLevels::untext_verdict(const std::string&, const std::string&,

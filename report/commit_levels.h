@@ -51,18 +51,17 @@ class CommitLevels : public LevelSource {
     // reference), limited to `paths`, leaving out the names on the ignore
     // list and those matching `excluded_patterns`, as a folder walk does:
     // ahead on a worker when `parallelism` is above 1, else each when
-    // next() asks. With `new_files`, a file with contents on one side only
-    // is an entry to compare with nothing, and a folder on one side only is
-    // walked (LevelEntry::missing).
+    // next() asks. What is found on one side only is taken as `one_sided`
+    // says (LevelEntry::missing).
     CommitLevels(const GitRepository& repository, CommitTree left, CommitTree right,
                  std::vector<std::string> paths, std::vector<std::string> excluded_patterns,
-                 bool new_files, unsigned parallelism);
+                 OneSided one_sided, unsigned parallelism);
     // The same with the working tree on the right: its files read from disk
     // as they are (filters not undone), its links read as their text, a
     // submodule by the commit checked out in it (else the index's).
     CommitLevels(const GitRepository& repository, CommitTree left, WorkTree right,
                  std::vector<std::string> paths, std::vector<std::string> excluded_patterns,
-                 bool new_files, unsigned parallelism);
+                 OneSided one_sided, unsigned parallelism);
 
     // Throws std::runtime_error in git's words when an object of either
     // commit cannot be read (a shallow or partial clone): the report fails.
@@ -77,6 +76,9 @@ class CommitLevels : public LevelSource {
                                                     MissingSide missing, const LineRules& rules,
                                                     FileDigests* digests,
                                                     std::string* why) override;
+    std::vector<OneSidedFile> one_sided_files() override;
+    std::optional<std::string> read_one_sided(const OneSidedFile& file, FileDigests* digests,
+                                              std::string* why) override;
     // Two files of different contents: not text, they are "比較失敗" with
     // not_text_note().
     PlainVerdict untext_verdict(const std::string& left, const std::string& right,
@@ -138,7 +140,7 @@ class CommitLevels : public LevelSource {
     std::optional<WorkTree> work_;  // the right side, when it is the working tree
     std::vector<std::string> paths_;
     std::vector<std::string> patterns_;
-    bool new_files_;
+    OneSided one_sided_;
     // The levels still to read, the next one last.
     std::vector<Pending> pending_;
     std::map<std::string, BlobFacts, std::less<>> blobs_;

@@ -30,6 +30,11 @@ enum class EntryKind {
     kChangedUnread
 };
 
+// How a level source takes what is found on one side only: as names (a row
+// each), with its folders walked (their entries as names), or shown (files
+// to compare with nothing, folders walked).
+enum class OneSided { kNamed, kWalked, kShown };
+
 struct LevelEntry {
     std::string name;
     EntryKind kind;

@@ -30,11 +30,10 @@ class FolderLevels : public LevelSource {
     // Starts reading the levels below `left` and `right`, leaving out the
     // names of `excluded` and those matching `excluded_patterns`: ahead on a
     // worker when `parallelism` is above 1, else each when next() asks.
-    // With `new_files`, a file with contents on one side only is an entry to
-    // compare with nothing and a folder on one side only is walked
+    // What is found on one side only is taken as `one_sided` says
     // (LevelEntry::missing).
     FolderLevels(std::string left, std::string right, std::vector<ExcludedName> excluded,
-                 std::vector<std::string> excluded_patterns, bool new_files,
+                 std::vector<std::string> excluded_patterns, OneSided one_sided,
                  unsigned parallelism);
     FolderLevels(const FolderLevels&) = delete;
     FolderLevels& operator=(const FolderLevels&) = delete;
@@ -50,6 +49,9 @@ class FolderLevels : public LevelSource {
                                                     MissingSide missing, const LineRules& rules,
                                                     FileDigests* digests,
                                                     std::string* why) override;
+    std::vector<OneSidedFile> one_sided_files() override;
+    std::optional<std::string> read_one_sided(const OneSidedFile& file, FileDigests* digests,
+                                              std::string* why) override;
     PlainVerdict untext_verdict(const std::string& left, const std::string& right,
                                 FileDigests* digests) override;
     bool compares_ahead() const override { return true; }
@@ -60,7 +62,8 @@ class FolderLevels : public LevelSource {
 
     std::vector<ExcludedName> excluded_;
     std::vector<std::string> patterns_;
-    bool new_files_;
+    OneSided one_sided_;
+    std::pair<std::string, std::string> tops_;
     // The pairs of folders still to read, the next one last; `missing` names
     // the side of a folder found on one side only.
     struct PendingPair {

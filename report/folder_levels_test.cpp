@@ -35,7 +35,7 @@ TEST_P(FolderLevelsTest, ComeDepthFirstInNameOrderWithEachEntrysKind) {
     fs::create_directory_symlink(".", dir.file("L/loop"), no_links);
     fs::create_directory_symlink(".", dir.file("R/loop"), no_links);
 
-    FolderLevels levels(dir.file("L"), dir.file("R"), {}, {}, false, GetParam());
+    FolderLevels levels(dir.file("L"), dir.file("R"), {}, {}, OneSided::kNamed, GetParam());
     struct Want {
         std::string left;
         std::vector<std::pair<std::string, EntryKind>> entries;
@@ -80,7 +80,7 @@ TEST_P(FolderLevelsTest, NewFilesAreShownAndNewFoldersWalked) {
     dir.write("R/new/a.txt", "a\n");
     dir.write("R/new/deeper/b.txt", "b\n");
 
-    FolderLevels levels(dir.file("L"), dir.file("R"), {}, {}, true, GetParam());
+    FolderLevels levels(dir.file("L"), dir.file("R"), {}, {}, OneSided::kShown, GetParam());
     using Entry = std::tuple<std::string, EntryKind, MissingSide>;
     const std::pair<std::string, std::vector<Entry>> want[] = {
         {"L",
@@ -113,7 +113,7 @@ TEST_P(FolderLevelsTest, NewFilesAreShownAndNewFoldersWalked) {
 TEST_P(FolderLevelsTest, AFolderThatCannotBeListedSaysWhy) {
     testing::TempDir dir;
     fs::create_directories(dir.file("L"));
-    FolderLevels levels(dir.file("L"), dir.file("missing"), {}, {}, false, GetParam());
+    FolderLevels levels(dir.file("L"), dir.file("missing"), {}, {}, OneSided::kNamed, GetParam());
     FolderLevel level = levels.next();
     EXPECT_FALSE(level.listing);
     EXPECT_EQ(level.error.path, dir.file("missing"));

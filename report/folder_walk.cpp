@@ -15,6 +15,7 @@
 #include "platform/path_display.h"
 #include "report/folder_levels.h"
 #include "report/plain_verdict.h"
+#include "report/rename_search.h"
 #include "report/summary_rows.h"
 #include "report/summary_table.h"
 #include "report/text_pair_ahead.h"
@@ -41,7 +42,10 @@ std::string mismatch_warning(const std::string& left, const std::string& right,
 
 class FolderWalk {
   public:
-    FolderWalk(SummaryTable& table, LevelSource& levels) : table_(table), levels_(levels) {}
+    // With `renames` (kept by pointer), renamed pairs take the place of
+    // their added files and their removed files have no row.
+    FolderWalk(SummaryTable& table, LevelSource& levels, const FoundRenames* renames)
+        : table_(table), levels_(levels), renames_(renames) {}
 
     void walk(const std::string& dir1, const std::string& dir2) {
         if (stopped(dir1)) return;
@@ -78,6 +82,19 @@ class FolderWalk {
             std::string left_path = levels_.entry_path(dir1, name);
             if (stopped(left_path)) break;
             std::string right_path = levels_.entry_path(dir2, name);
+            const bool one_sided = kind == EntryKind::kLeftOnly || kind == EntryKind::kRightOnly ||
+                                   (missing != MissingSide::kNeither && kind != EntryKind::kFolder);
+            if (renames_ != nullptr && one_sided) {
+                const bool on_left = kind == EntryKind::kLeftOnly || missing == MissingSide::kRight;
+                if (on_left && renames_->removed.count(left_path) != 0) continue;
+                if (!on_left) {
+                    if (auto found = renames_->by_added.find(right_path);
+                        found != renames_->by_added.end()) {
+                        add_renamed(found->second);
+                        continue;
+                    }
+                }
+            }
             if (missing != MissingSide::kNeither && kind != EntryKind::kFolder) {
                 add_one_sided(level.entries[i], left_path, right_path);
                 continue;
@@ -146,6 +163,47 @@ class FolderWalk {
         }
         table_.add_one_sided_file(left_path, right_path, entry.missing, PathsShown::kFullPaths,
                                   std::move(comparison), digests, why);
+    }
+
+    // A renamed pair where its added file stands: the two files compared as
+    // any pair, noted as renamed.
+    void add_renamed(const RenamedFile& renamed) {
+        FileDigests digests;
+        std::string why;
+        std::optional<std::string> removed = levels_.read_one_sided(renamed.removed, &digests, &why);
+        std::optional<std::string> added;
+        if (removed) added = levels_.read_one_sided(renamed.added, &digests, &why);
+        const std::string note = renamed_note(renamed);
+        const std::string& left = renamed.removed.path;
+        const std::string& right = renamed.added.path;
+        if (!removed || !added) {
+            table_.add_renamed_pair(left, right, PathsShown::kFullPaths, std::nullopt, digests, note,
+                                    kComparisonFailed, why);
+            return;
+        }
+        if (*removed == *added) {
+            table_.add_renamed_pair(left, right, PathsShown::kFullPaths, std::nullopt, digests, note,
+                                    kNoDifference, "");
+            return;
+        }
+        const uint64_t left_size = removed->size(), right_size = added->size();
+        std::optional<TextLines> left_lines, right_lines;
+        auto head = [](const std::string& bytes) {
+            return std::string_view(bytes).substr(0, kTextTestSize);
+        };
+        if (is_text_head(head(*removed)) && is_text_head(head(*added))) {
+            left_lines = decode_text_lines(std::move(*removed));
+            if (left_lines) right_lines = decode_text_lines(std::move(*added));
+        }
+        if (!left_lines || !right_lines) {
+            table_.add_renamed_pair(left, right, PathsShown::kFullPaths, std::nullopt, digests, note,
+                                    kComparisonFailed, not_text_note(left_size, right_size));
+            return;
+        }
+        table_.add_renamed_pair(left, right, PathsShown::kFullPaths,
+                                compare_text_lines(std::move(*left_lines), std::move(*right_lines),
+                                                   table_.options().lines, left, right),
+                                digests, note, "", "");
     }
 
     // The differing text files of entry `i` of `level`: compared ahead, or
@@ -230,6 +288,7 @@ class FolderWalk {
 
     SummaryTable& table_;
     LevelSource& levels_;
+    const FoundRenames* renames_;
     std::unique_ptr<TextPairAhead> ahead_;  // the next pair, compared on a worker
     bool stopped_ = false;
     size_t ignored_entries_ = 0;
@@ -248,17 +307,31 @@ FolderWalkOutcome compare_dirs(const std::string& dir1, const std::string& dir2,
     }
     // The levels are read ahead on a worker while this thread writes.
     FolderLevels levels(dir1, dir2, std::move(excluded), table.options().excluded_patterns,
-                        table.options().new_files, table.options().parallelism);
+                        one_sided_taken(table.options()), table.options().parallelism);
     return walk_levels(levels, dir1, dir2, table);
+}
+
+OneSided one_sided_taken(const ComparisonOptions& options) {
+    if (options.new_files) return OneSided::kShown;
+    // A renamed file may lie in a folder on one side only.
+    return options.rename_threshold != 0 ? OneSided::kWalked : OneSided::kNamed;
 }
 
 FolderWalkOutcome walk_levels(LevelSource& levels, const std::string& root1,
                               const std::string& root2, SummaryTable& table) {
-    FolderWalk walk(table, levels);
+    std::optional<FoundRenames> renames;
+    if (table.options().rename_threshold != 0) {
+        renames = find_renames(levels, table.options().lines, table.options().rename_threshold);
+    }
+    FolderWalk walk(table, levels, renames ? &*renames : nullptr);
     walk.walk(root1, root2);
     walk.finish();
     levels.finish();
-    return {table.idx(), walk.ignored_entries(), walk.one_sided_unshown()};
+    FolderWalkOutcome outcome{table.idx(), walk.ignored_entries(), walk.one_sided_unshown()};
+    if (renames && renames->likeness_skipped) {
+        outcome.renames_unsought = {renames->left_files, renames->right_files};
+    }
+    return outcome;
 }
 
 }  // namespace vantrel

@@ -14,6 +14,7 @@
 #include "base/dlog.h"
 #include "base/report_progress.h"
 #include "compare/folder_compare.h"
+#include "compare/rename_pairs.h"
 #include "platform/clock.h"
 #include "platform/file_io.h"
 #include "platform/path_display.h"
@@ -176,6 +177,14 @@ uint32_t write_uncompared_notes(Sheet& ws, uint32_t first,
     uint32_t row = first;
     if (walked) {
         ws.text(row++, 2, ignored_note(walked->ignored_entries, excluded_patterns));
+        if (walked->renames_unsought) {
+            ws.text(row++, 2,
+                    "　・片側にしかないファイルが多いため (L: " +
+                        with_thousands(walked->renames_unsought->first) + " 件, R: " +
+                        with_thousands(walked->renames_unsought->second) +
+                        " 件)、名前変更は内容が同じファイルだけを対にしています (-M の上限 " +
+                        with_thousands(kRenameCandidateLimit) + " 件)");
+        }
         if (walked->one_sided_unshown > 0) {
             ws.text(row++, 2,
                     "　・片側にしかないファイル・フォルダ：" +
@@ -517,7 +526,8 @@ ReportOutcome write_commits_report(const std::string& report_path,
             std::optional<CommitLevels> levels;
             if (right_tree) {
                 levels.emplace(repository, left_tree, *right_tree, paths,
-                               options.excluded_patterns, options.new_files, options.parallelism);
+                               options.excluded_patterns, one_sided_taken(options),
+                               options.parallelism);
             } else {
                 WorkTree work = WorkTree::of(repository, untracked);
                 // The report may be written into the working tree: its
@@ -528,7 +538,8 @@ ReportOutcome write_commits_report(const std::string& report_path,
                     }
                 }
                 levels.emplace(repository, left_tree, std::move(work), paths,
-                               options.excluded_patterns, options.new_files, options.parallelism);
+                               options.excluded_patterns, one_sided_taken(options),
+                               options.parallelism);
             }
             return walk_levels(*levels, left_tree.top, right_top, table);
         }};

@@ -65,7 +65,7 @@ std::string SummaryTable::next_sheet_title(std::string_view text) {
 void SummaryTable::add_linked_row(const Sheet& ws, const DetailSheetOutcome& filled,
                                   std::optional<std::string_view> left_path,
                                   std::optional<std::string_view> right_path, PathsShown shown,
-                                  const FileDigests& known) {
+                                  const FileDigests& known, std::string_view first_note) {
     using namespace summary_col;
     const uint32_t idx = idx_++;
     progress_entry_done();
@@ -99,9 +99,10 @@ void SummaryTable::add_linked_row(const Sheet& ws, const DetailSheetOutcome& fil
     auto outcome = [&](uint64_t checked) { return checked == differing ? "OK" : "NG"; };
     summary_.formula_text(idx, J, check('B'), outcome(filled.rows_with_check1));
     summary_.formula_text(idx, K, check('C'), outcome(filled.rows_with_check2));
-    const std::string note =
-        joined_notes(joined_notes(filled.note, changed_note(left_path, right_path, known)),
-                     moved_blocks_note(filled));
+    const std::string note = joined_notes(
+        joined_notes(joined_notes(std::string(first_note), filled.note),
+                     changed_note(left_path, right_path, known)),
+        moved_blocks_note(filled));
     if (!note.empty()) summary_.text(idx, L, note);
 }
 
@@ -164,7 +165,8 @@ void SummaryTable::add_compared_text_pair(const std::string& left_path,
         add_untext_pair(left_path, right_path, shown, digests);
         return;
     }
-    add_detail_sheet(left_path, right_path, left_path, shown, *comparison, digests);
+    add_detail_sheet(left_path, right_path, record_.relative_entry(left_path), shown, *comparison,
+                     digests);
 }
 
 void SummaryTable::add_one_sided_file(const std::string& left_path, const std::string& right_path,
@@ -180,21 +182,34 @@ void SummaryTable::add_one_sided_file(const std::string& left_path, const std::s
     }
     // An earlier review's sheet of the entry is found by where its left
     // side is or would be.
-    add_detail_sheet(left, right, left_path, shown, *comparison, digests);
+    add_detail_sheet(left, right, record_.relative_entry(left_path), shown, *comparison, digests);
+}
+
+void SummaryTable::add_renamed_pair(const std::string& left_path, const std::string& right_path,
+                                    PathsShown shown, std::optional<TextComparison> comparison,
+                                    const FileDigests& digests, std::string_view note,
+                                    std::string_view text, std::string_view why) {
+    if (!comparison) {
+        const std::string noted = joined_notes(std::string(note), why);
+        dlog("w, " + escape_invalid_utf8(left_path) + ", " + escape_invalid_utf8(right_path) + ": " +
+             noted);
+        add_plain_row("-", left_path, right_path, shown, text, digests, noted);
+        return;
+    }
+    // A renamed file's earlier sheet is the one of its new name.
+    add_detail_sheet(left_path, right_path, record_.relative_entry_on_right(right_path), shown,
+                     *comparison, digests, note);
 }
 
 void SummaryTable::add_detail_sheet(std::optional<std::string_view> left_path,
                                     std::optional<std::string_view> right_path,
-                                    std::string_view entry_path, PathsShown shown,
-                                    const TextComparison& comparison, const FileDigests& digests) {
+                                    const std::optional<std::string>& entry, PathsShown shown,
+                                    const TextComparison& comparison, const FileDigests& digests,
+                                    std::string_view first_note) {
     Sheet& ws = book_.add_sheet(next_sheet_title("sh"), SheetMode::kStreamed);
     progress_sheet_started(ws.title());
     SheetReview* earlier = nullptr;
-    if (earlier_ != nullptr) {
-        if (std::optional<std::string> entry = record_.relative_entry(entry_path)) {
-            earlier = earlier_->find(*entry);
-        }
-    }
+    if (earlier_ != nullptr && entry) earlier = earlier_->find(*entry);
     DetailSheetOutcome filled =
         write_detail_sheet(ws, left_path, right_path, comparison, earlier, options_.moves);
     differing_rows_ += filled.differing_rows;
@@ -203,7 +218,7 @@ void SummaryTable::add_detail_sheet(std::optional<std::string_view> left_path,
         dlog("w, " + std::string(left_path.value_or(kAbsentSide)) + ", " +
              std::string(right_path.value_or(kAbsentSide)) + ": " + filled.note);
     }
-    add_linked_row(ws, filled, left_path, right_path, shown, digests);
+    add_linked_row(ws, filled, left_path, right_path, shown, digests, first_note);
 }
 
 }  // namespace vantrel

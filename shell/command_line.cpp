@@ -8,6 +8,7 @@
 
 #include "base/constants.h"
 #include "base/printable_text.h"
+#include "compare/rename_pairs.h"
 #include "platform/command_line_words.h"
 #include "platform/error.h"
 #include "platform/file_io.h"
@@ -94,6 +95,8 @@ struct OptionWords {
     bool moves = false;
     bool new_file = false;
     bool no_new_file = false;
+    std::string find_renames;  // "" when not given
+    bool no_renames = false;
     std::vector<std::string> ignored_lines;
     std::vector<std::string> excluded;
     std::vector<std::string> exclude_files;
@@ -128,6 +131,13 @@ std::unique_ptr<CLI::App> make_parser(CommandLine& args, OptionWords& options) {
                   "files (the default with --git)");
     app->add_flag("--no-new-file", options.no_new_file,
                   "With --git: files on one side only are rows without their contents");
+    app->add_option("-M,--find-renames", options.find_renames,
+                    "Pair a removed and an added file anywhere in the compared trees whose lines "
+                    "are at least N% alike (default 50; -M90% or, as git reads it, -M9): one row "
+                    "where the new name stands, noted as renamed (the default with --git)")
+        ->type_name("[N]");
+    app->add_flag("--no-renames", options.no_renames,
+                  "With --git: a renamed file is a removal and an addition");
     app->add_option("-I,--ignore-matching-lines", options.ignored_lines,
                     "Lines in which RE is found (a Perl-compatible regular expression, PCRE2, "
                     "searched in the line as read) take no part in the match, as blank lines do "
@@ -179,6 +189,26 @@ std::optional<std::vector<std::string>> read_patterns(const std::string& path, E
         at = end + 1;
     }
     return patterns;
+}
+
+// The -M value as git reads it: "90%" is 90 percent; digits without "%" are
+// a fraction with the point before them ("9" is 90 percent, "05" is 5).
+// Nothing unless it comes to 1 to 100 percent.
+std::optional<unsigned> rename_threshold(std::string_view value) {
+    const bool percent = value.ends_with('%');
+    if (percent) value.remove_suffix(1);
+    if (value.empty() || value.size() > 9 ||
+        value.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    unsigned number = static_cast<unsigned>(std::stoul(std::string(value)));
+    if (!percent) {
+        // A fraction: its first two digits are the percent.
+        const std::string digits = (std::string(value) + "00").substr(0, 2);
+        number = static_cast<unsigned>(std::stoul(digits));
+    }
+    if (number < 1 || number > 100) return std::nullopt;
+    return number;
 }
 
 ParseResult usage_error(std::ostream& err, const std::string& problem) {
@@ -245,6 +275,15 @@ ParseResult parse_words(const std::vector<std::string>& words, std::ostream& out
         args.git_paths.assign(end_of_options + 1, before.end());
         before.erase(end_of_options, before.end());
     }
+    // -M and --find-renames take their value only joined to them (-M90%,
+    // --find-renames=90%), as git's do: alone, the default.
+    for (std::string& word : before) {
+        if (word == "-M" || word == "--find-renames") {
+            word = "--find-renames=" + std::to_string(kDefaultRenameThreshold) + "%";
+        } else if (word.starts_with("-M")) {
+            word = "--find-renames=" + word.substr(2);
+        }
+    }
     std::vector<std::string> reversed(before.rbegin(), before.rend());  // CLI11's order
     try {
         app->parse(reversed);
@@ -303,6 +342,21 @@ ParseResult parse_words(const std::vector<std::string>& words, std::ostream& out
     if (options.no_new_file && !with_git) return usage_error(err, "--no-new-file is used with --git");
     // git diff shows an added file's content: so does the git mode.
     args.options.new_files = options.new_file || (with_git && !options.no_new_file);
+    if (!options.find_renames.empty() && options.no_renames) {
+        return usage_error(err, "-M and --no-renames are used one at a time");
+    }
+    if (options.no_renames && !with_git) return usage_error(err, "--no-renames is used with --git");
+    if (!options.find_renames.empty()) {
+        std::optional<unsigned> threshold = rename_threshold(options.find_renames);
+        if (!threshold) {
+            return usage_error(err, "-M takes a share of lines from 1% to 100% (-M50%, -M5): " +
+                                        options.find_renames);
+        }
+        args.options.rename_threshold = *threshold;
+    } else if (with_git && !options.no_renames) {
+        // As git diff pairs renamed files.
+        args.options.rename_threshold = kDefaultRenameThreshold;
+    }
     if (std::string problem; !set_ignored_lines(options.ignored_lines, &args.options, &problem)) {
         return usage_error(err, problem);
     }

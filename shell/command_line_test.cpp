@@ -94,6 +94,9 @@ TEST(CommandLine, GitRevisionsFolderAndPaths) {
         {{"--verify", "r.xlsx", "--git", "v1"}, {}, {}, "", "", "--git is not used with --verify"},
         {{"--git"}, {}, {}, "", "", "--git takes one or two revisions"},
         {{"--no-new-file", "a", "b"}, {}, {}, "", "", "--no-new-file is used with --git"},
+        {{"--no-renames", "a", "b"}, {}, {}, "", "", "--no-renames is used with --git"},
+        {{"-M0", "a", "b"}, {}, {}, "", "", "-M takes a share of lines from 1% to 100% (-M50%, -M5): 0"},
+        {{"-M101%", "a", "b"}, {}, {}, "", "", "-M takes a share of lines from 1% to 100% (-M50%, -M5): 101%"},
         {{"--git", "v1", "-N", "--no-new-file"}, {}, {}, "", "",
          "-N and --no-new-file are used one at a time"},
     };
@@ -131,8 +134,14 @@ TEST(CommandLine, ComparisonOptions) {
         {{"-x", "*.o", "--exclude=build", "a", "b"}, "--exclude=*.o --exclude=build"},
         {{"-N", "a", "b"}, "--new-file"},
         // The git mode shows new files' contents unless told not to.
-        {{"--git", "v1"}, "--new-file"},
-        {{"--git", "v1", "--no-new-file"}, ""},
+        {{"--git", "v1"}, "--new-file --find-renames=50"},
+        {{"--git", "v1", "--no-new-file", "--no-renames"}, ""},
+        // -M as git reads it: a percent, or a fraction's digits.
+        {{"-M", "a", "b"}, "--find-renames=50"},
+        {{"-M90%", "a", "b"}, "--find-renames=90"},
+        {{"-M9", "a", "b"}, "--find-renames=90"},
+        {{"--find-renames=05", "a", "b"}, "--find-renames=5"},
+        {{"--git", "v1", "-M75%"}, "--new-file --find-renames=75"},
         {{"-X", list, "-x", "*.o", "a", "b"},
          "--exclude=*.o --exclude=*.log --exclude=build dir --exclude=#x"},
         // -I patterns in the order given, after the flags, before the -x ones.

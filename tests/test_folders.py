@@ -264,6 +264,55 @@ class FolderTest(rc.ReportChecks, unittest.TestCase):
         result = wr.run(["--verify", again], self.tmp)
         self.assertEqual((result.returncode, result.stdout), (0, b""), result.stderr)
 
+    def test_renamed_files_paired_with_m(self):
+        # -M: a removed and an added file alike enough are one row where the
+        # new name stands, compared on one sheet; the marks carry by the new
+        # name and --verify checks both paths.
+        lines = b"".join(b"line %d\n" % i for i in range(1, 11))
+        edited = b"".join(b"line %d\n" % i for i in range(1, 7)) + b"LINE 7\nLINE 8\nLINE 9\nX\n"
+        self.tree("L", {"CONTRIBUTING": b"rules\n", "docs/edited.txt": lines, "far.txt": lines})
+        self.tree("R", {"CONTRIBUTING.md": b"rules\n", "moved/edited2.txt": edited,
+                        "far2.txt": b"line 1\nline 2\nother\n" * 1 + b"a\nb\nc\nd\ne\nf\ng\n"})
+        out = os.path.join(self.dir, "report.xlsx")
+        result = wr.run(["-M", self.left, self.right, "-o", out], self.tmp)
+        self.assertEqual((result.returncode, result.stdout + result.stderr), (0, b""))
+        book = wr.load(out)
+        ws = book["vantrel"]
+        rows = [[ws["%s%d" % (c, r)].value for c in "CDE"] + [ws["L%d" % r].value]
+                for r in range(22, 26)]
+        l, r = self.left + "/", self.right + "/"
+        self.assertEqual(rows, [
+            ["-", l + "CONTRIBUTING", r + "CONTRIBUTING.md",
+             "名前変更: CONTRIBUTING → CONTRIBUTING.md (100%)"],
+            ["-", l + "far.txt", MISSING, None],
+            ["-", MISSING, r + "far2.txt", None],
+            ["sh001", l + "docs/edited.txt", r + "moved/edited2.txt",
+             "名前変更: docs/edited.txt → moved/edited2.txt (60%)"]])
+        self.assertEqual(ws["G22"].value, "なし")
+        self.assertEqual(ws["D7"].value, "名前の変わったファイルを対にする (-M50%)")
+        self.check_detail(book["sh001"], l + "docs/edited.txt", r + "moved/edited2.txt",
+                          wr.expected_rows(lines, edited))
+        book["sh001"]["B9"] = "ok"
+        marked = os.path.join(self.dir, "marked.xlsx")
+        book.save(marked)
+        again = os.path.join(self.dir, "again.xlsx")
+        result = wr.run(["-M", self.left, self.right, "-o", again, "--carry", marked], self.tmp)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(wr.load(again)["sh001"]["B9"].value, "ok")
+        result = wr.run(["--verify", again], self.tmp)
+        self.assertEqual((result.returncode, result.stdout), (0, b""), result.stderr)
+        # Past the limit of files on one side only, identical ones still pair
+        # and the notes say the others were not looked for.
+        self.tree("L", {"many/%04d.txt" % i: b"left %d\n" % i for i in range(1000)})
+        self.tree("R", {"many/%04d.new" % i: b"right %d\n" % i for i in range(1000)})
+        result = wr.run(["-M", self.left, self.right, "-o", out], self.tmp)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        ws = wr.load(out)["vantrel"]
+        notes = [ws["B%d" % r].value for r in range(ws.max_row - 4, ws.max_row)]
+        self.assertIn("　・片側にしかないファイルが多いため (L: 1,003 件, R: 1,003 件)、名前変更は内容が"
+                      "同じファイルだけを対にしています (-M の上限 1,000 件)", notes)
+        self.assertEqual(ws["L22"].value, "名前変更: CONTRIBUTING → CONTRIBUTING.md (100%)")
+
     def test_what_the_lines_do_not_show(self):
         # Pairs whose bytes differ where their lines cannot show it: the note
         # beside the summary row and in the log, each file's storage on its
