@@ -59,9 +59,10 @@ std::string modes_text() {
            "No arguments: a window with two path fields, Browse buttons and Submit;\n"
            "under them, check boxes for -b, -w, -B, -i and --moves, a field for one\n"
            "-I pattern, a field for -x patterns (separated by blanks) and one for an\n"
-           "earlier report to carry marks from (--carry), with its own Browse.\n"
-           "-b, -w, -B, -i, --moves, -N, -I, -x and -X work alike with one path and with\n"
-           "two; the summary sheet and the log state the ones used. Example (the\n"
+           "earlier report to carry marks from (--carry), with its own Browse, and\n"
+           "check boxes for -N and -M.\n"
+           "-b, -w, -B, -i, --moves, -N, -M, -I, -x and -X work alike with one path and\n"
+           "with two; the summary sheet and the log state the ones used. Example (the\n"
            "pattern in double quotes, which a POSIX shell and cmd.exe both take away):\n"
            "  " +
            name +
