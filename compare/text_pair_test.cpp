@@ -284,6 +284,15 @@ TEST(TextPair, RowsWithLinesSetAsideAgreeWithTheModel) {
             for (std::string& line : lines) line = model.words[random() % model.words.size()];
             files.push_back(lines);
         }
+        // Then files against no file (compare_with_nothing), each side in
+        // turn: the model takes nothing as an empty file.
+        const size_t first_alone = files.size() / 2;
+        for (int n = 0; n < 60; ++n) {
+            std::vector<std::string> lines(1 + random() % 8);
+            for (std::string& line : lines) line = model.words[random() % model.words.size()];
+            files.push_back(n % 2 == 0 ? lines : std::vector<std::string>{});
+            files.push_back(n % 2 == 0 ? std::vector<std::string>{} : lines);
+        }
         std::vector<std::string> input = model.input;
         for (const std::vector<std::string>& lines : files) {
             std::string words;
@@ -299,9 +308,22 @@ TEST(TextPair, RowsWithLinesSetAsideAgreeWithTheModel) {
             for (const std::string& word : words) lines.push_back(word == "0" ? "" : word);
             return lines;
         };
+        auto alone = [&](size_t n) {
+            const bool left = !files[2 * n].empty();
+            std::string bytes;
+            for (const std::string& line : lines_of(files[2 * n + (left ? 0 : 1)])) {
+                bytes += line + "\n";
+            }
+            std::optional<TextComparison> comparison = compare_with_nothing(
+                bytes, left ? MissingSide::kRight : MissingSide::kLeft, model.rules, "f.txt");
+            EXPECT_TRUE(comparison);
+            return comparison ? std::move(*comparison) : TextComparison{};
+        };
         for (size_t n = 0; n < oracle.lines.size(); ++n) {
             const std::vector<Row> rows = rows_of(
-                compared(dir, lines_of(files[2 * n]), lines_of(files[2 * n + 1]), model.rules));
+                n >= first_alone
+                    ? alone(n)
+                    : compared(dir, lines_of(files[2 * n]), lines_of(files[2 * n + 1]), model.rules));
             std::string shown;
             for (const Row& row : rows) {
                 if (!shown.empty()) shown += " ";
