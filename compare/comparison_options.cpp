@@ -1,6 +1,8 @@
 // The words that state a comparison's options.
 #include "compare/comparison_options.h"
 
+#include <string>
+
 namespace vantrel {
 namespace {
 
@@ -53,6 +55,12 @@ OptionsStatement state_options_in_words(const ComparisonOptions& options) {
     if (lines.ignore_blank_lines) add(&stated, "、", "空行だけの違いを無視 (-B)");
     if (lines.ignore_case) add(&stated, "、", "大文字・小文字の違いを無視 (-i)");
     if (options.moves) add(&stated, "、", "移動したブロックを表示 (--moves)");
+    if (options.new_files) add(&stated, "、", "片側だけのファイルの内容を表示 (-N)");
+    if (options.rename_threshold != 0) {
+        add(&stated, "、",
+            "名前の変わったファイルを対にする (-M" + std::to_string(options.rename_threshold) +
+                "%)");
+    }
     add_list(&stated, "、", "無視する行 (-I)：", ignored_line_patterns(lines));
     add_list(&stated, "、", "除外する名前 (-x)：", options.excluded_patterns);
     return stated;
@@ -70,6 +78,10 @@ OptionsStatement state_options_as_arguments(const ComparisonOptions& options) {
     if (lines.ignore_blank_lines) add(&stated, " ", "--ignore-blank-lines");
     if (lines.ignore_case) add(&stated, " ", "--ignore-case");
     if (options.moves) add(&stated, " ", "--moves");
+    if (options.new_files) add(&stated, " ", "--new-file");
+    if (options.rename_threshold != 0) {
+        add(&stated, " ", "--find-renames=" + std::to_string(options.rename_threshold));
+    }
     // The words of a list follow the others after a blank (none at the start).
     auto words_of = [](std::string_view option, const std::vector<std::string>& patterns) {
         std::vector<std::string> words;

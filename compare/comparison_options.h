@@ -20,6 +20,14 @@ struct ComparisonOptions {
     // Detail sheets note the moved blocks among the differing lines
     // (compare/moved_lines.h); no line's verdict changes.
     bool moves = false;
+    // A file found on one side only is compared with an empty file (a
+    // detail sheet of its lines), and a folder on one side only is walked
+    // for such files.
+    bool new_files = false;
+    // A removed and an added file anywhere in the compared trees whose
+    // lines are at least this many percent alike are one renamed pair; 0:
+    // renames are not looked for.
+    unsigned rename_threshold = 0;
     // How many threads may work on the report at once: decided where the
     // program starts (the processors it may run on) and passed down from
     // here. 1 keeps every step on the calling thread; the report is the
@@ -27,7 +35,10 @@ struct ComparisonOptions {
     unsigned parallelism = 1;
 
     // Anything besides the default exact comparison.
-    bool any() const { return lines != LineRules{} || !excluded_patterns.empty() || moves; }
+    bool any() const {
+        return lines != LineRules{} || !excluded_patterns.empty() || moves || new_files ||
+               rename_threshold != 0;
+    }
 };
 
 // A statement of the options as lists, so that it can be cut between two

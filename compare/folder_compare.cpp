@@ -55,18 +55,26 @@ std::optional<ExcludedName> excluded_name_of(const std::string& path) {
     return ExcludedName{info.id, base_name(path)};
 }
 
-std::optional<FolderListing> list_folder_pair(const std::string& left, const std::string& right,
-                                              Error* error,
-                                              const std::vector<ExcludedName>& excluded,
-                                              const std::vector<std::string>& excluded_patterns) {
+namespace {
+
+// Lists the two sides as list_folder_pair() does; a side that is nothing is
+// not there (every entry is on the other side only). With `one_sided_kinds`,
+// the kinds of the names on one side only too.
+std::optional<FolderListing> list_sides(const std::string* left, const std::string* right,
+                                        Error* error, const std::vector<ExcludedName>& excluded,
+                                        const std::vector<std::string>& excluded_patterns,
+                                        bool one_sided_kinds) {
     FolderListing listing;
     std::vector<IgnoredName> right_ignored;
-    std::optional<OpenFolder> l =
-        open_side(left, excluded, excluded_patterns, &listing.ignored, error);
-    if (!l) return std::nullopt;
-    std::optional<OpenFolder> r =
-        open_side(right, excluded, excluded_patterns, &right_ignored, error);
-    if (!r) return std::nullopt;
+    std::optional<OpenFolder> l, r;
+    if (left) {
+        l = open_side(*left, excluded, excluded_patterns, &listing.ignored, error);
+        if (!l) return std::nullopt;
+    }
+    if (right) {
+        r = open_side(*right, excluded, excluded_patterns, &right_ignored, error);
+        if (!r) return std::nullopt;
+    }
     for (IgnoredName& entry : listing.ignored) entry.on_left = true;
     for (IgnoredName& entry : right_ignored) {
         auto on_left = std::find_if(
@@ -80,19 +88,29 @@ std::optional<FolderListing> list_folder_pair(const std::string& left, const std
         }
     }
 
-    listing.left = left;
-    listing.right = right;
-    listing.left_id = l->id();
-    listing.right_id = r->id();
-    std::vector<std::string>& ln = l->names();
-    std::vector<std::string>& rn = r->names();
+    if (left) listing.left = *left;
+    if (right) listing.right = *right;
+    if (l) listing.left_id = l->id();
+    if (r) listing.right_id = r->id();
+    std::vector<std::string> none;
+    std::vector<std::string>& ln = l ? l->names() : none;
+    std::vector<std::string>& rn = r ? r->names() : none;
+    auto only = [&](const OpenFolder& folder, std::string& name, std::vector<std::string>* names,
+                    std::vector<OnlyEntry>* kinds) {
+        if (one_sided_kinds) {
+            OnlyEntry entry;
+            entry.kind = folder.kind_of(name, &entry.seen);
+            kinds->push_back(entry);
+        }
+        names->push_back(std::move(name));
+    };
     size_t i = 0, j = 0;
     while (i < ln.size() || j < rn.size()) {
         int order = i == ln.size() ? 1 : j == rn.size() ? -1 : compare_names(ln[i], rn[j]);
         if (order < 0) {
-            listing.left_only.push_back(std::move(ln[i++]));
+            only(*l, ln[i++], &listing.left_only, &listing.left_only_kinds);
         } else if (order > 0) {
-            listing.right_only.push_back(std::move(rn[j++]));
+            only(*r, rn[j++], &listing.right_only, &listing.right_only_kinds);
         } else {
             // A common name as written in the left folder, on both sides.
             std::string& name = ln[i];
@@ -111,6 +129,23 @@ std::optional<FolderListing> list_folder_pair(const std::string& left, const std
         }
     }
     return listing;
+}
+
+}  // namespace
+
+std::optional<FolderListing> list_folder_pair(const std::string& left, const std::string& right,
+                                              Error* error,
+                                              const std::vector<ExcludedName>& excluded,
+                                              const std::vector<std::string>& excluded_patterns,
+                                              bool one_sided_kinds) {
+    return list_sides(&left, &right, error, excluded, excluded_patterns, one_sided_kinds);
+}
+
+std::optional<FolderListing> list_one_side(const std::string& path, bool on_left, Error* error,
+                                           const std::vector<ExcludedName>& excluded,
+                                           const std::vector<std::string>& excluded_patterns) {
+    return list_sides(on_left ? &path : nullptr, on_left ? nullptr : &path, error, excluded,
+                      excluded_patterns, true);
 }
 
 FileVerdict compare_listed_file(const FolderListing& listing, const CommonFile& file,

@@ -63,6 +63,12 @@ struct CommonFile {
     FileSnapshot left, right;
 };
 
+// What a name found on one side only is, as its folder's listing saw it.
+struct OnlyEntry {
+    PathKind kind = PathKind::kMissing;
+    FileSnapshot seen;  // of a regular file
+};
+
 struct FolderListing {
     std::string left, right;  // the two folders' paths as given
     NodeId left_id, right_id;
@@ -70,6 +76,9 @@ struct FolderListing {
     // left folder.
     std::vector<std::string> left_only;
     std::vector<std::string> right_only;
+    // When asked for: what each of left_only and right_only is, in their
+    // order.
+    std::vector<OnlyEntry> left_only_kinds, right_only_kinds;
     std::vector<CommonFile> common_files;
     std::vector<std::string> common_folders;
     std::vector<MismatchedName> mismatched;
@@ -83,11 +92,20 @@ struct FolderListing {
 // `excluded_patterns` (both listed apart), and the entries of `excluded`.
 // Patterns match as names do (on Windows: letter case ignored). Nothing when
 // either folder cannot be opened or read to its end; the error's path then
-// says which.
+// says which. With `one_sided_kinds`, the kinds of the names found on one
+// side only are listed too.
 std::optional<FolderListing> list_folder_pair(
     const std::string& left, const std::string& right, Error* error = nullptr,
     const std::vector<ExcludedName>& excluded = {},
-    const std::vector<std::string>& excluded_patterns = {});
+    const std::vector<std::string>& excluded_patterns = {}, bool one_sided_kinds = false);
+
+// The folder `path` listed as list_folder_pair() lists a pair whose other
+// folder is not there (every name on this side only, the left when
+// `on_left`, with its kind); the other side's path and id stay empty.
+std::optional<FolderListing> list_one_side(const std::string& path, bool on_left,
+                                           Error* error = nullptr,
+                                           const std::vector<ExcludedName>& excluded = {},
+                                           const std::vector<std::string>& excluded_patterns = {});
 
 // Compares the common file `file` of `listing` by compare_file_bytes (with
 // what the listing saw of each side); with `digests`, as there.

@@ -11,13 +11,6 @@
 namespace vantrel {
 namespace {
 
-// Blank: nothing but white space, whatever the comparison's rules.
-const LineRules kAnySpace = [] {
-    LineRules rules;
-    rules.space = SpaceRule::kIgnoreAll;
-    return rules;
-}();
-
 // A side's lines on difference rows, in file order, keys in `storage`.
 struct Side {
     std::vector<MoveLine> lines;
@@ -32,7 +25,9 @@ struct Side {
         split = false;
         MoveLine move;
         move.run = run;
-        move.blank = is_blank_line(line, kAnySpace);
+        // Blank as -B takes it: empty, or only white space when the rules
+        // ignore white space.
+        move.blank = is_blank_line(line, rules);
         move.letters_digits = static_cast<uint32_t>(count_letters_digits(line));
         if (rules.keys_are_lines()) {
             move.key = line;

@@ -123,6 +123,11 @@ TEST(MovedLinesTest, BlocksOfComparedFiles) {
          "13 14 15 16 17<1, 21 22 23<6"},
         {"a blank line set aside inside a block", with_blank + body(),
          body() + block("moved_line", 3), blanks, "1 3 4>13", "13 14 15<1"},
+        // A line of blanks is blank as -B takes it: with -b (or -w) only.
+        {"a line of blanks, blank under -b", block("moved_line", 2) + Lines{"   "} + body(),
+         body() + block("moved_line", 2) + Lines{"   "}, spaces, "", ""},
+        {"a line of blanks that is no blank line", block("moved_line", 2) + Lines{"   "} + body(),
+         body() + block("moved_line", 2) + Lines{"   "}, {}, "1 2 3>13", "13 14 15<1"},
         {"a blank line that counts splits it",
          with_blank + body(),
          body() + block("moved_line", 3),

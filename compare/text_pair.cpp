@@ -2,6 +2,7 @@
 #include "compare/text_pair.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "base/dlog.h"
 #include "text/line_patterns.h"
@@ -152,6 +153,37 @@ TextComparison compare_text_lines(TextLines left, TextLines right, const LineRul
     comparison.opcodes =
         match_with_lines_set_aside(lk, rk, comparison.left_aside, comparison.right_aside);
     return comparison;
+}
+
+std::vector<uint64_t> counted_line_hashes(const TextLines& text, const LineRules& rules,
+                                          const std::string& name) {
+    std::string storage;
+    std::vector<std::string_view> keys;
+    if (!rules.keys_are_lines()) keys = line_keys(text.lines, rules, &storage);
+    const std::vector<std::string_view>& counted = rules.keys_are_lines() ? text.lines : keys;
+    std::vector<bool> aside;
+    if (rules.sets_lines_aside()) aside = set_aside(text.lines, rules, name);
+    std::vector<uint64_t> hashes;
+    hashes.reserve(counted.size());
+    for (size_t i = 0; i < counted.size(); ++i) {
+        if (!aside.empty() && aside[i]) continue;
+        hashes.push_back(std::hash<std::string_view>{}(counted[i]));
+    }
+    std::sort(hashes.begin(), hashes.end());
+    return hashes;
+}
+
+std::optional<TextComparison> compare_with_nothing(std::string bytes, MissingSide missing,
+                                                   const LineRules& rules,
+                                                   const std::string& name) {
+    if (!is_text_head(std::string_view(bytes).substr(0, kTextTestSize))) return std::nullopt;
+    std::optional<TextLines> present = decode_text_lines(std::move(bytes));
+    if (!present) return std::nullopt;
+    TextLines nothing = *decode_text_lines(std::string());
+    if (missing == MissingSide::kLeft) {
+        return compare_text_lines(std::move(nothing), std::move(*present), rules, "", name);
+    }
+    return compare_text_lines(std::move(*present), std::move(nothing), rules, name, "");
 }
 
 bool is_difference_row(const TextComparison& comparison, const Opcode& op, size_t k) {

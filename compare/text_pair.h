@@ -6,6 +6,7 @@
 #define VANTREL_COMPARE_TEXT_PAIR_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -87,6 +88,26 @@ std::optional<TextComparison> compare_text_files(const std::string& left_path,
 // up throws.
 TextComparison compare_text_lines(TextLines left, TextLines right, const LineRules& rules,
                                   const std::string& left_name, const std::string& right_name);
+
+// The hashes of the keys under `rules` of the lines of `text` that take
+// part in a match (lines the rules set aside left out), in ascending order:
+// what the share of lines two texts have in common is counted on. `name`
+// names the file in what a pattern that gives up throws.
+std::vector<uint64_t> counted_line_hashes(const TextLines& text, const LineRules& rules,
+                                          const std::string& name);
+
+// Which file of a pair is not there: an entry found on one side only.
+enum class MissingSide { kNeither, kLeft, kRight };
+
+// A file found on one side only, `bytes` read whole, against an empty file:
+// every line on its own side (the left when `missing` is kRight), matched
+// under `rules` as compare_text_lines() matches (lines set aside stay no
+// difference). Nothing when the file is not text (is_text_head) or no
+// decoder accepts it. `name` names the file in what a pattern that gives up
+// throws.
+std::optional<TextComparison> compare_with_nothing(std::string bytes, MissingSide missing,
+                                                   const LineRules& rules,
+                                                   const std::string& name);
 
 // Whether row `k` of block `op` is a difference: a row of a block that is not
 // equal, unless every line in the row is set aside (a blank or ignored line

@@ -146,6 +146,32 @@ TextComparison compared(const testing::TempDir& dir, const std::vector<std::stri
     return comparison ? std::move(*comparison) : TextComparison{};
 }
 
+// A file on one side only stands against nothing: all its lines on its
+// side in one block, set-aside lines included; a file that is not text or
+// that no decoder accepts gives nothing.
+TEST(TextPair, AFileAgainstNothing) {
+    LineRules blank_lines_aside;
+    blank_lines_aside.ignore_blank_lines = true;
+    for (MissingSide missing : {MissingSide::kLeft, MissingSide::kRight}) {
+        std::optional<TextComparison> c =
+            compare_with_nothing("one\n\ntwo\n", missing, blank_lines_aside, "f.txt");
+        ASSERT_TRUE(c);
+        const TextLines& present = missing == MissingSide::kLeft ? c->right : c->left;
+        const TextLines& absent = missing == MissingSide::kLeft ? c->left : c->right;
+        EXPECT_EQ(present.lines, (std::vector<std::string_view>{"one", "", "two"}));
+        EXPECT_TRUE(absent.lines.empty());
+        ASSERT_EQ(c->opcodes.size(), 1u);
+        const Opcode& op = c->opcodes[0];
+        EXPECT_EQ(op.tag, missing == MissingSide::kLeft ? OpTag::kInsert : OpTag::kDelete);
+        std::vector<bool> differs;
+        for (size_t k = 0; k < 3; ++k) differs.push_back(is_difference_row(*c, op, k));
+        EXPECT_EQ(differs, (std::vector<bool>{true, false, true}));
+    }
+    EXPECT_FALSE(compare_with_nothing("a\0b"s, MissingSide::kLeft, {}, "f.bin"));
+    // No decoder accepts a lead byte at the very end.
+    EXPECT_FALSE(compare_with_nothing("a\x81"s, MissingSide::kRight, {}, "f.txt"));
+}
+
 TEST(TextPair, LinesSetAsideOnlyAddRowsOfTheirOwn) {
     testing::TempDir dir;
     testing::ScopedEnv state("XDG_STATE_HOME", testing::process_log_folder().c_str());
@@ -258,6 +284,15 @@ TEST(TextPair, RowsWithLinesSetAsideAgreeWithTheModel) {
             for (std::string& line : lines) line = model.words[random() % model.words.size()];
             files.push_back(lines);
         }
+        // Then files against no file (compare_with_nothing), each side in
+        // turn: the model takes nothing as an empty file.
+        const size_t first_alone = files.size() / 2;
+        for (int n = 0; n < 60; ++n) {
+            std::vector<std::string> lines(1 + random() % 8);
+            for (std::string& line : lines) line = model.words[random() % model.words.size()];
+            files.push_back(n % 2 == 0 ? lines : std::vector<std::string>{});
+            files.push_back(n % 2 == 0 ? std::vector<std::string>{} : lines);
+        }
         std::vector<std::string> input = model.input;
         for (const std::vector<std::string>& lines : files) {
             std::string words;
@@ -273,9 +308,22 @@ TEST(TextPair, RowsWithLinesSetAsideAgreeWithTheModel) {
             for (const std::string& word : words) lines.push_back(word == "0" ? "" : word);
             return lines;
         };
+        auto alone = [&](size_t n) {
+            const bool left = !files[2 * n].empty();
+            std::string bytes;
+            for (const std::string& line : lines_of(files[2 * n + (left ? 0 : 1)])) {
+                bytes += line + "\n";
+            }
+            std::optional<TextComparison> comparison = compare_with_nothing(
+                bytes, left ? MissingSide::kRight : MissingSide::kLeft, model.rules, "f.txt");
+            EXPECT_TRUE(comparison);
+            return comparison ? std::move(*comparison) : TextComparison{};
+        };
         for (size_t n = 0; n < oracle.lines.size(); ++n) {
             const std::vector<Row> rows = rows_of(
-                compared(dir, lines_of(files[2 * n]), lines_of(files[2 * n + 1]), model.rules));
+                n >= first_alone
+                    ? alone(n)
+                    : compared(dir, lines_of(files[2 * n]), lines_of(files[2 * n + 1]), model.rules));
             std::string shown;
             for (const Row& row : rows) {
                 if (!shown.empty()) shown += " ";

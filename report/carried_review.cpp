@@ -16,6 +16,23 @@
 namespace vantrel {
 namespace {
 
+// The key of a recorded entry: its path relative to the compared roots,
+// the left side's, or the right side's where the two differ (a renamed
+// file is known by its new name).
+std::optional<std::string> entry_key(const RecordedEntry& entry, const RecordHeader& header) {
+    std::optional<std::string> left = recorded_entry_path(entry.left.path, header.left_root);
+    if (entry.left.note == kRecordAbsent || entry.right.note == kRecordAbsent) return left;
+    std::optional<std::string> right = recorded_entry_path(entry.right.path, header.right_root);
+    return right && right != left ? right : left;
+}
+
+// The entry a detail sheet is of, as the summary row shows it: its left
+// file, or its right one when it has no left side.
+std::string_view shown_entry(const SheetCells& cells) {
+    const std::string_view left = cells.at(1, detail_col::I);
+    return left == kAbsentSide ? cells.at(1, detail_col::K) : left;
+}
+
 // The two sides as one key: the left side's length ends it, since a text
 // read back may hold any character ("_x0000_" is a NUL).
 std::string row_key(std::optional<std::string_view> left, std::optional<std::string_view> right) {
@@ -98,8 +115,8 @@ std::optional<CarriedReview> CarriedReview::read(const std::string& path, std::s
                        "\" is no record of compared files");
     }
 
-    // Each detail sheet names its left file in I1 as the summary row shows
-    // it, which is the record's entry: that, not the order of rows or the
+    // Each detail sheet names its left file in I1 (a file on the right only
+    // in K1) as the summary row shows it, which is the record's entry: that, not the order of rows or the
     // sheets' titles, which a reviewer may sort or rename, ties a sheet to
     // its entry. Two files are one entry, whatever I1 shows.
     std::map<std::string, const RecordedEntry*, std::less<>> by_shown;
@@ -122,9 +139,8 @@ std::optional<CarriedReview> CarriedReview::read(const std::string& path, std::s
         std::optional<std::string> relative;
         if (two_files) {
             relative = "";
-        } else if (auto found = by_shown.find(cells->at(1, detail_col::I));
-                   found != by_shown.end()) {
-            relative = recorded_entry_path(found->second->left.path, record->header.left_root);
+        } else if (auto found = by_shown.find(shown_entry(*cells)); found != by_shown.end()) {
+            relative = entry_key(*found->second, record->header);
         }
         if (relative) carried.sheets_.insert_or_assign(*relative, review_of(*cells));
     }

@@ -67,26 +67,30 @@ bool within_limit(std::string_view tree_path, bool folder, const GitPathspec& li
 
 CommitLevels::CommitLevels(const GitRepository& repository, CommitTree left, CommitTree right,
                            std::vector<std::string> paths,
-                           std::vector<std::string> excluded_patterns, unsigned parallelism)
+                           std::vector<std::string> excluded_patterns, OneSided one_sided,
+                           unsigned parallelism)
     : repository_(repository),
       left_(std::move(left)),
       right_(std::move(right)),
       patterns_(std::move(excluded_patterns)),
+      one_sided_(one_sided),
       ahead_([this] { return read_one(); }) {
     if (!paths.empty()) {
         Error error;
         limit_ = GitPathspec::make(std::move(paths), &error);
         if (!limit_) fail(error);
     }
-    pending_.push_back({left_.top, right_.top, "", left_.commit.tree, right_.commit.tree});
+    pending_.push_back({left_.top, right_.top, "", left_.commit.tree, right_.commit.tree,
+                        MissingSide::kNeither});
     if (parallelism > 1) read_ahead();
 }
 
 CommitLevels::CommitLevels(const GitRepository& repository, CommitTree left, WorkTree right,
                            std::vector<std::string> paths,
-                           std::vector<std::string> excluded_patterns, unsigned parallelism)
+                           std::vector<std::string> excluded_patterns, OneSided one_sided,
+                           unsigned parallelism)
     : CommitLevels(repository, std::move(left), CommitTree{{}, right.top}, std::move(paths),
-                   std::move(excluded_patterns), 1) {
+                   std::move(excluded_patterns), one_sided, 1) {
     work_ = std::move(right);
     if (parallelism > 1) read_ahead();
 }
@@ -239,9 +243,13 @@ std::optional<FolderLevel> CommitLevels::read_one() {
         for (GitTreeEntry& entry : *entries) items.push_back({std::move(entry), ""});
         return items;
     };
-    std::vector<Item> left = tree_items(pending.left_tree);
-    std::vector<Item> right = work_ ? list_work_tree(pending.right, pending.tree_path)
-                                    : tree_items(pending.right_tree);
+    // A folder on one side only has no entries on the other.
+    std::vector<Item> left, right;
+    if (pending.missing != MissingSide::kLeft) left = tree_items(pending.left_tree);
+    if (pending.missing != MissingSide::kRight) {
+        right = work_ ? list_work_tree(pending.right, pending.tree_path)
+                      : tree_items(pending.right_tree);
+    }
     level.entries = judge(pending, std::move(left), std::move(right), &listing);
     level.listing = std::move(listing);
     return level;
@@ -301,28 +309,33 @@ std::vector<LevelEntry> CommitLevels::judge(const Pending& level, std::vector<It
         LevelEntry entry{only.entry.name, on_left ? EntryKind::kLeftOnly : EntryKind::kRightOnly,
                          {}};
         std::string why;
+        std::optional<BlobFacts> facts;
         if (is_file_like(only.entry.kind) && !only.other) {
-            keep_file(only, on_left, &entry.digests, &why);
+            facts = keep_file(only, on_left, &entry.digests, &why);
         }
         if (only.entry.kind == GitEntryKind::kSubmodule) {
             (on_left ? entry.digests.left_object : entry.digests.right_object) = only.entry.id.hex;
             entry.note = submodule_note(only.entry.id);
         }
+        if (one_sided_ != OneSided::kNamed) show_one_sided(only, facts, why, &entry);
         entries.push_back(std::move(entry));
     }
     std::sort(entries.begin(), entries.end(),
               [](const LevelEntry& a, const LevelEntry& b) { return name_less(a.name, b.name); });
-    // The common folders' levels come next, the first one first.
+    // The common folders' levels come next, the first one first; a folder on
+    // one side only has no tree on the other.
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
         if (entry->kind != EntryKind::kFolder) continue;
         auto id_in = [&](const std::vector<Item>& items) {
-            return std::find_if(items.begin(), items.end(), [&](const Item& item) {
-                       return item.entry.name == entry->name;
-                   })->entry.id;
+            auto found = std::find_if(items.begin(), items.end(), [&](const Item& item) {
+                return item.entry.name == entry->name;
+            });
+            return found == items.end() ? GitObjectId{} : found->entry.id;
         };
         pending_.push_back({entry_path(level.left, entry->name),
                             entry_path(level.right, entry->name),
-                            tree_child(level.tree_path, entry->name), id_in(left), id_in(right)});
+                            tree_child(level.tree_path, entry->name), id_in(left), id_in(right),
+                            entry->missing});
     }
     return entries;
 }
@@ -352,6 +365,33 @@ bool CommitLevels::tree_holds_match(const GitRepository& repository, const GitOb
         }
     }
     return false;
+}
+
+void CommitLevels::show_one_sided(const Item& only, const std::optional<BlobFacts>& facts,
+                                  const std::string& why, LevelEntry* entry) const {
+    const bool on_left = entry->kind == EntryKind::kLeftOnly;
+    const MissingSide missing = on_left ? MissingSide::kRight : MissingSide::kLeft;
+    if (only.entry.kind == GitEntryKind::kFolder && !only.other) {
+        entry->kind = EntryKind::kFolder;
+        entry->missing = missing;
+        return;
+    }
+    if (!is_file_like(only.entry.kind) || only.other || one_sided_ != OneSided::kShown) return;
+    if (!facts) {
+        entry->kind = EntryKind::kNotCompared;
+        entry->missing = missing;
+        entry->note = unreadable_note(why);
+        return;
+    }
+    // An empty file has no lines to show: its name is all there is.
+    if (facts->size == 0) return;
+    entry->missing = missing;
+    if (is_text_head(facts->head)) {
+        entry->kind = EntryKind::kDifferingText;
+    } else {
+        entry->kind = EntryKind::kNotCompared;
+        entry->note = one_sided_not_text_note(on_left, facts->size);
+    }
 }
 
 LevelEntry CommitLevels::judge_common(const Item& li, const Item& ri, FolderListing* listing) {
@@ -444,6 +484,153 @@ std::optional<TextComparison> CommitLevels::compare_text(const std::string& left
     }
     if (!l || !r) return std::nullopt;
     return compare_text_lines(std::move(*l), std::move(*r), rules, left, right);
+}
+
+std::optional<TextComparison> CommitLevels::compare_one_sided(const std::string& path,
+                                                              MissingSide missing,
+                                                              const LineRules& rules,
+                                                              FileDigests* digests,
+                                                              std::string* why) {
+    const bool on_left = missing == MissingSide::kRight;
+    const std::string& object = on_left ? digests->left_object : digests->right_object;
+    std::string bytes;
+    if (!object.empty()) {
+        bytes = read_blob(repository_, {object});
+    } else if (std::optional<std::string> text = read_link_text(path)) {
+        bytes = std::move(*text);
+    } else {
+        // The working tree's file, read again: what the row records is what
+        // was compared.
+        FileRead read;
+        Error error;
+        std::optional<std::string> read_bytes = read_whole_file(path, &read, &error);
+        digests->keep_right(read);
+        if (!read_bytes) {
+            *why = unreadable_note("R: " + error.text);
+            return std::nullopt;
+        }
+        bytes = std::move(*read_bytes);
+    }
+    const uint64_t size = bytes.size();
+    std::optional<TextComparison> comparison =
+        compare_with_nothing(std::move(bytes), missing, rules, path);
+    if (!comparison) *why = one_sided_not_text_note(on_left, size);
+    return comparison;
+}
+
+std::vector<OneSidedFile> CommitLevels::one_sided_files() {
+    // The trees are listed as the levels list them, on this thread, through
+    // the walk's repository; no blob is read (a blob's size is in its
+    // header).
+    std::vector<OneSidedFile> left, right;
+    struct Pair {
+        std::string left, right, tree_path;
+        GitObjectId left_tree, right_tree;
+        MissingSide missing;
+    };
+    std::vector<Pair> pending = {
+        {left_.top, right_.top, "", left_.commit.tree, right_.commit.tree, MissingSide::kNeither}};
+    auto tree_items = [&](const GitObjectId& tree) {
+        Error error;
+        std::optional<std::vector<GitTreeEntry>> entries = repository_.list_tree(tree, &error);
+        if (!entries) fail(error);
+        std::vector<Item> items;
+        for (GitTreeEntry& entry : *entries) items.push_back({std::move(entry), ""});
+        return items;
+    };
+    while (!pending.empty()) {
+        Pair pair = std::move(pending.back());
+        pending.pop_back();
+        std::vector<Item> l, r;
+        if (pair.missing != MissingSide::kLeft) l = tree_items(pair.left_tree);
+        if (pair.missing != MissingSide::kRight) {
+            r = work_ ? list_work_tree(pair.right, pair.tree_path) : tree_items(pair.right_tree);
+        }
+        auto drop = [&](std::vector<Item>& items) {
+            std::erase_if(items, [&](const Item& item) {
+                const bool folder = item.entry.kind == GitEntryKind::kFolder && !item.other;
+                return (limit_ && !within_limit(tree_child(pair.tree_path, item.entry.name),
+                                                folder, *limit_)) ||
+                       left_out_by(item.entry.name, patterns_).has_value();
+            });
+        };
+        drop(l);
+        drop(r);
+        auto add = [&](const Item& item, bool on_left) {
+            const std::string path = entry_path(on_left ? pair.left : pair.right, item.entry.name);
+            const std::string tree_path = tree_child(pair.tree_path, item.entry.name);
+            if (item.entry.kind == GitEntryKind::kFolder && !item.other) {
+                pending.push_back({entry_path(pair.left, item.entry.name),
+                                   entry_path(pair.right, item.entry.name), tree_path,
+                                   on_left ? item.entry.id : GitObjectId{},
+                                   on_left ? GitObjectId{} : item.entry.id,
+                                   on_left ? MissingSide::kRight : MissingSide::kLeft});
+                return;
+            }
+            if (!is_file_like(item.entry.kind) || item.other) return;
+            OneSidedFile file{path, tree_path, on_left, 0};
+            if (item.disk_path.empty()) {
+                Error error;
+                std::optional<uint64_t> size = repository_.blob_size(item.entry.id, &error);
+                if (!size) fail(error);
+                file.size = *size;
+                file.object = item.entry.id.hex;
+            } else {
+                file.size = path_info(item.disk_path).size;
+            }
+            (on_left ? left : right).push_back(std::move(file));
+        };
+        size_t i = 0, j = 0;
+        while (i < l.size() || j < r.size()) {
+            const int order = i == l.size()   ? 1
+                              : j == r.size() ? -1
+                                              : l[i].entry.name.compare(r[j].entry.name);
+            if (order < 0) {
+                add(l[i++], true);
+            } else if (order > 0) {
+                add(r[j++], false);
+            } else {
+                if (l[i].entry.kind == GitEntryKind::kFolder &&
+                    r[j].entry.kind == GitEntryKind::kFolder && !r[j].other) {
+                    pending.push_back({entry_path(pair.left, l[i].entry.name),
+                                       entry_path(pair.right, r[j].entry.name),
+                                       tree_child(pair.tree_path, l[i].entry.name), l[i].entry.id,
+                                       r[j].entry.id, MissingSide::kNeither});
+                }
+                ++i;
+                ++j;
+            }
+        }
+    }
+    left.insert(left.end(), std::make_move_iterator(right.begin()),
+                std::make_move_iterator(right.end()));
+    return left;
+}
+
+std::optional<std::string> CommitLevels::read_one_sided(const OneSidedFile& file,
+                                                        FileDigests* digests, std::string* why) {
+    std::string bytes;
+    if (!file.object.empty()) {
+        bytes = read_blob(repository_, {file.object});
+        (file.on_left ? digests->left : digests->right) = sha256_hex(bytes);
+        (file.on_left ? digests->left_seen : digests->right_seen) = FileSnapshot{
+            NodeId{}, bytes.size(), (file.on_left ? left_ : right_).commit.time * 1'000'000'000};
+        (file.on_left ? digests->left_object : digests->right_object) = file.object;
+        return bytes;
+    }
+    // The working tree's side: a link as its text, a file as it is now.
+    int64_t modified_ns = 0;
+    if (std::optional<std::string> text = read_link_text(file.path, &modified_ns)) {
+        digests->right = sha256_hex(*text);
+        digests->right_seen = FileSnapshot{NodeId{}, text->size(), modified_ns};
+        return text;
+    }
+    FileRead read;
+    Error error;
+    std::optional<std::string> read_bytes = read_whole_file(file.path, &read, &error);
+    digests->keep_right(read);
+    if (!read_bytes) *why = unreadable_note("R: " + error.text);
+    return read_bytes;
 }
 
 PlainVerdict CommitLevels::untext_verdict(const std::string&, const std::string&,

@@ -59,16 +59,17 @@ class CommitLevels : public LevelSource {
     // on one side only is kept when a path below it is), leaving out the names on the ignore
     // list and those matching `excluded_patterns`, as a folder walk does:
     // ahead on a worker when `parallelism` is above 1, else each when
-    // next() asks.
+    // next() asks. What is found on one side only is taken as `one_sided`
+    // says (LevelEntry::missing).
     CommitLevels(const GitRepository& repository, CommitTree left, CommitTree right,
                  std::vector<std::string> paths, std::vector<std::string> excluded_patterns,
-                 unsigned parallelism);
+                 OneSided one_sided, unsigned parallelism);
     // The same with the working tree on the right: its files read from disk
     // as they are (filters not undone), its links read as their text, a
     // submodule by the commit checked out in it (else the index's).
     CommitLevels(const GitRepository& repository, CommitTree left, WorkTree right,
                  std::vector<std::string> paths, std::vector<std::string> excluded_patterns,
-                 unsigned parallelism);
+                 OneSided one_sided, unsigned parallelism);
 
     // Throws std::runtime_error in git's words when an object of either
     // commit cannot be read (a shallow or partial clone): the report fails.
@@ -79,6 +80,13 @@ class CommitLevels : public LevelSource {
     std::optional<TextComparison> compare_text(const std::string& left, const std::string& right,
                                                const LineRules& rules,
                                                FileDigests* digests) override;
+    std::optional<TextComparison> compare_one_sided(const std::string& path,
+                                                    MissingSide missing, const LineRules& rules,
+                                                    FileDigests* digests,
+                                                    std::string* why) override;
+    std::vector<OneSidedFile> one_sided_files() override;
+    std::optional<std::string> read_one_sided(const OneSidedFile& file, FileDigests* digests,
+                                              std::string* why) override;
     // Two files of different contents: not text, they are "比較失敗" with
     // not_text_note().
     PlainVerdict untext_verdict(const std::string& left, const std::string& right,
@@ -90,6 +98,7 @@ class CommitLevels : public LevelSource {
         std::string left, right;  // the walk's paths
         std::string tree_path;    // "" for the top
         GitObjectId left_tree, right_tree;
+        MissingSide missing;  // the side of a folder found on one side only
     };
     struct BlobFacts {
         std::string sha256;
@@ -132,6 +141,11 @@ class CommitLevels : public LevelSource {
                          const std::string& tree_path);
     bool tree_holds_match(const GitRepository& repository, const GitObjectId& tree,
                           const std::string& tree_path);
+    // Entry `entry` of `only`, found on one side only, made one the report
+    // shows when it is a folder or a file with contents (`facts`, or why
+    // it could not be read).
+    void show_one_sided(const Item& only, const std::optional<BlobFacts>& facts,
+                        const std::string& why, LevelEntry* entry) const;
 
     // The walk thread's; the worker's own, opened from the same folder.
     const GitRepository& repository_;
@@ -140,6 +154,7 @@ class CommitLevels : public LevelSource {
     std::optional<WorkTree> work_;      // the right side, when it is the working tree
     std::optional<GitPathspec> limit_;  // none: the whole tree
     std::vector<std::string> patterns_;
+    OneSided one_sided_;
     // The levels still to read, the next one last.
     std::vector<Pending> pending_;
     std::map<std::string, BlobFacts, std::less<>> blobs_;

@@ -249,6 +249,15 @@ std::optional<std::string> ComparedRecord::relative_entry(std::string_view left_
     return relative_entry_path(left_path, left_given_);
 }
 
+std::optional<std::string> ComparedRecord::relative_entry_on_right(
+    std::string_view right_path) const {
+    if (right_in_commit_) {
+        if (!right_path.starts_with(right_given_)) return std::nullopt;
+        return display_full_path(right_path.substr(right_given_.size()));
+    }
+    return relative_entry_path(right_path, right_given_);
+}
+
 RecordedEntry ComparedRecord::entry(size_t index) const {
     const EntryFacts& facts = facts_[index];
     const std::string_view all = texts_;

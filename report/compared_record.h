@@ -120,6 +120,9 @@ class ComparedRecord {
     // compared path), relative to the compared paths: "" for the compared
     // path itself, as the platform shows paths; nothing for a path elsewhere.
     std::optional<std::string> relative_entry(std::string_view left_path) const;
+    // The same for a right side: the entry of a renamed file is its new
+    // name's.
+    std::optional<std::string> relative_entry_on_right(std::string_view right_path) const;
 
     size_t size() const { return facts_.size(); }
     // The `index`th entry added.

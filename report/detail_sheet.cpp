@@ -84,8 +84,19 @@ std::string moved_count(std::string_view after_words, uint64_t blocks, uint64_t 
            std::to_string(lines) + " 行)";
 }
 
-void write_header(Sheet& sheet, std::string_view left_path, std::string_view right_path,
-                  const TextComparison& comparison, const MovedLines& moved,
+// A side's path in the header, or that the side is not there.
+std::string header_path(std::optional<std::string_view> path) {
+    return path ? display_full_path(*path) : std::string(kAbsentSide);
+}
+
+// How a side is stored, or that it is not there.
+std::string header_storage(std::string_view side, std::optional<std::string_view> path,
+                           const TextStorage& storage) {
+    return std::string(side).append(path ? describe_storage(storage) : std::string(kAbsentSide));
+}
+
+void write_header(Sheet& sheet, std::optional<std::string_view> left_path,
+                  std::optional<std::string_view> right_path, const TextComparison& comparison, const MovedLines& moved,
                   const DetailStyles& s) {
     static constexpr std::pair<uint16_t, double> kWidths[] = {
         {col::A, 6},   {col::D, 3}, {col::E, 15},  {col::F, 10}, {col::G, 1}, {col::H, 6},
@@ -97,12 +108,12 @@ void write_header(Sheet& sheet, std::string_view left_path, std::string_view rig
     for (auto [column, text] : kDetailHeader) sheet.text(1, column, text);
     sheet.blank(1, col::G, s.band);
     sheet.text(1, col::H, "L", s.band);
-    sheet.text(1, col::I, display_full_path(left_path));
+    sheet.text(1, col::I, header_path(left_path));
     sheet.text(1, col::J, "R", s.band);
-    sheet.text(1, col::K, display_full_path(right_path));
+    sheet.text(1, col::K, header_path(right_path));
     sheet.blank(1, col::L, s.band);
     // How each file is stored, which its lines do not show, beside the table.
-    sheet.text(1, col::M, std::string("L: ").append(describe_storage(comparison.left.storage)));
+    sheet.text(1, col::M, header_storage("L: ", left_path, comparison.left.storage));
     if (moved.blocks > 0) {
         sheet.text(1, col::N, moved_count("：", moved.blocks, moved.lines));
     }
@@ -111,7 +122,7 @@ void write_header(Sheet& sheet, std::string_view left_path, std::string_view rig
         sheet.text(2, c, "label" + std::to_string(c), s.label);
     }
     sheet.blank(2, col::L, s.band);
-    sheet.text(2, col::M, std::string("R: ").append(describe_storage(comparison.right.storage)));
+    sheet.text(2, col::M, header_storage("R: ", right_path, comparison.right.storage));
 }
 
 // The line as a cell shows it, every TAB as two blanks, into `shown`; with
@@ -247,9 +258,13 @@ std::string moved_blocks_note(const DetailSheetOutcome& outcome) {
     return moved_count(" ", outcome.moved_blocks, outcome.moved_lines);
 }
 
-DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view left_path,
-                                      std::string_view right_path, const TextComparison& comparison,
-                                      SheetReview* earlier, bool moves) {
+DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::optional<std::string_view> left_given,
+                                      std::optional<std::string_view> right_given,
+                                      const TextComparison& comparison, SheetReview* earlier,
+                                      bool moves) {
+    // A side that is not there has no lines, so no line of it is named.
+    const std::string_view left_path = left_given.value_or(kAbsentSide);
+    const std::string_view right_path = right_given.value_or(kAbsentSide);
     const DetailStyles s;
     const MovedLines moved = moves ? find_moved_lines(comparison) : MovedLines{};
     // The rows follow from the opcodes one for one; they are counted first so
@@ -267,9 +282,12 @@ DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view left_path,
     DetailSheetOutcome outcome;
     outcome.moved_blocks = moved.blocks;
     outcome.moved_lines = moved.lines;
-    outcome.note =
-        storage_differences(comparison.left.storage, comparison.right.storage,
-                            lines_equal && *comparison.left.text != *comparison.right.text);
+    // A file against nothing differs in its lines alone.
+    if (left_given && right_given) {
+        outcome.note =
+            storage_differences(comparison.left.storage, comparison.right.storage,
+                                lines_equal && *comparison.left.text != *comparison.right.text);
+    }
     // A sheet too short for all rows ends with a row that says so.
     const uint64_t all_rows = rows;
     const uint64_t room = kMaxRows - kFirstDataRow;
@@ -301,7 +319,7 @@ DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view left_path,
     layout.numbered_footer = true;
     layout.print_gridlines = true;
     sheet.set_page_layout(layout);
-    write_header(sheet, left_path, right_path, comparison, moved, s);
+    write_header(sheet, left_given, right_given, comparison, moved, s);
 
     // Unchanged lines away from the differences fold into collapsed row
     // groups, which stay folded on paper. Each group's +/- stands on the row

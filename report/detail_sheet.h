@@ -5,6 +5,7 @@
 #define VANTREL_REPORT_DETAIL_SHEET_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,8 +45,11 @@ std::string moved_blocks_note(const DetailSheetOutcome& outcome);
 // `moves`, each line of a moved block (compare/moved_lines.h) keeps its row
 // and its "x", and gets a note in M saying where the block's other copy
 // begins and a font colour of its own; N1 counts the blocks.
-DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::string_view left_path,
-                                      std::string_view right_path, const TextComparison& comparison,
+// A side that is not there (nothing for its path: a file found on the other
+// side only, compared with an empty file) reads kAbsentSide in the header.
+DetailSheetOutcome write_detail_sheet(Sheet& sheet, std::optional<std::string_view> left_path,
+                                      std::optional<std::string_view> right_path,
+                                      const TextComparison& comparison,
                                       SheetReview* earlier = nullptr, bool moves = false);
 
 }  // namespace vantrel

@@ -10,6 +10,7 @@
 
 #include "compare/file_digest.h"
 #include "compare/folder_compare.h"
+#include "compare/text_pair.h"
 #include "platform/error.h"
 
 namespace vantrel {
@@ -29,6 +30,11 @@ enum class EntryKind {
     kChangedUnread
 };
 
+// How a level source takes what is found on one side only: as names (a row
+// each), with its folders walked (their entries as names), or shown (files
+// to compare with nothing, folders walked).
+enum class OneSided { kNamed, kWalked, kShown };
+
 struct LevelEntry {
     std::string name;
     EntryKind kind;
@@ -37,6 +43,11 @@ struct LevelEntry {
     // with its kind; for the other kinds, what the row notes besides (a
     // file whose mode alone changed, a submodule's commits).
     std::string note = {};
+    // Of an entry found on one side only that the report shows (with
+    // ComparisonOptions::new_files): the side it is not on. Its kind then is
+    // kDifferingText (a file to compare with an empty one), kNotCompared (a
+    // file that cannot be: `note` says why) or kFolder (a folder walked).
+    MissingSide missing = MissingSide::kNeither;
 };
 
 struct FolderLevel {

@@ -30,8 +30,11 @@ class FolderLevels : public LevelSource {
     // Starts reading the levels below `left` and `right`, leaving out the
     // names of `excluded` and those matching `excluded_patterns`: ahead on a
     // worker when `parallelism` is above 1, else each when next() asks.
+    // What is found on one side only is taken as `one_sided` says
+    // (LevelEntry::missing).
     FolderLevels(std::string left, std::string right, std::vector<ExcludedName> excluded,
-                 std::vector<std::string> excluded_patterns, unsigned parallelism);
+                 std::vector<std::string> excluded_patterns, OneSided one_sided,
+                 unsigned parallelism);
     FolderLevels(const FolderLevels&) = delete;
     FolderLevels& operator=(const FolderLevels&) = delete;
 
@@ -42,6 +45,13 @@ class FolderLevels : public LevelSource {
     std::optional<TextComparison> compare_text(const std::string& left, const std::string& right,
                                                const LineRules& rules,
                                                FileDigests* digests) override;
+    std::optional<TextComparison> compare_one_sided(const std::string& path,
+                                                    MissingSide missing, const LineRules& rules,
+                                                    FileDigests* digests,
+                                                    std::string* why) override;
+    std::vector<OneSidedFile> one_sided_files() override;
+    std::optional<std::string> read_one_sided(const OneSidedFile& file, FileDigests* digests,
+                                              std::string* why) override;
     PlainVerdict untext_verdict(const std::string& left, const std::string& right,
                                 FileDigests* digests) override;
     bool compares_ahead() const override { return true; }
@@ -52,8 +62,15 @@ class FolderLevels : public LevelSource {
 
     std::vector<ExcludedName> excluded_;
     std::vector<std::string> patterns_;
-    // The pairs of folders still to read, the next one last.
-    std::vector<std::pair<std::string, std::string>> pending_;
+    OneSided one_sided_;
+    std::pair<std::string, std::string> tops_;
+    // The pairs of folders still to read, the next one last; `missing` names
+    // the side of a folder found on one side only.
+    struct PendingPair {
+        std::string left, right;
+        MissingSide missing;
+    };
+    std::vector<PendingPair> pending_;
     std::set<std::pair<NodeId, NodeId>> visited_;
 
     // Last, so destroyed first: the worker stops while what it reads still is.

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/temp_dir.h"
@@ -34,7 +35,7 @@ TEST_P(FolderLevelsTest, ComeDepthFirstInNameOrderWithEachEntrysKind) {
     fs::create_directory_symlink(".", dir.file("L/loop"), no_links);
     fs::create_directory_symlink(".", dir.file("R/loop"), no_links);
 
-    FolderLevels levels(dir.file("L"), dir.file("R"), {}, {}, GetParam());
+    FolderLevels levels(dir.file("L"), dir.file("R"), {}, {}, OneSided::kNamed, GetParam());
     struct Want {
         std::string left;
         std::vector<std::pair<std::string, EntryKind>> entries;
@@ -66,10 +67,53 @@ TEST_P(FolderLevelsTest, ComeDepthFirstInNameOrderWithEachEntrysKind) {
     levels.finish();
 }
 
+// With new files shown, a file with contents on one side only is an entry
+// to compare with nothing, and a folder on one side only is walked alone;
+// an empty file and a name on the ignore list stay as they were.
+TEST_P(FolderLevelsTest, NewFilesAreShownAndNewFoldersWalked) {
+    testing::TempDir dir;
+    fs::create_directories(dir.file("L"));
+    fs::create_directories(dir.file("R/new/deeper"));
+    fs::create_directories(dir.file("R/new/CVS"));
+    dir.write("L/gone.txt", "old\n");
+    dir.write("L/empty.txt", "");
+    dir.write("R/new/a.txt", "a\n");
+    dir.write("R/new/deeper/b.txt", "b\n");
+
+    FolderLevels levels(dir.file("L"), dir.file("R"), {}, {}, OneSided::kShown, GetParam());
+    using Entry = std::tuple<std::string, EntryKind, MissingSide>;
+    const std::pair<std::string, std::vector<Entry>> want[] = {
+        {"L",
+         {{"empty.txt", EntryKind::kLeftOnly, MissingSide::kNeither},
+          {"gone.txt", EntryKind::kDifferingText, MissingSide::kRight},
+          {"new", EntryKind::kFolder, MissingSide::kLeft}}},
+        {"L/new",
+         {{"a.txt", EntryKind::kDifferingText, MissingSide::kLeft},
+          {"deeper", EntryKind::kFolder, MissingSide::kLeft}}},
+        {"L/new/deeper", {{"b.txt", EntryKind::kDifferingText, MissingSide::kLeft}}},
+    };
+    for (const auto& [left, entries] : want) {
+        FolderLevel level = levels.next();
+        ASSERT_TRUE(level.listing) << left << ": " << level.error.text;
+        EXPECT_EQ(level.left, dir.file(left));
+        std::vector<Entry> got;
+        for (const LevelEntry& entry : level.entries) {
+            got.emplace_back(entry.name, entry.kind, entry.missing);
+        }
+        EXPECT_EQ(got, entries) << left;
+        if (left == "L/new") {
+            ASSERT_EQ(level.listing->ignored.size(), 1u);
+            EXPECT_TRUE(level.listing->ignored[0].on_right);
+        }
+    }
+    EXPECT_FALSE(levels.next().listing);
+    levels.finish();
+}
+
 TEST_P(FolderLevelsTest, AFolderThatCannotBeListedSaysWhy) {
     testing::TempDir dir;
     fs::create_directories(dir.file("L"));
-    FolderLevels levels(dir.file("L"), dir.file("missing"), {}, {}, GetParam());
+    FolderLevels levels(dir.file("L"), dir.file("missing"), {}, {}, OneSided::kNamed, GetParam());
     FolderLevel level = levels.next();
     EXPECT_FALSE(level.listing);
     EXPECT_EQ(level.error.path, dir.file("missing"));

@@ -15,6 +15,7 @@
 #include "platform/path_display.h"
 #include "report/folder_levels.h"
 #include "report/plain_verdict.h"
+#include "report/rename_search.h"
 #include "report/summary_rows.h"
 #include "report/summary_table.h"
 #include "report/text_pair_ahead.h"
@@ -41,7 +42,10 @@ std::string mismatch_warning(const std::string& left, const std::string& right,
 
 class FolderWalk {
   public:
-    FolderWalk(SummaryTable& table, LevelSource& levels) : table_(table), levels_(levels) {}
+    // With `renames` (kept by pointer), renamed pairs take the place of
+    // their added files and their removed files have no row.
+    FolderWalk(SummaryTable& table, LevelSource& levels, const FoundRenames* renames)
+        : table_(table), levels_(levels), renames_(renames) {}
 
     void walk(const std::string& dir1, const std::string& dir2) {
         if (stopped(dir1)) return;
@@ -74,16 +78,35 @@ class FolderWalk {
                                   levels_.entry_path(dir2, m.name), m));
         }
         for (size_t i = 0; i < level.entries.size(); ++i) {
-            const auto& [name, kind, digests, note] = level.entries[i];
+            const auto& [name, kind, digests, note, missing] = level.entries[i];
             std::string left_path = levels_.entry_path(dir1, name);
             if (stopped(left_path)) break;
             std::string right_path = levels_.entry_path(dir2, name);
+            const bool one_sided = kind == EntryKind::kLeftOnly || kind == EntryKind::kRightOnly ||
+                                   (missing != MissingSide::kNeither && kind != EntryKind::kFolder);
+            if (renames_ != nullptr && one_sided) {
+                const bool on_left = kind == EntryKind::kLeftOnly || missing == MissingSide::kRight;
+                if (on_left && renames_->removed.count(left_path) != 0) continue;
+                if (!on_left) {
+                    if (auto found = renames_->by_added.find(right_path);
+                        found != renames_->by_added.end()) {
+                        add_renamed(found->second);
+                        continue;
+                    }
+                }
+            }
+            if (missing != MissingSide::kNeither && kind != EntryKind::kFolder) {
+                add_one_sided(level.entries[i], left_path, right_path);
+                continue;
+            }
             switch (kind) {
                 case EntryKind::kLeftOnly:
+                    one_sided_unshown_ += !table_.options().new_files;
                     table_.add_plain_row("-", left_path, std::nullopt, PathsShown::kFullPaths, "-",
                                          digests, note);
                     break;
                 case EntryKind::kRightOnly:
+                    one_sided_unshown_ += !table_.options().new_files;
                     table_.add_plain_row("-", std::nullopt, right_path, PathsShown::kFullPaths,
                                          "-", digests, note);
                     break;
@@ -115,6 +138,9 @@ class FolderWalk {
     }
 
     size_t ignored_entries() const { return ignored_entries_; }
+    // Files found on one side only whose contents no row shows (new files
+    // not asked for), folders on one side only counted as one each.
+    size_t one_sided_unshown() const { return one_sided_unshown_; }
 
     // Waits for the pair compared ahead that no row took (the walk stopped
     // early); rethrows what its worker threw.
@@ -123,6 +149,63 @@ class FolderWalk {
     }
 
   private:
+    // An entry found on one side only, shown: its file compared with an
+    // empty one, or the row that says why it is not.
+    void add_one_sided(const LevelEntry& entry, const std::string& left_path,
+                       const std::string& right_path) {
+        FileDigests digests = entry.digests;
+        std::optional<TextComparison> comparison;
+        std::string why = entry.note;
+        if (entry.kind == EntryKind::kDifferingText) {
+            const std::string& path = entry.missing == MissingSide::kRight ? left_path : right_path;
+            comparison = levels_.compare_one_sided(path, entry.missing, table_.options().lines,
+                                                   &digests, &why);
+        }
+        table_.add_one_sided_file(left_path, right_path, entry.missing, PathsShown::kFullPaths,
+                                  std::move(comparison), digests, why);
+    }
+
+    // A renamed pair where its added file stands: the two files compared as
+    // any pair, noted as renamed.
+    void add_renamed(const RenamedFile& renamed) {
+        FileDigests digests;
+        std::string why;
+        std::optional<std::string> removed = levels_.read_one_sided(renamed.removed, &digests, &why);
+        std::optional<std::string> added;
+        if (removed) added = levels_.read_one_sided(renamed.added, &digests, &why);
+        const std::string note = renamed_note(renamed);
+        const std::string& left = renamed.removed.path;
+        const std::string& right = renamed.added.path;
+        if (!removed || !added) {
+            table_.add_renamed_pair(left, right, PathsShown::kFullPaths, std::nullopt, digests, note,
+                                    kComparisonFailed, why);
+            return;
+        }
+        if (*removed == *added) {
+            table_.add_renamed_pair(left, right, PathsShown::kFullPaths, std::nullopt, digests, note,
+                                    kNoDifference, "");
+            return;
+        }
+        const uint64_t left_size = removed->size(), right_size = added->size();
+        std::optional<TextLines> left_lines, right_lines;
+        auto head = [](const std::string& bytes) {
+            return std::string_view(bytes).substr(0, kTextTestSize);
+        };
+        if (is_text_head(head(*removed)) && is_text_head(head(*added))) {
+            left_lines = decode_text_lines(std::move(*removed));
+            if (left_lines) right_lines = decode_text_lines(std::move(*added));
+        }
+        if (!left_lines || !right_lines) {
+            table_.add_renamed_pair(left, right, PathsShown::kFullPaths, std::nullopt, digests, note,
+                                    kComparisonFailed, not_text_note(left_size, right_size));
+            return;
+        }
+        table_.add_renamed_pair(left, right, PathsShown::kFullPaths,
+                                compare_text_lines(std::move(*left_lines), std::move(*right_lines),
+                                                   table_.options().lines, left, right),
+                                digests, note, "", "");
+    }
+
     // The differing text files of entry `i` of `level`: compared ahead, or
     // now; while the detail sheet is written, the next pair of the level is
     // compared on a worker (one pair ahead at most, and only a small one).
@@ -139,6 +222,7 @@ class FolderWalk {
             for (size_t j = i + 1; j < level.entries.size(); ++j) {
                 const LevelEntry& next = level.entries[j];
                 if (next.kind != EntryKind::kDifferingText) continue;
+                if (next.missing != MissingSide::kNeither) break;
                 uint64_t bytes = (next.digests.left_seen ? next.digests.left_seen->size : 0) +
                                  (next.digests.right_seen ? next.digests.right_seen->size : 0);
                 if (bytes <= kMaxPairAheadBytes) {
@@ -204,9 +288,11 @@ class FolderWalk {
 
     SummaryTable& table_;
     LevelSource& levels_;
+    const FoundRenames* renames_;
     std::unique_ptr<TextPairAhead> ahead_;  // the next pair, compared on a worker
     bool stopped_ = false;
     size_t ignored_entries_ = 0;
+    size_t one_sided_unshown_ = 0;
 };
 
 }  // namespace
@@ -221,17 +307,31 @@ FolderWalkOutcome compare_dirs(const std::string& dir1, const std::string& dir2,
     }
     // The levels are read ahead on a worker while this thread writes.
     FolderLevels levels(dir1, dir2, std::move(excluded), table.options().excluded_patterns,
-                        table.options().parallelism);
+                        one_sided_taken(table.options()), table.options().parallelism);
     return walk_levels(levels, dir1, dir2, table);
+}
+
+OneSided one_sided_taken(const ComparisonOptions& options) {
+    if (options.new_files) return OneSided::kShown;
+    // A renamed file may lie in a folder on one side only.
+    return options.rename_threshold != 0 ? OneSided::kWalked : OneSided::kNamed;
 }
 
 FolderWalkOutcome walk_levels(LevelSource& levels, const std::string& root1,
                               const std::string& root2, SummaryTable& table) {
-    FolderWalk walk(table, levels);
+    std::optional<FoundRenames> renames;
+    if (table.options().rename_threshold != 0) {
+        renames = find_renames(levels, table.options().lines, table.options().rename_threshold);
+    }
+    FolderWalk walk(table, levels, renames ? &*renames : nullptr);
     walk.walk(root1, root2);
     walk.finish();
     levels.finish();
-    return {table.idx(), walk.ignored_entries()};
+    FolderWalkOutcome outcome{table.idx(), walk.ignored_entries(), walk.one_sided_unshown()};
+    if (renames && renames->likeness_skipped) {
+        outcome.renames_unsought = {renames->left_files, renames->right_files};
+    }
+    return outcome;
 }
 
 }  // namespace vantrel

@@ -4,7 +4,9 @@
 #define VANTREL_REPORT_FOLDER_WALK_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "report/level_source.h"
 #include "report/summary_table.h"
@@ -17,7 +19,16 @@ struct FolderWalkOutcome {
     // Entries on the ignore list or matching an excluded pattern, on either
     // side, found and not entered.
     size_t ignored_entries;
+    // Entries found on one side only whose contents no row shows (new files
+    // not asked for): files, and folders counted as one each.
+    size_t one_sided_unshown = 0;
+    // Renames were looked for among identical files only: the files found
+    // on one side only, left and right, were more than the limit.
+    std::optional<std::pair<size_t, size_t>> renames_unsought = std::nullopt;
 };
+
+// How the walk takes what it finds on one side only under `options`.
+OneSided one_sided_taken(const ComparisonOptions& options);
 
 // Writes the rows for folders `dir1` (left) and `dir2` (right) and everything
 // below them to `table` from its next row on, each showing full paths, with a

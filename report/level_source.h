@@ -5,9 +5,11 @@
 #ifndef VANTREL_REPORT_LEVEL_SOURCE_H_
 #define VANTREL_REPORT_LEVEL_SOURCE_H_
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "compare/file_digest.h"
 #include "compare/text_pair.h"
@@ -16,6 +18,16 @@
 #include "text/line_rules.h"
 
 namespace vantrel {
+
+// A file found on one side only, anywhere below the two tops: what the
+// search for renamed files reads.
+struct OneSidedFile {
+    std::string path;       // as the walk names it (entry_path() from its side's top)
+    std::string tree_path;  // below the top, "/" between names
+    bool on_left = false;
+    uint64_t size = 0;
+    std::string object = {};  // a commit's blob; "" for a file on disk
+};
 
 class LevelSource {
   public:
@@ -39,6 +51,27 @@ class LevelSource {
                                                        const std::string& right,
                                                        const LineRules& rules,
                                                        FileDigests* digests) = 0;
+
+    // The file `path` of an entry found on one side only (`missing` names
+    // the other side), against an empty file (compare_with_nothing); nothing
+    // when it cannot be read or is not text, and then `why` is the note of
+    // its row. The digest of what was read goes to `digests`.
+    virtual std::optional<TextComparison> compare_one_sided(const std::string& path,
+                                                            MissingSide missing,
+                                                            const LineRules& rules,
+                                                            FileDigests* digests,
+                                                            std::string* why) = 0;
+
+    // Every file found on one side only below the two tops, listed apart
+    // from the levels (before the walk, which places a renamed pair by its
+    // added file): the left ones, then the right ones.
+    virtual std::vector<OneSidedFile> one_sided_files() = 0;
+
+    // The bytes of `file`, read whole; its side's digest and facts go to
+    // `digests`. Nothing when it cannot be read: then `why` says so, as a
+    // row's note does.
+    virtual std::optional<std::string> read_one_sided(const OneSidedFile& file,
+                                                      FileDigests* digests, std::string* why) = 0;
 
     // The verdict of a pair that compare_text() could not decode, as
     // judge_by_bytes() gives it.

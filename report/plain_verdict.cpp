@@ -51,6 +51,11 @@ std::string not_text_note(uint64_t left_size, uint64_t right_size) {
            " bytes, R: " + with_thousands(right_size) + " bytes)";
 }
 
+std::string one_sided_not_text_note(bool on_left, uint64_t size) {
+    return std::string("テキストではないファイル：片側のみ (") + (on_left ? "L: " : "R: ") +
+           with_thousands(size) + " bytes)";
+}
+
 std::string unreadable_note(std::string_view reasons) {
     return "読み取れません: " + std::string(reasons);
 }

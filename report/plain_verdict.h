@@ -33,6 +33,10 @@ struct PlainVerdict {
 // "テキストではないファイル：内容が異なります (L: 2,000 bytes, R: 2,001 bytes)".
 std::string not_text_note(uint64_t left_size, uint64_t right_size);
 
+// "テキストではないファイル：片側のみ (R: 2,001 bytes)": a file found on one
+// side only (the right when `on_left` is false) that is not text.
+std::string one_sided_not_text_note(bool on_left, uint64_t size);
+
 // "読み取れません: " and `reasons`, e.g. "L: Permission denied".
 std::string unreadable_note(std::string_view reasons);
 

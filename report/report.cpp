@@ -2,6 +2,7 @@
 // and credit line.
 #include "report/report.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "base/dlog.h"
 #include "base/report_progress.h"
 #include "compare/folder_compare.h"
+#include "compare/rename_pairs.h"
 #include "platform/clock.h"
 #include "platform/file_io.h"
 #include "platform/path_display.h"
@@ -145,10 +147,9 @@ void write_notes(Sheet& ws, uint32_t last) {
 
 // Under the notes of a folder comparison: which names were never compared
 // (the fixed list and the excluded patterns), and how many entries of this
-// report that left out; `then` follows in the same cell. A list of patterns
-// too long for the cell is cut, saying how many it left out.
-std::string ignored_note(size_t ignored_entries, const std::vector<std::string>& excluded_patterns,
-                         std::string_view then) {
+// report that left out. A list of patterns too long for the cell is cut,
+// saying how many it left out.
+std::string ignored_note(size_t ignored_entries, const std::vector<std::string>& excluded_patterns) {
     std::string names;
     for (std::string_view name : kIgnoredNames) {
         names += (names.empty() ? "" : ", ") + std::string(name);
@@ -159,24 +160,44 @@ std::string ignored_note(size_t ignored_entries, const std::vector<std::string>&
         "（フォルダの中も見ていません）：" +
         names;
     const std::string closing =
-        "　（この報告で除外したもの：" + std::to_string(ignored_entries) + " 件）" + std::string(then);
+        "　（この報告で除外したもの：" + std::to_string(ignored_entries) + " 件）";
     return list_in_cell(opening, excluded_patterns, ", ", closing);
 }
 
-// The row after the notes says what the report did not compare: in a folder
-// comparison, the names left out (`ignored_entries`); then, when there are
-// any, the pairs whose rows say "比較失敗", which no detail sheet shows and
-// no OK/NG check covers, so that no one signs without seeing them.
-void write_uncompared_note(Sheet& ws, uint32_t last, std::optional<size_t> ignored_entries,
-                           const std::vector<std::string>& excluded_patterns,
-                           uint64_t failed_rows) {
-    std::string failed;
-    if (failed_rows > 0) {
-        failed = "　・内容を比較していないファイルの差分：" + std::to_string(failed_rows) + " 件";
+// The rows after the notes say what the report did not compare, one note a
+// row from `first` on: in a folder comparison, the names left out
+// (`walked->ignored_entries`) and the entries found on one side only whose
+// contents no row shows (without -N); then, when there are any, the pairs
+// whose rows say "比較失敗", which no detail sheet shows and no OK/NG check
+// covers, so that no one signs without seeing them. Returns the row after
+// the last note.
+uint32_t write_uncompared_notes(Sheet& ws, uint32_t first,
+                                const std::optional<FolderWalkOutcome>& walked,
+                                const std::vector<std::string>& excluded_patterns,
+                                uint64_t failed_rows) {
+    uint32_t row = first;
+    if (walked) {
+        ws.text(row++, 2, ignored_note(walked->ignored_entries, excluded_patterns));
+        if (walked->renames_unsought) {
+            ws.text(row++, 2,
+                    "　・片側にしかないファイルが多いため (L: " +
+                        with_thousands(walked->renames_unsought->first) + " 件, R: " +
+                        with_thousands(walked->renames_unsought->second) +
+                        " 件)、名前変更は内容が同じファイルだけを対にしています (-M の上限 " +
+                        with_thousands(kRenameCandidateLimit) + " 件)");
+        }
+        if (walked->one_sided_unshown > 0) {
+            ws.text(row++, 2,
+                    "　・片側にしかないファイル・フォルダ：" +
+                        std::to_string(walked->one_sided_unshown) +
+                        " 件（内容は示していません。-N で詳細シートに示します）");
+        }
     }
-    const std::string text =
-        ignored_entries ? ignored_note(*ignored_entries, excluded_patterns, failed) : failed;
-    if (!text.empty()) ws.text(last + 11, 2, text);
+    if (failed_rows > 0) {
+        ws.text(row++, 2,
+                "　・内容を比較していないファイルの差分：" + std::to_string(failed_rows) + " 件");
+    }
+    return row;
 }
 
 // The reviewers' verdicts in J and K of the table rows, "NG" in red and "OK"
@@ -194,7 +215,7 @@ void highlight_verdicts(Sheet& ws, uint32_t last) {
 
 // Above the table, how many differing rows took an earlier review's marks
 // and how many are new to review; in the notes, how carried marks look.
-void write_carried(Sheet& ws, uint32_t last, const CarriedReview& earlier,
+void write_carried(Sheet& ws, uint32_t note_row, const CarriedReview& earlier,
                    const SummaryTable& table) {
     const uint64_t carried = table.carried_rows();
     const uint64_t fresh = table.differing_rows() - carried;
@@ -202,7 +223,7 @@ void write_carried(Sheet& ws, uint32_t last, const CarriedReview& earlier,
             "前回の報告から記入を引き継いだ差分行：" + std::to_string(carried) +
                 " 行　確認が必要な差分行：" + std::to_string(fresh) + " 行　（引き継ぎ元：" +
                 display_full_path(absolute_path(earlier.path())) + "）");
-    ws.text(last + 12, 2,
+    ws.text(note_row, 2,
             "　・詳細シートの ＢＣＥＦ列 で 青の斜体・薄い青の塗り の記入は、前回の報告の、"
             "同じファイルで左右の内容がまったく同じ差分行から引き継いだものです");
     dlog("-, Carried the reviewers' marks of " + std::to_string(carried) + " of " +
@@ -296,13 +317,14 @@ std::optional<std::string> refusal_of_target(const std::string& report_path,
 struct ComparedSides {
     std::string left_shown, right_shown;
     CompareRoot left_root, right_root;
-    std::function<std::optional<size_t>(SummaryTable&)> write_rows;
+    std::function<std::optional<FolderWalkOutcome>(SummaryTable&)> write_rows;
 };
 
 // The rows of two paths: two files, two folders, or the row of a pair that
 // cannot be compared.
-std::optional<size_t> write_path_rows(const std::string& left_path, const std::string& right_path,
-                                      SummaryTable& table) {
+std::optional<FolderWalkOutcome> write_path_rows(const std::string& left_path,
+                                                 const std::string& right_path,
+                                                 SummaryTable& table) {
     PathKind left = path_kind(left_path);
     PathKind right = path_kind(right_path);
     if (left == PathKind::kFile && right == PathKind::kFile) {
@@ -312,7 +334,7 @@ std::optional<size_t> write_path_rows(const std::string& left_path, const std::s
             table.add_untext_pair(left_path, right_path, PathsShown::kBaseNames);
         }
     } else if (left == PathKind::kFolder && right == PathKind::kFolder) {
-        return compare_dirs(left_path, right_path, table).ignored_entries;
+        return compare_dirs(left_path, right_path, table);
     } else {
         log_uncomparable(left_path, left, right_path, right);
         table.add_plain_row("-", left_path, right_path, PathsShown::kBaseNames, kComparisonFailed,
@@ -337,8 +359,8 @@ ReportOutcome build_and_save(const std::string& report_path, const ComparedSides
     // The detail sheets of every report are numbered from 1.
     ComparedRecord record(sides.left_root, sides.right_root);
     SummaryTable table(book, ws, kTableHeaderRow + 1, options, record, earlier);
-    // The entries ignored, for a folder comparison.
-    const std::optional<size_t> ignored_entries = sides.write_rows(table);
+    // What a folder comparison left out.
+    const std::optional<FolderWalkOutcome> walked = sides.write_rows(table);
     uint32_t idx = table.idx();
     uint32_t table_end = idx;
     uint32_t last = table_end - 1;
@@ -351,9 +373,15 @@ ReportOutcome build_and_save(const std::string& report_path, const ComparedSides
     ws.frame(kTableHeaderRow, summary_col::C, last, summary_col::K, thin(kDarkGrey));
     highlight_verdicts(ws, last);
     write_notes(ws, last);
-    write_uncompared_note(ws, last, ignored_entries, options.excluded_patterns,
-                          table.failed_rows());
-    if (earlier != nullptr) write_carried(ws, last, *earlier, table);
+    // The notes of what was not compared, one a row, then how carried marks
+    // look, then the credit line: where the notes of a short report have
+    // always stood, further down only when there are more.
+    uint32_t after_notes = write_uncompared_notes(ws, last + 11, walked,
+                                                  options.excluded_patterns, table.failed_rows());
+    if (earlier != nullptr) {
+        after_notes = std::max(after_notes, last + 12);
+        write_carried(ws, after_notes++, *earlier, table);
+    }
     write_record(book, record, options, run_time);
     auto end = std::chrono::steady_clock::now();
     ws.hide_gridlines();
@@ -370,7 +398,7 @@ ReportOutcome build_and_save(const std::string& report_path, const ComparedSides
         format_time(std::chrono::duration<double>(end - start).count()) + " second.";
     Style link;
     link.hyperlink = true;
-    ws.web_link(last + 13, 2, credit_url, credit, link);
+    ws.web_link(std::max(last + 13, after_notes), 2, credit_url, credit, link);
 
     book.set_creator(toolname);
     progress_saving();
@@ -502,11 +530,12 @@ ReportOutcome write_commits_report(const std::string& report_path,
         right ? CompareRoot{right_tree->top,
                             commit_record_root(work_top, right->commit.id.hex)}
               : CompareRoot{repository.path(), ""},
-        [&](SummaryTable& table) -> std::optional<size_t> {
+        [&](SummaryTable& table) -> std::optional<FolderWalkOutcome> {
             std::optional<CommitLevels> levels;
             if (right_tree) {
                 levels.emplace(repository, left_tree, *right_tree, paths,
-                               options.excluded_patterns, options.parallelism);
+                               options.excluded_patterns, one_sided_taken(options),
+                               options.parallelism);
             } else {
                 WorkTree work = WorkTree::of(repository, untracked);
                 // The report may be written into the working tree: its
@@ -517,9 +546,10 @@ ReportOutcome write_commits_report(const std::string& report_path,
                     }
                 }
                 levels.emplace(repository, left_tree, std::move(work), paths,
-                               options.excluded_patterns, options.parallelism);
+                               options.excluded_patterns, one_sided_taken(options),
+                               options.parallelism);
             }
-            return walk_levels(*levels, left_tree.top, right_top, table).ignored_entries;
+            return walk_levels(*levels, left_tree.top, right_top, table);
         }};
     const std::string carry = display_full_path(carry_from);
     // A chosen target inside the working tree would change what is compared,

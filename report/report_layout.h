@@ -43,13 +43,18 @@ constexpr uint16_t A = 1, B = 2, C = 3, D = 4, E = 5, F = 6, G = 7, H = 8, I = 9
 inline constexpr uint32_t kFirstDetailRow = 3;
 
 // The detail sheet's header texts in row 1, B to F: a sheet with these is a
-// detail sheet (I1 names the left file).
+// detail sheet (I1 names the left file; K1 the right one when I1 reads
+// kAbsentSide).
 inline constexpr std::pair<uint16_t, std::string_view> kDetailHeader[] = {
     {detail_col::B, check1},
     {detail_col::C, check2},
     {detail_col::D, "差分有無"},
     {detail_col::E, "差分理由"},
     {detail_col::F, "備考"}};
+
+// What stands for a side that is not there: in D or E of a summary row, and
+// in I1 or K1 of the detail sheet of a file found on the other side only.
+inline constexpr std::string_view kAbsentSide = "存在しない";
 
 // What column D of a differing row holds (the summary's formulas count it).
 inline constexpr std::string_view kDifferenceMark = "x";

@@ -16,10 +16,8 @@
 namespace vantrel {
 namespace {
 
-constexpr std::string_view kMissing = "存在しない";
-
 std::string shown_path(std::optional<std::string_view> path, PathsShown shown) {
-    if (!path) return std::string(kMissing);
+    if (!path) return std::string(kAbsentSide);
     return shown == PathsShown::kBaseNames ? base_name(*path) : display_full_path(*path);
 }
 
@@ -65,8 +63,9 @@ std::string SummaryTable::next_sheet_title(std::string_view text) {
 }
 
 void SummaryTable::add_linked_row(const Sheet& ws, const DetailSheetOutcome& filled,
-                                  std::string_view left_path, std::string_view right_path,
-                                  PathsShown shown, const FileDigests& known) {
+                                  std::optional<std::string_view> left_path,
+                                  std::optional<std::string_view> right_path, PathsShown shown,
+                                  const FileDigests& known, std::string_view first_note) {
     using namespace summary_col;
     const uint32_t idx = idx_++;
     progress_entry_done();
@@ -74,10 +73,11 @@ void SummaryTable::add_linked_row(const Sheet& ws, const DetailSheetOutcome& fil
     Style link;
     link.hyperlink = true;
     summary_.internal_link(idx, C, "'" + t + "'!A1", t, link);
-    record_.add(shown_path(left_path, shown), left_path, right_path, known);
+    record_.add(shown_path(left_path ? left_path : right_path, shown), left_path, right_path,
+                known);
     summary_.text(idx, D, shown_path(left_path, shown));
     summary_.text(idx, E, shown_path(right_path, shown));
-    summary_.text(idx, F, base_name(left_path));
+    summary_.text(idx, F, base_name(left_path ? *left_path : *right_path));
     std::string row = std::to_string(idx);
     // Each formula is stored with its value as the sheet stands now, for the
     // readers that do not recalculate.
@@ -99,9 +99,10 @@ void SummaryTable::add_linked_row(const Sheet& ws, const DetailSheetOutcome& fil
     auto outcome = [&](uint64_t checked) { return checked == differing ? "OK" : "NG"; };
     summary_.formula_text(idx, J, check('B'), outcome(filled.rows_with_check1));
     summary_.formula_text(idx, K, check('C'), outcome(filled.rows_with_check2));
-    const std::string note =
-        joined_notes(joined_notes(filled.note, changed_note(left_path, right_path, known)),
-                     moved_blocks_note(filled));
+    const std::string note = joined_notes(
+        joined_notes(joined_notes(std::string(first_note), filled.note),
+                     changed_note(left_path, right_path, known)),
+        moved_blocks_note(filled));
     if (!note.empty()) summary_.text(idx, L, note);
 }
 
@@ -119,7 +120,7 @@ void SummaryTable::add_plain_row(std::string_view title, std::optional<std::stri
     summary_.text(idx, E, shown_path(right_path, shown));
     // The left name, unless the left side is missing or the right path ends
     // in a separator (then the right one, which may be empty).
-    const std::string right = right_path ? base_name(*right_path) : std::string(kMissing);
+    const std::string right = right_path ? base_name(*right_path) : std::string(kAbsentSide);
     summary_.text(idx, F, left_path && !right.empty() ? base_name(*left_path) : right);
     summary_.text(idx, G, text);
     summary_.number(idx, H, 0);
@@ -164,20 +165,60 @@ void SummaryTable::add_compared_text_pair(const std::string& left_path,
         add_untext_pair(left_path, right_path, shown, digests);
         return;
     }
+    add_detail_sheet(left_path, right_path, record_.relative_entry(left_path), shown, *comparison,
+                     digests);
+}
+
+void SummaryTable::add_one_sided_file(const std::string& left_path, const std::string& right_path,
+                                      MissingSide missing, PathsShown shown,
+                                      std::optional<TextComparison> comparison,
+                                      const FileDigests& digests, std::string_view why) {
+    std::optional<std::string_view> left(left_path), right(right_path);
+    (missing == MissingSide::kLeft ? left : right) = std::nullopt;
+    if (!comparison) {
+        dlog("w, " + escape_invalid_utf8(left ? *left : *right) + ": " + std::string(why));
+        add_plain_row("-", left, right, shown, kComparisonFailed, digests, why);
+        return;
+    }
+    // An earlier review's sheet of the entry is found by where its left
+    // side is or would be.
+    add_detail_sheet(left, right, record_.relative_entry(left_path), shown, *comparison, digests);
+}
+
+void SummaryTable::add_renamed_pair(const std::string& left_path, const std::string& right_path,
+                                    PathsShown shown, std::optional<TextComparison> comparison,
+                                    const FileDigests& digests, std::string_view note,
+                                    std::string_view text, std::string_view why) {
+    if (!comparison) {
+        const std::string noted = joined_notes(std::string(note), why);
+        dlog("w, " + escape_invalid_utf8(left_path) + ", " + escape_invalid_utf8(right_path) + ": " +
+             noted);
+        add_plain_row("-", left_path, right_path, shown, text, digests, noted);
+        return;
+    }
+    // A renamed file's earlier sheet is the one of its new name.
+    add_detail_sheet(left_path, right_path, record_.relative_entry_on_right(right_path), shown,
+                     *comparison, digests, note);
+}
+
+void SummaryTable::add_detail_sheet(std::optional<std::string_view> left_path,
+                                    std::optional<std::string_view> right_path,
+                                    const std::optional<std::string>& entry, PathsShown shown,
+                                    const TextComparison& comparison, const FileDigests& digests,
+                                    std::string_view first_note) {
     Sheet& ws = book_.add_sheet(next_sheet_title("sh"), SheetMode::kStreamed);
     progress_sheet_started(ws.title());
     SheetReview* earlier = nullptr;
-    if (earlier_ != nullptr) {
-        if (std::optional<std::string> entry = record_.relative_entry(left_path)) {
-            earlier = earlier_->find(*entry);
-        }
-    }
+    if (earlier_ != nullptr && entry) earlier = earlier_->find(*entry);
     DetailSheetOutcome filled =
-        write_detail_sheet(ws, left_path, right_path, *comparison, earlier, options_.moves);
+        write_detail_sheet(ws, left_path, right_path, comparison, earlier, options_.moves);
     differing_rows_ += filled.differing_rows;
     carried_rows_ += filled.carried_rows;
-    if (!filled.note.empty()) dlog("w, " + left_path + ", " + right_path + ": " + filled.note);
-    add_linked_row(ws, filled, left_path, right_path, shown, digests);
+    if (!filled.note.empty()) {
+        dlog("w, " + std::string(left_path.value_or(kAbsentSide)) + ", " +
+             std::string(right_path.value_or(kAbsentSide)) + ": " + filled.note);
+    }
+    add_linked_row(ws, filled, left_path, right_path, shown, digests, first_note);
 }
 
 }  // namespace vantrel

@@ -57,9 +57,12 @@ class SummaryTable {
     // record reads the others once for theirs); a file that changed while it
     // was compared is named in the row's note (L), e.g.
     // "比較中に変更されました (L)", after the sheet's own note.
+    // A side that is not there (nothing) shows "存在しない" as a plain row's.
+    // `first_note` goes first in the row's note.
     void add_linked_row(const Sheet& ws, const DetailSheetOutcome& filled,
-                        std::string_view left_path, std::string_view right_path, PathsShown shown,
-                        const FileDigests& known = {});
+                        std::optional<std::string_view> left_path,
+                        std::optional<std::string_view> right_path, PathsShown shown,
+                        const FileDigests& known = {}, std::string_view first_note = {});
 
     // A plain row: `title` in C, `text` in G, `note` (why the pair was not
     // compared) beside it in L. A side that does not exist (an entry found on
@@ -94,7 +97,35 @@ class SummaryTable {
                                 PathsShown shown, std::optional<TextComparison> comparison,
                                 const FileDigests& digests);
 
+    // A file found on one side only, compared with an empty file
+    // (compare_with_nothing): its detail sheet and linked row, every line
+    // on its side; or, when `comparison` is nothing (the file is not text or
+    // cannot be read), a "比較失敗" row noting `why`. `left_path` and
+    // `right_path` are where the two sides are or would be; `missing` says
+    // which is not there.
+    void add_one_sided_file(const std::string& left_path, const std::string& right_path,
+                            MissingSide missing, PathsShown shown,
+                            std::optional<TextComparison> comparison, const FileDigests& digests,
+                            std::string_view why);
+
+    // A removed file (`left_path`) and the added one it became
+    // (`right_path`), noted `note` ("名前変更: …"): with `comparison`, their
+    // detail sheet and linked row; else a plain row reading `text` ("なし"
+    // for identical files, "比較失敗" with `why` after the note).
+    void add_renamed_pair(const std::string& left_path, const std::string& right_path,
+                          PathsShown shown, std::optional<TextComparison> comparison,
+                          const FileDigests& digests, std::string_view note,
+                          std::string_view text, std::string_view why);
+
   private:
+    // A new detail sheet of `comparison` and its linked row, noted
+    // `first_note`; an earlier review's sheet is looked up by `entry`.
+    void add_detail_sheet(std::optional<std::string_view> left_path,
+                          std::optional<std::string_view> right_path,
+                          const std::optional<std::string>& entry, PathsShown shown,
+                          const TextComparison& comparison, const FileDigests& digests,
+                          std::string_view first_note = {});
+
     Workbook& book_;
     Sheet& summary_;
     const ComparisonOptions& options_;

@@ -8,6 +8,7 @@
 
 #include "base/constants.h"
 #include "base/printable_text.h"
+#include "compare/rename_pairs.h"
 #include "platform/command_line_words.h"
 #include "platform/error.h"
 #include "platform/file_io.h"
@@ -58,9 +59,10 @@ std::string modes_text() {
            "No arguments: a window with two path fields, Browse buttons and Submit;\n"
            "under them, check boxes for -b, -w, -B, -i and --moves, a field for one\n"
            "-I pattern, a field for -x patterns (separated by blanks) and one for an\n"
-           "earlier report to carry marks from (--carry), with its own Browse.\n"
-           "-b, -w, -B, -i, --moves, -I, -x and -X work alike with one path and with\n"
-           "two; the summary sheet and the log state the ones used. Example (the\n"
+           "earlier report to carry marks from (--carry), with its own Browse, and\n"
+           "check boxes for -N and -M.\n"
+           "-b, -w, -B, -i, --moves, -N, -M, -I, -x and -X work alike with one path and\n"
+           "with two; the summary sheet and the log state the ones used. Example (the\n"
            "pattern in double quotes, which a POSIX shell and cmd.exe both take away):\n"
            "  " +
            name +
@@ -79,8 +81,9 @@ std::string modes_text() {
            "--git REV1 [REV2] (inside a repository, or -C DIR): the folder report of\n"
            "two commits read from the repository, no checkout; without REV2, REV1\n"
            "against the working tree (--untracked: with the files git does not track).\n"
-           "Paths after \"--\" limit it, read as git reads them (from DIR with -C;\n"
-           "'*.md' matches at any depth). Example:\n"
+           "Files on one side only show their lines, as with -N (--no-new-file: names\n"
+           "only). Paths after \"--\" limit it, read as git reads them (from DIR with\n"
+           "-C; '*.md' matches at any depth). Example:\n"
            "  " +
            name + " --git v1.4 v1.5 -o release.xlsx -- src docs";
 }
@@ -92,6 +95,10 @@ struct OptionWords {
     bool ignore_blank_lines = false;
     bool ignore_case = false;
     bool moves = false;
+    bool new_file = false;
+    bool no_new_file = false;
+    std::string find_renames;  // "" when not given
+    bool no_renames = false;
     std::vector<std::string> ignored_lines;
     std::vector<std::string> excluded;
     std::vector<std::string> exclude_files;
@@ -120,6 +127,19 @@ std::unique_ptr<CLI::App> make_parser(CommandLine& args, OptionWords& options) {
                   "Note moved blocks: a run of 3 or more differing lines (20 letters or digits or "
                   "more) removed in one place and added in another keeps its x; column M of the "
                   "detail sheet says where the other copy begins");
+    app->add_flag("-N,--new-file", options.new_file,
+                  "In folder comparisons, a file found on one side only gets a detail sheet of "
+                  "its lines against nothing, and a folder on one side only is walked for such "
+                  "files (the default with --git)");
+    app->add_flag("--no-new-file", options.no_new_file,
+                  "With --git: files on one side only are rows without their contents");
+    app->add_option("-M,--find-renames", options.find_renames,
+                    "Pair a removed and an added file anywhere in the compared trees whose lines "
+                    "are at least N% alike (default 50; -M90% or, as git reads it, -M9): one row "
+                    "where the new name stands, noted as renamed (the default with --git)")
+        ->type_name("[N]");
+    app->add_flag("--no-renames", options.no_renames,
+                  "With --git: a renamed file is a removal and an addition");
     app->add_option("-I,--ignore-matching-lines", options.ignored_lines,
                     "Lines in which RE is found (a Perl-compatible regular expression, PCRE2, "
                     "searched in the line as read) take no part in the match, as blank lines do "
@@ -171,6 +191,26 @@ std::optional<std::vector<std::string>> read_patterns(const std::string& path, E
         at = end + 1;
     }
     return patterns;
+}
+
+// The -M value as git reads it: "90%" is 90 percent; digits without "%" are
+// a fraction with the point before them ("9" is 90 percent, "05" is 5).
+// Nothing unless it comes to 1 to 100 percent.
+std::optional<unsigned> rename_threshold(std::string_view value) {
+    const bool percent = value.ends_with('%');
+    if (percent) value.remove_suffix(1);
+    if (value.empty() || value.size() > 9 ||
+        value.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    unsigned number = static_cast<unsigned>(std::stoul(std::string(value)));
+    if (!percent) {
+        // A fraction: its first two digits are the percent.
+        const std::string digits = (std::string(value) + "00").substr(0, 2);
+        number = static_cast<unsigned>(std::stoul(digits));
+    }
+    if (number < 1 || number > 100) return std::nullopt;
+    return number;
 }
 
 ParseResult usage_error(std::ostream& err, const std::string& problem) {
@@ -237,6 +277,15 @@ ParseResult parse_words(const std::vector<std::string>& words, std::ostream& out
         args.git_paths.assign(end_of_options + 1, before.end());
         before.erase(end_of_options, before.end());
     }
+    // -M and --find-renames take their value only joined to them (-M90%,
+    // --find-renames=90%), as git's do: alone, the default.
+    for (std::string& word : before) {
+        if (word == "-M" || word == "--find-renames") {
+            word = "--find-renames=" + std::to_string(kDefaultRenameThreshold) + "%";
+        } else if (word.starts_with("-M")) {
+            word = "--find-renames=" + word.substr(2);
+        }
+    }
     std::vector<std::string> reversed(before.rbegin(), before.rend());  // CLI11's order
     try {
         app->parse(reversed);
@@ -289,6 +338,27 @@ ParseResult parse_words(const std::vector<std::string>& words, std::ostream& out
     lines.ignore_blank_lines = options.ignore_blank_lines;
     lines.ignore_case = options.ignore_case;
     args.options.moves = options.moves;
+    if (options.new_file && options.no_new_file) {
+        return usage_error(err, "-N and --no-new-file are used one at a time");
+    }
+    if (options.no_new_file && !with_git) return usage_error(err, "--no-new-file is used with --git");
+    // git diff shows an added file's content: so does the git mode.
+    args.options.new_files = options.new_file || (with_git && !options.no_new_file);
+    if (!options.find_renames.empty() && options.no_renames) {
+        return usage_error(err, "-M and --no-renames are used one at a time");
+    }
+    if (options.no_renames && !with_git) return usage_error(err, "--no-renames is used with --git");
+    if (!options.find_renames.empty()) {
+        std::optional<unsigned> threshold = rename_threshold(options.find_renames);
+        if (!threshold) {
+            return usage_error(err, "-M takes a share of lines from 1% to 100% (-M50%, -M5): " +
+                                        options.find_renames);
+        }
+        args.options.rename_threshold = *threshold;
+    } else if (with_git && !options.no_renames) {
+        // As git diff pairs renamed files.
+        args.options.rename_threshold = kDefaultRenameThreshold;
+    }
     if (std::string problem; !set_ignored_lines(options.ignored_lines, &args.options, &problem)) {
         return usage_error(err, problem);
     }

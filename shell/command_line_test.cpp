@@ -93,6 +93,12 @@ TEST(CommandLine, GitRevisionsFolderAndPaths) {
         {{"-C", "repo", "a", "b"}, {}, {}, "", "", "-C is used with --git"},
         {{"--verify", "r.xlsx", "--git", "v1"}, {}, {}, "", "", "--git is not used with --verify"},
         {{"--git"}, {}, {}, "", "", "--git takes one or two revisions"},
+        {{"--no-new-file", "a", "b"}, {}, {}, "", "", "--no-new-file is used with --git"},
+        {{"--no-renames", "a", "b"}, {}, {}, "", "", "--no-renames is used with --git"},
+        {{"-M0", "a", "b"}, {}, {}, "", "", "-M takes a share of lines from 1% to 100% (-M50%, -M5): 0"},
+        {{"-M101%", "a", "b"}, {}, {}, "", "", "-M takes a share of lines from 1% to 100% (-M50%, -M5): 101%"},
+        {{"--git", "v1", "-N", "--no-new-file"}, {}, {}, "", "",
+         "-N and --no-new-file are used one at a time"},
     };
     for (const GitCase& c : cases) {
         std::ostringstream out, err;
@@ -126,6 +132,16 @@ TEST(CommandLine, ComparisonOptions) {
         {{"-B", "-i", "a"}, "--ignore-blank-lines --ignore-case"},
         {{"--moves", "-x", "*.o", "-i", "a"}, "--ignore-case --moves --exclude=*.o"},
         {{"-x", "*.o", "--exclude=build", "a", "b"}, "--exclude=*.o --exclude=build"},
+        {{"-N", "a", "b"}, "--new-file"},
+        // The git mode shows new files' contents unless told not to.
+        {{"--git", "v1"}, "--new-file --find-renames=50"},
+        {{"--git", "v1", "--no-new-file", "--no-renames"}, ""},
+        // -M as git reads it: a percent, or a fraction's digits.
+        {{"-M", "a", "b"}, "--find-renames=50"},
+        {{"-M90%", "a", "b"}, "--find-renames=90"},
+        {{"-M9", "a", "b"}, "--find-renames=90"},
+        {{"--find-renames=05", "a", "b"}, "--find-renames=5"},
+        {{"--git", "v1", "-M75%"}, "--new-file --find-renames=75"},
         {{"-X", list, "-x", "*.o", "a", "b"},
          "--exclude=*.o --exclude=*.log --exclude=build dir --exclude=#x"},
         // -I patterns in the order given, after the flags, before the -x ones.

@@ -101,12 +101,17 @@ class ReportChecks:
                     self.assertEqual(side(s), ("thin", DARK), "%s%d" % (col, row))
         for offset, text in NOTES:
             self.assertEqual(ws["B%d" % (last + offset)].value, text)
-        credit = ws["B%d" % (last + 13)]
+        # The credit line after the notes of what was not compared, one a row
+        # from last + 11: at last + 13, or lower when there are more than two.
+        credit_row = last + 13
+        while ws["B%d" % credit_row].value and not ws["B%d" % credit_row].value.startswith("Created"):
+            credit_row += 1
+        credit = ws["B%d" % credit_row]
         self.assertRegex(credit.value, r"^Created by vantrel v\.1\.05 on \d{4}/\d\d/\d\d "
                          r"\d\d:\d\d:\d\d\. It took \d+:\d\d:\d\d\.\d\d second\.$")
         self.assertEqual(credit.style, "Hyperlink")
         self.assertTrue(credit.hyperlink.target.startswith("http"))
-        self.assertEqual(ws.max_row, last + 13)
+        self.assertEqual(ws.max_row, credit_row)
 
     def check_plain_row(self, ws, row, values):
         got = [ws["%s%d" % (c, row)].value for c in "CDEFGHIJK"]

@@ -25,6 +25,7 @@ DECODING_FAILURES = ["e, Failed to open with encoding: utf-8",
                      "e, Could not open the file with any of the common encodings."]
 NOT_TEXT = "テキストではないファイル：内容が異なります (L: %s bytes, R: %s bytes)"
 UNCOMPARED = "　・内容を比較していないファイルの差分：%d 件"
+ONE_SIDED = "　・片側にしかないファイル・フォルダ：%d 件（内容は示していません。-N で詳細シートに示します）"
 NOBODY = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
 
 
@@ -167,10 +168,14 @@ class FolderTest(rc.ReportChecks, unittest.TestCase):
         self.assertEqual([ws["L%d" % r].value for r in range(22, 22 + 16)],
                          [None] * 7 + [NOT_TEXT % (4, 4)] + [None] * 3 + [NOT_TEXT % (3, 3), None,
                           "ファイルとフォルダは比較できません", None, None])
-        self.assertEqual(ws["B%d" % (21 + 16 + 11)].value,
-                         "　・フォルダの比較では、次の名前のファイル・フォルダは比較していません"
-                         "（フォルダの中も見ていません）：RCS, CVS, tags, .git, .hg, .bzr, _darcs, "
-                         "__pycache__　（この報告で除外したもの：6 件）" + UNCOMPARED % 3)
+        # One note a row: the names left out, the entries on one side only
+        # whose contents the report does not show, the pairs that failed.
+        self.assertEqual([ws["B%d" % (21 + 16 + r)].value for r in (11, 12, 13)],
+                         ["　・フォルダの比較では、次の名前のファイル・フォルダは比較していません"
+                          "（フォルダの中も見ていません）：RCS, CVS, tags, .git, .hg, .bzr, _darcs, "
+                          "__pycache__　（この報告で除外したもの：6 件）", ONE_SIDED % 3,
+                          UNCOMPARED % 3])
+        self.assertTrue(ws["B%d" % (21 + 16 + 14)].value.startswith("Created by vantrel"))
 
     def test_files_that_are_not_text(self):
         # Copies read "なし"; differing pairs that are not both text fail,
@@ -192,10 +197,10 @@ class FolderTest(rc.ReportChecks, unittest.TestCase):
         ])
         self.assertEqual([ws["L%d" % r].value for r in range(22, 26)],
                          [None, NOT_TEXT % (2, "2,064"), NOT_TEXT % ("2,000", "2,001"), None])
-        self.assertEqual(ws["B36"].value,
-                         "　・フォルダの比較では、次の名前のファイル・フォルダは比較していません"
-                         "（フォルダの中も見ていません）：RCS, CVS, tags, .git, .hg, .bzr, _darcs, "
-                         "__pycache__　（この報告で除外したもの：0 件）" + UNCOMPARED % 2)
+        self.assertEqual([ws["B36"].value, ws["B37"].value],
+                         ["　・フォルダの比較では、次の名前のファイル・フォルダは比較していません"
+                          "（フォルダの中も見ていません）：RCS, CVS, tags, .git, .hg, .bzr, _darcs, "
+                          "__pycache__　（この報告で除外したもの：0 件）", UNCOMPARED % 2])
         self.assertEqual([m for m in wr.messages(self.tmp) if m[:3] in ("e, ", "w, ")], [
             "w, %s, %s: " % self.paths("mixed.dat") + NOT_TEXT % (2, "2,064"),
             "w, %s, %s: " % self.paths("pic.png") + NOT_TEXT % ("2,000", "2,001"),
@@ -205,6 +210,108 @@ class FolderTest(rc.ReportChecks, unittest.TestCase):
         os.remove(os.path.join(self.right, "pic.png"))
         ws = wr.load(self.report())["vantrel"]
         self.assertTrue(ws["B36"].value.endswith("（この報告で除外したもの：0 件）"))
+
+    def test_new_files_shown_with_n(self):
+        # -N: a file on one side only stands against nothing on a detail
+        # sheet of its own, every line an "x" waiting for the reviewers; a
+        # folder on one side only is walked; what is not text fails with why.
+        self.both({"same.txt": b"s\n"})
+        self.tree("L", {"gone.txt": b"old one\nold two\n", "empty.txt": b""})
+        self.tree("R", {"new/a.txt": "一\n\n二\n".encode(), "new/deeper/b.txt": b"b\n",
+                        "new/pic.bin": b"\x89PNG\0" + b"\1" * 1995, "new/CVS/x": b"x"})
+        out = os.path.join(self.dir, "report.xlsx")
+        result = wr.run(["-N", "-B", self.left, self.right, "-o", out], self.tmp)
+        self.assertEqual((result.returncode, result.stdout + result.stderr), (0, b""))
+        book = wr.load(out)
+        self.assertEqual(book.sheetnames, ["vantrel", "sh001", "sh002", "sh003", "files"])
+        ws = book["vantrel"]
+        def only(name, on_left, title_or_text):
+            left, right = self.paths(name)
+            return [title_or_text, left if on_left else MISSING, MISSING if on_left else right,
+                    os.path.basename(name)]
+        rows = [[ws["%s%d" % (c, r)].value for c in "CDEF"] for r in range(22, 28)]
+        self.assertEqual(rows, [
+            only("empty.txt", True, "-"), only("gone.txt", True, "sh001"),
+            only("new/a.txt", False, "sh002"), only("new/deeper/b.txt", False, "sh003"),
+            only("new/pic.bin", False, "-"), ["-"] + list(self.paths("same.txt")) + ["same.txt"]])
+        # The values stored with the formulas: lines to review, none marked.
+        values = wr.load(out, data_only=True)["vantrel"]
+        self.assertEqual([[values["%s%d" % (c, r)].value for c in "GHJKL"] for r in range(22, 27)], [
+            ["-", 0, "-", "-", None], ["あり", 2, "NG", "NG", None], ["あり", 2, "NG", "NG", None],
+            ["あり", 1, "NG", "NG", None],
+            ["比較失敗", 0, "-", "-", "テキストではないファイル：片側のみ (R: 2,000 bytes)"]])
+        self.check_detail(book["sh001"], self.paths("gone.txt")[0], MISSING,
+                          wr.expected_rows(b"old one\nold two\n", b""),
+                          ("L: UTF-8, BOM なし, 改行 LF", "R: " + MISSING))
+        # A blank line under -B faces nothing: no difference, as between files.
+        self.check_detail(book["sh002"], MISSING, self.paths("new/a.txt")[1],
+                          [dict(row, x=bool(row["rt"])) for row in
+                           wr.expected_rows(b"", "一\n\n二\n".encode())],
+                          ("L: " + MISSING, "R: UTF-8, BOM なし, 改行 LF"))
+        # The ignored name below the new folder is counted; no one-sided note.
+        self.assertTrue(ws["B%d" % (27 + 11)].value.endswith("（この報告で除外したもの：1 件）"))
+        self.assertEqual(ws["B%d" % (27 + 12)].value, UNCOMPARED % 1)
+        # Marks on a new file's sheet carry to the next report; --verify
+        # finds every side as recorded.
+        marked = os.path.join(self.dir, "marked.xlsx")
+        book["sh002"]["B3"] = "ok"
+        book.save(marked)
+        again = os.path.join(self.dir, "again.xlsx")
+        result = wr.run(["-N", "-B", self.left, self.right, "-o", again, "--carry", marked],
+                        self.tmp)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(wr.load(again)["sh002"]["B3"].value, "ok")
+        result = wr.run(["--verify", again], self.tmp)
+        self.assertEqual((result.returncode, result.stdout), (0, b""), result.stderr)
+
+    def test_renamed_files_paired_with_m(self):
+        # -M: a removed and an added file alike enough are one row where the
+        # new name stands, compared on one sheet; the marks carry by the new
+        # name and --verify checks both paths.
+        lines = b"".join(b"line %d\n" % i for i in range(1, 11))
+        edited = b"".join(b"line %d\n" % i for i in range(1, 7)) + b"LINE 7\nLINE 8\nLINE 9\nX\n"
+        self.tree("L", {"CONTRIBUTING": b"rules\n", "docs/edited.txt": lines, "far.txt": lines})
+        self.tree("R", {"CONTRIBUTING.md": b"rules\n", "moved/edited2.txt": edited,
+                        "far2.txt": b"line 1\nline 2\nother\n" * 1 + b"a\nb\nc\nd\ne\nf\ng\n"})
+        out = os.path.join(self.dir, "report.xlsx")
+        result = wr.run(["-M", self.left, self.right, "-o", out], self.tmp)
+        self.assertEqual((result.returncode, result.stdout + result.stderr), (0, b""))
+        book = wr.load(out)
+        ws = book["vantrel"]
+        rows = [[ws["%s%d" % (c, r)].value for c in "CDE"] + [ws["L%d" % r].value]
+                for r in range(22, 26)]
+        l, r = self.left + "/", self.right + "/"
+        self.assertEqual(rows, [
+            ["-", l + "CONTRIBUTING", r + "CONTRIBUTING.md",
+             "名前変更: CONTRIBUTING → CONTRIBUTING.md (100%)"],
+            ["-", l + "far.txt", MISSING, None],
+            ["-", MISSING, r + "far2.txt", None],
+            ["sh001", l + "docs/edited.txt", r + "moved/edited2.txt",
+             "名前変更: docs/edited.txt → moved/edited2.txt (60%)"]])
+        self.assertEqual(ws["G22"].value, "なし")
+        self.assertEqual(ws["D7"].value, "名前の変わったファイルを対にする (-M50%)")
+        self.check_detail(book["sh001"], l + "docs/edited.txt", r + "moved/edited2.txt",
+                          wr.expected_rows(lines, edited))
+        book["sh001"]["B9"] = "ok"
+        marked = os.path.join(self.dir, "marked.xlsx")
+        book.save(marked)
+        again = os.path.join(self.dir, "again.xlsx")
+        result = wr.run(["-M", self.left, self.right, "-o", again, "--carry", marked], self.tmp)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(wr.load(again)["sh001"]["B9"].value, "ok")
+        result = wr.run(["--verify", again], self.tmp)
+        self.assertEqual((result.returncode, result.stdout), (0, b""), result.stderr)
+        # Past the limit of files on one side only, identical ones still pair
+        # and the notes say the others were not looked for.
+        self.tree("L", {"many/%04d.txt" % i: b"left %d\n" % i for i in range(1000)})
+        self.tree("R", {"many/%04d.new" % i: b"right %d\n" % i for i in range(1000)})
+        result = wr.run(["-M", self.left, self.right, "-o", out], self.tmp)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        ws = wr.load(out)["vantrel"]
+        notes = [ws["B%d" % r].value for r in range(ws.max_row - 4, ws.max_row)]
+        self.assertIn("　・片側にしかないファイルが多いため (L: 1,003 件, R: 1,003 件)、名前変更は内容が"
+                      "同じファイルだけを対にしています (-M の上限 1,000 件)", notes)
+        self.assertEqual(ws["L22"].value, "名前変更: CONTRIBUTING → CONTRIBUTING.md (100%)")
 
     def test_what_the_lines_do_not_show(self):
         # Pairs whose bytes differ where their lines cannot show it: the note
@@ -329,7 +436,7 @@ class FolderTest(rc.ReportChecks, unittest.TestCase):
             ["-", "mixed", "比較失敗", "ファイルとフォルダは比較できません"],
             [None, None, None, None],
         ])
-        self.assertTrue(ws["B%d" % (27 + 11)].value.endswith(UNCOMPARED % 3))
+        self.assertEqual(ws["B%d" % (27 + 12)].value, UNCOMPARED % 3)
         l, r = self.left + "/", self.right + "/"
         self.assertEqual([m for m in wr.messages(self.tmp) if m.startswith("w, ")], [
             "w, Not a file or folder: %sdangling" % r,
@@ -481,7 +588,7 @@ class FolderTest(rc.ReportChecks, unittest.TestCase):
         ws = wr.load(out)["vantrel"]
         self.assertEqual([ws["L%d" % r].value for r in range(22, 26)],
                          [None, denied % "L", denied % "L", None])
-        self.assertTrue(ws["B%d" % (25 + 11)].value.endswith(UNCOMPARED % 2))
+        self.assertEqual(ws["B%d" % (25 + 12)].value, UNCOMPARED % 2)
         self.assertEqual([m for m in wr.messages(self.tmp) if m[:3] in ("e, ", "w, ")],
                          ["e, Could not list the folder %s: Permission denied" % locked[0],
                           "w, %s, %s: " % self.paths("u.txt") + denied % "L"])

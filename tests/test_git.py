@@ -44,6 +44,8 @@ def make_repository(repo):
     git(repo, "init", "-q", "-b", "main", ".")
     write(repo, "src/a.txt", b"one\ntwo\nthree\n")
     write(repo, "src/name1.txt", b"renamed, not edited\n")
+    write(repo, "src/edited1.txt", b"".join(b"line %d\n" % i for i in range(1, 11)))
+    write(repo, "src/far1.txt", b"".join(b"far %d\n" % i for i in range(1, 11)))
     write(repo, "docs/same.txt", b"kept\n")
     write(repo, "old.txt", b"gone\n")
     write(repo, "b.bin", b"\x00\x01binary")
@@ -57,8 +59,16 @@ def make_repository(repo):
     git(repo, "tag", "v1")
     write(repo, "src/a.txt", b"one\nTWO\nthree\nfour\n")
     os.rename(os.path.join(repo, "src/name1.txt"), os.path.join(repo, "src/name2.txt"))
+    # Renamed and edited: 6 of 10 lines kept (60%); 4 of 10 (two rows).
+    os.remove(os.path.join(repo, "src/edited1.txt"))
+    write(repo, "docs/edited2.txt", b"".join(b"line %d\n" % i for i in range(1, 7)) +
+          b"".join(b"LINE %d\n" % i for i in range(7, 11)))
+    os.remove(os.path.join(repo, "src/far1.txt"))
+    write(repo, "src/far2.txt", b"".join(b"far %d\n" % i for i in range(1, 5)) +
+          b"".join(b"FAR %d\n" % i for i in range(5, 11)))
     os.remove(os.path.join(repo, "old.txt"))
     write(repo, "new.txt", b"added\n")
+    write(repo, "added/in/folder.txt", b"new folder\n")
     write(repo, "b.bin", b"\x00\x02binary")
     write(repo, "crlf.txt", b"x\r\nz\r\n")
     write(repo, "日本語.txt", "変更後\n".encode())
@@ -110,10 +120,12 @@ class GitTest(wr.OwnFolder, unittest.TestCase):
         return left, right
 
     def test_report_equals_the_checkouts_report(self):
+        # The git mode shows the files on one side only as -N does and
+        # pairs renamed files as -M does.
         git_out = self.git_report(["--git", "v1", "v2"])
         left, right = self.checkouts()
         folder_out = os.path.join(self.dir, "folders.xlsx")
-        result = wr.run([left, right, "-o", folder_out], self.tmp)
+        result = wr.run(["-N", "-M", left, right, "-o", folder_out], self.tmp)
         self.assertEqual(result.returncode, 0, result.stderr)
         g, f = openpyxl.load_workbook(git_out), openpyxl.load_workbook(folder_out)
         tops = ["%s:/" % self.short["v1"], "%s:/" % self.short["v2"]]
@@ -154,10 +166,11 @@ class GitTest(wr.OwnFolder, unittest.TestCase):
                 continue
             self.assertEqual((row[2], row[4], row[5], row[7], row[9], row[10]), by_path[path],
                              path)
-            for side, column in (("v1", 11), ("v2", 12)):
+            # Each side by its own path: a renamed file's differ.
+            for side, column, side_path in (("v1", 11, row[1]), ("v2", 12, row[6])):
                 if row[column]:
-                    self.assertEqual(row[column],
-                                     git(self.repo, "rev-parse", "%s:%s" % (side, path)).strip())
+                    self.assertEqual(row[column], git(self.repo, "rev-parse",
+                                                      "%s:%s" % (side, side_path)).strip())
         # What only the trees have.
         ws = g.worksheets[0]
         self.assertEqual(ws["D5"].value, "v1 (%s, 2026-12-01 10:00 +0900)" % self.short["v1"])
@@ -169,6 +182,35 @@ class GitTest(wr.OwnFolder, unittest.TestCase):
         link = g[link_sheet]
         self.assertEqual([link.cell(3, c).value for c in (4, 9, 11)],
                          ["x", "src/a.txt", "docs/same.txt"])
+        # An added file in a new folder: its lines on the right, each an "x".
+        added = g[git_rows["added/in/folder.txt"][0]]
+        self.assertEqual([[added.cell(r, c).value for c in (4, 9, 11)] for r in (1, 3)],
+                         [["差分有無", "存在しない", tops[1] + "added/in/folder.txt"],
+                          ["x", None, "new folder"]])
+        # Renamed files: one row where the new name stands, as git pairs
+        # them; below the threshold, a removal and an addition.
+        self.assertEqual(git_rows["src/name1.txt"][1:],
+                         ("なし", 0, "-", "-", "名前変更: src/name1.txt → src/name2.txt (100%)"))
+        renamed = {(d, e): rest for d, e, rest in table(g.worksheets[0])}[
+            (tops[0] + "src/edited1.txt", tops[1] + "docs/edited2.txt")]
+        self.assertEqual(renamed[1:3], ('=IF(H# <> 0, "あり", "なし")',
+                                        "=COUNTIF('%s'!D:D, \"x\")" % renamed[0]))
+        self.assertEqual(renamed[5], "名前変更: src/edited1.txt → docs/edited2.txt (60%)")
+        names = [entry_name(d, e, tops) for d, e, _ in table(g.worksheets[0])]
+        self.assertNotIn("docs/edited2.txt", names)
+        self.assertIn("src/far1.txt", names)
+        self.assertIn("src/far2.txt", names)
+        status = git(self.repo, "diff", "--name-status", "-M", "v1", "v2")
+        # git pairs the same files (its share counts bytes, not lines).
+        self.assertRegex(status, r"\nR0[5-6]\d\tsrc/edited1.txt\tdocs/edited2.txt\n")
+        self.assertIn("\nD\tsrc/far1.txt\nA\tsrc/far2.txt\n", status)
+        # --no-new-file: names only, as before.
+        names_only = openpyxl.load_workbook(self.git_report(
+            ["--git", "v1", "v2", "--no-new-file", "--no-renames"], "names.xlsx"))
+        rows = {entry_name(d, e, tops): rest for d, e, rest in table(names_only.worksheets[0])}
+        self.assertEqual([rows[name][:2] for name in ("added", "new.txt", "old.txt")],
+                         [("-", "-")] * 3)
+        self.assertNotIn("added/in/folder.txt", rows)
 
     def test_working_tree_as_the_right_side(self):
         # A clean working tree at v2 reads as v2 itself, but for its names.
@@ -197,7 +239,8 @@ class GitTest(wr.OwnFolder, unittest.TestCase):
                 wb = openpyxl.load_workbook(os.path.join(self.repo, made))
                 rows = {entry_name(d, e, tops): rest for d, e, rest in table(wb.worksheets[0])}
                 changed = {k: v[1] for k, v in rows.items() if v[1] != "なし"}
-                self.assertEqual(changed["new.txt"], "-")
+                # Gone from the working tree: its lines on the left.
+                self.assertTrue(changed["new.txt"].startswith("=IF(H#"))
                 self.assertTrue(changed["docs/same.txt"].startswith("=IF(H#"))
                 self.assertEqual("untracked.txt" in changed, untracked)
                 self.assertNotIn(made, rows)
@@ -230,7 +273,7 @@ class GitTest(wr.OwnFolder, unittest.TestCase):
         same = ("なし", None)
         cases = [
             # revisions, the rows of "link" and "to-link" (verdict, note)
-            (["v2", "v3"], {"link": ("あり", to_file), "to-link": ("-", None)}),
+            (["v2", "v3"], {"link": ("あり", to_file)}),
             (["v3", "v4"], {"link": same, "to-link": ("あり", to_link)}),
             (["v3"], {"link": same, "to-link": same}),  # the file is back, as at v3
             (["v4"], {"link": same, "to-link": ("あり", to_file)}),
@@ -290,8 +333,11 @@ class GitTest(wr.OwnFolder, unittest.TestCase):
         ws = openpyxl.load_workbook(out).worksheets[0]
         names = [d if d != "存在しない" else e for d, e, _ in table(ws)]
         top1, top2 = "%s:/" % self.short["v1"], "%s:/" % self.short["v2"]
-        self.assertEqual(names, [top1 + "b.bin", top1 + "src/a.txt", top1 + "src/name1.txt",
-                                 top2 + "src/name2.txt"])
+        # A renamed file is one row, named by its old path in D; one whose new
+        # name lies outside the paths is a removal.
+        self.assertEqual(names, [top1 + "b.bin", top1 + "src/a.txt", top1 + "src/edited1.txt",
+                                 top1 + "src/far1.txt", top2 + "src/far2.txt",
+                                 top1 + "src/name1.txt"])
 
     def test_paths_are_read_as_git_reads_them(self):
         # v3: two folders more, one holding a .md file below another folder.
@@ -304,8 +350,15 @@ class GitTest(wr.OwnFolder, unittest.TestCase):
         os.symlink(self.repo, os.path.join(self.dir, "repo-link"))
         v1_v2 = ["--git", "v1", "v2", "--"]
         src = os.path.join(self.repo, "src")
-        texts = {"src/a.txt", "src/name1.txt", "src/name2.txt", "docs/same.txt", "old.txt",
-                 "new.txt", "crlf.txt", "日本語.txt"}
+        # The rows of v1 and v2's text files (a renamed one by its old name),
+        # and of v2's against the working tree at v3.
+        texts = {"src/a.txt", "src/name1.txt", "src/edited1.txt", "src/far1.txt", "src/far2.txt",
+                 "docs/same.txt", "old.txt", "new.txt", "added/in/folder.txt", "crlf.txt",
+                 "日本語.txt"}
+        work_texts = {"src/a.txt", "src/name2.txt", "docs/edited2.txt", "src/far2.txt",
+                      "docs/same.txt", "new.txt", "added/in/folder.txt", "crlf.txt", "日本語.txt",
+                      "extra2/y.txt"}
+        in_src = {"src/a.txt", "src/name1.txt", "src/edited1.txt", "src/far1.txt", "src/far2.txt"}
         cases = [
             # name, arguments, folder, environment, entries of the report
             ("relative to a subfolder", v1_v2 + ["a.txt", "../b.bin"], src, {},
@@ -317,18 +370,19 @@ class GitTest(wr.OwnFolder, unittest.TestCase):
              ["-C", "repo-link/docs"] + v1_v2 + ["same.txt", "../src/a.txt"], self.dir, {},
              {"docs/same.txt", "src/a.txt"}),
             ("a wildcard matches at any depth", v1_v2 + ["*.txt"], None, {}, texts),
-            ("a wildcard from a subfolder", v1_v2 + ["*1.txt"], src, {}, {"src/name1.txt"}),
+            ("a wildcard from a subfolder", v1_v2 + ["*1.txt"], src, {},
+             {"src/name1.txt", "src/edited1.txt", "src/far1.txt"}),
             ("a wildcard against the working tree", ["--git", "v2", "--", "*.txt"], None, {},
-             texts - {"src/name1.txt", "old.txt"} | {"extra2"}),
-            # A folder on one side only is kept when a path below it matches.
+             work_texts),
+            # A folder on one side only, named only, is kept when a path
+            # below it matches.
             ("a wildcard keeps a folder of one side by what it holds",
-             ["--git", "v2", "v3", "--", "*.md"], None, {}, {"extra"}),
+             ["--git", "v2", "v3", "--no-new-file", "--no-renames", "--", "*.md"], None, {},
+             {"extra"}),
             ("GIT_DIR and GIT_WORK_TREE, from outside", ["--git", "v1", "--", "repo/src"],
-             self.dir, {"GIT_DIR": "repo/.git", "GIT_WORK_TREE": "repo"},
-             {"src/a.txt", "src/name1.txt", "src/name2.txt"}),
+             self.dir, {"GIT_DIR": "repo/.git", "GIT_WORK_TREE": "repo"}, in_src),
             ("GIT_DIR and GIT_WORK_TREE after -C", ["-C", "repo/src", "--git", "v1", "--", "."],
-             self.dir, {"GIT_DIR": "../.git", "GIT_WORK_TREE": ".."},
-             {"src/a.txt", "src/name1.txt", "src/name2.txt"}),
+             self.dir, {"GIT_DIR": "../.git", "GIT_WORK_TREE": ".."}, in_src),
         ]
         tops = ["%s:/" % self.short[v] for v in ("v1", "v2", "v3")] + [self.repo + "/"]
         for name, args, cwd, env, entries in cases:

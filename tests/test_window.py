@@ -465,7 +465,7 @@ class WindowTest(rc.ReportChecks, unittest.TestCase):
         order = [".entry2", ".button1", ".button2", ".dropdown", ".button",
                  ".options.space_change", ".options.all_space", ".options.blank_lines",
                  ".options.case", ".options.moves", ".options.ignored_lines", ".options.exclude", ".options.carry",
-                 ".options.carry_browse", ".entry1"]
+                 ".options.carry_browse", ".options.new_files", ".options.renames", ".entry1"]
         for widget in order:
             xdo("key", "Tab")
             wait_for(lambda: self.app("focus") == widget, what="Tab to " + widget)

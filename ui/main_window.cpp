@@ -1,6 +1,8 @@
 // The main window's logic over the Toolkit interface.
 #include "ui/main_window.h"
 
+#include "compare/rename_pairs.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -64,8 +66,11 @@ std::string drop_text(std::string_view data) {
 
 ComparisonOptions options_from_controls(bool ignore_space_change, bool ignore_all_space,
                                         bool ignore_blank_lines, bool ignore_case, bool show_moves,
-                                        std::string_view patterns) {
+                                        std::string_view patterns, bool show_new_files,
+                                        bool find_renames) {
     ComparisonOptions options;
+    options.new_files = show_new_files;
+    if (find_renames) options.rename_threshold = kDefaultRenameThreshold;
     // As on the command line, -w over -b.
     if (ignore_space_change) options.lines.space = SpaceRule::kIgnoreChange;
     if (ignore_all_space) options.lines.space = SpaceRule::kIgnoreAll;
@@ -131,6 +136,10 @@ void MainWindow::long_running_task() {
             options = options_from_controls(space_change, all_space, blank_lines, letter_case,
                                             moves, toolkit_.field_text(Control::kExcludedPatterns));
             carry_from = toolkit_.field_text(Control::kCarryFrom);
+            options.new_files = toolkit_.is_checked(Control::kShowNewFiles);
+            if (toolkit_.is_checked(Control::kFindRenames)) {
+                options.rename_threshold = kDefaultRenameThreshold;
+            }
         });
         // A pattern that does not compile is told before anything runs, in
         // the command line's words.

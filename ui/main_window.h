@@ -27,20 +27,23 @@ std::string get_resource_path(std::string_view relative);
 std::string drop_text(std::string_view data);
 
 // The controls, in the order in which they are disabled and enabled.
-inline constexpr std::array<Control, 15> window_controls = {
+inline constexpr std::array<Control, 17> window_controls = {
     Control::kLeftPath,          Control::kRightPath,      Control::kCompareWhat,
     Control::kBrowseLeft,        Control::kBrowseRight,    Control::kSubmit,
     Control::kIgnoreSpaceChange, Control::kIgnoreAllSpace, Control::kIgnoreBlankLines,
     Control::kIgnoreCase,        Control::kShowMoves,      Control::kIgnoredLines,
     Control::kExcludedPatterns,
-    Control::kCarryFrom,         Control::kBrowseCarry};
+    Control::kCarryFrom,         Control::kBrowseCarry,    Control::kShowNewFiles,
+    Control::kFindRenames};
 
 // The options that the window's check boxes and pattern field give: the
 // patterns are the field's words, split at blanks (a pattern that holds a
-// blank matches it with "?").
+// blank matches it with "?"). `find_renames` looks for renames at the
+// command line's default share.
 ComparisonOptions options_from_controls(bool ignore_space_change, bool ignore_all_space,
                                         bool ignore_blank_lines, bool ignore_case, bool show_moves,
-                                        std::string_view patterns);
+                                        std::string_view patterns, bool show_new_files = false,
+                                        bool find_renames = false);
 
 // Writes a report (write_report's words): `carry_from` is the earlier report
 // whose marks are carried, "" for none.

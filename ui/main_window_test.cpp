@@ -49,6 +49,10 @@ const char* name_of(Control control) {
             return "carry";
         case Control::kBrowseCarry:
             return "carry_browse";
+        case Control::kShowNewFiles:
+            return "new_files";
+        case Control::kFindRenames:
+            return "renames";
     }
     return "?";
 }
@@ -317,10 +321,11 @@ TEST(MainWindow, RunsInAFixedOrderAndAlwaysGivesTheControlsBack) {
          nullptr,
          {save_as,
           "report /out/r.xlsx | /a | /b | --ignore-all-space --ignore-blank-lines "
-          "--ignore-case --moves --exclude=*.o --exclude=build",
+          "--ignore-case --moves --new-file --find-renames=50 --exclude=*.o --exclude=build",
           "info vantrel: /out/r.xlsx に保存しました"},
          {Control::kIgnoreSpaceChange, Control::kIgnoreAllSpace, Control::kIgnoreBlankLines,
-          Control::kIgnoreCase, Control::kShowMoves},
+          Control::kIgnoreCase, Control::kShowMoves, Control::kShowNewFiles,
+          Control::kFindRenames},
          " *.o \tbuild  "},
         // The earlier report to carry marks from goes to the report as given.
         {"carry",
@@ -389,7 +394,8 @@ TEST(MainWindow, RunsInAFixedOrderAndAlwaysGivesTheControlsBack) {
         }
         EXPECT_EQ(f.toolkit.steps, concat({{"read entry1", "read entry2", "check space_change",
                                             "check all_space", "check blank_lines", "check case",
-                                            "check moves", "read ignored_lines", "read exclude", "read carry"},
+                                            "check moves", "read ignored_lines", "read exclude", "read carry",
+                                            "check new_files", "check renames"},
                                            middle,
                                            {"pointer normal"},
                                            controls_steps("enable ")}));

@@ -50,6 +50,10 @@ std::string widget(Control control) {
             return ".options.carry";
         case Control::kBrowseCarry:
             return ".options.carry_browse";
+        case Control::kShowNewFiles:
+            return ".options.new_files";
+        case Control::kFindRenames:
+            return ".options.renames";
     }
     return ".";
 }

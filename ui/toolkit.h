@@ -34,6 +34,8 @@ enum class Control {
     kExcludedPatterns,
     kCarryFrom,  // the earlier report whose marks the new one takes; may stay empty
     kBrowseCarry,
+    kShowNewFiles,  // -N
+    kFindRenames,   // -M, at the default share
 };
 
 // What the save-as chooser is opened with.

@@ -64,6 +64,22 @@ void lay_out_options(Tcl_Interp* interp) {
                   "::vantrel::select_report"});
     call(interp, {"grid", ".options.carry_browse", "-row", "3", "-column", "5", "-sticky", "w",
                   "-padx", "2"});
+    // What the report shows besides: files on one side only, renames.
+    call(interp, {"ttk::label", ".options.show", "-text", "Show:"});
+    call(interp, {"grid", ".options.show", "-row", "4", "-column", "0", "-sticky", "w"});
+    const std::pair<std::string_view, std::string_view> shown[] = {
+        {".options.new_files", "new files' lines (-N)"},
+        {".options.renames", "renames (-M)"},
+    };
+    column = 1;
+    for (auto [path, text] : shown) {
+        const std::string variable = "::vantrel::checked(" + std::string(path) + ")";
+        Tcl_SetVar(interp, variable.c_str(), "0", TCL_GLOBAL_ONLY);
+        call(interp, {"ttk::checkbutton", path, "-text", text, "-variable", variable});
+        call(interp, {"grid", path, "-row", "4", "-column", std::to_string(column), "-columnspan",
+                      "2", "-sticky", "w", "-padx", "2"});
+        column += 2;
+    }
     call(interp, {"grid", ".options", "-row", "3", "-column", "0", "-columnspan", "3", "-sticky",
                   "w", "-padx", "3", "-pady", "2"});
 }
