@@ -76,6 +76,23 @@ std::string folder_named_from(const std::string& folder, const std::string& work
     }
 }
 
+// The folder that relative paths after "--" start from, as git has it: the
+// folder git runs in (`folder`, absolute) when it lies inside the working
+// tree, else the working tree's top (GIT_WORK_TREE elsewhere, a bare
+// repository).
+std::string paths_folder(const std::string& folder, const GitRepository& repository) {
+    if (!repository.has_work_tree()) return repository.path();
+    const std::string named = folder_named_from(folder, repository.path());
+    const std::optional<std::string> names = normal_names(named);
+    const std::optional<std::string> top = normal_names(repository.path());
+    if (names && top &&
+        (*names == *top || top->empty() ||
+         (names->starts_with(*top) && (*names)[top->size()] == '/'))) {
+        return named;
+    }
+    return repository.path();
+}
+
 // Which of `limit`'s patterns match no path on either side: the left
 // commit's tree, and the right commit's, or the index's paths (and with
 // `untracked` the untracked files'). Nothing when a tree or the index cannot
@@ -176,9 +193,9 @@ int run_git_mode(const CommandLine& args, const FailureSink& tell, const Standar
     }
     std::string problem;
     // Paths are placed as git places them: relative to the current folder,
-    // or to the folder of -C.
+    // or to the folder of -C, when inside the working tree.
     std::optional<std::vector<std::string>> paths =
-        tree_paths(args.git_paths, folder_named_from(absolute_path(folder), repository->path()),
+        tree_paths(args.git_paths, paths_folder(absolute_path(folder), *repository),
                    repository->path(), &problem);
     if (!paths) return usage_error(err, problem);
     if (!paths->empty()) {

@@ -379,7 +379,8 @@ class GitTest(wr.OwnFolder, unittest.TestCase):
             ("a wildcard keeps a folder of one side by what it holds",
              ["--git", "v2", "v3", "--no-new-file", "--no-renames", "--", "*.md"], None, {},
              {"extra"}),
-            ("GIT_DIR and GIT_WORK_TREE, from outside", ["--git", "v1", "--", "repo/src"],
+            # From outside the working tree, paths start at its top, as in git.
+            ("GIT_DIR and GIT_WORK_TREE, from outside", ["--git", "v1", "--", "src"],
              self.dir, {"GIT_DIR": "repo/.git", "GIT_WORK_TREE": "repo"}, in_src),
             ("GIT_DIR and GIT_WORK_TREE after -C", ["-C", "repo/src", "--git", "v1", "--", "."],
              self.dir, {"GIT_DIR": "../.git", "GIT_WORK_TREE": ".."}, in_src),
