@@ -1,6 +1,7 @@
 #!/bin/sh
-# The report of two revisions read from a repository (--git) against the
-# report of two checkouts of the same commits, side by side: the runs
+# The report of two revisions read from a repository (--git, with its
+# defaults: files on one side only shown, renames paired) against the report
+# of two checkouts of the same commits with -N -M, side by side: the runs
 # alternate, RUNS of each (default 5), and the medians of the wall times,
 # the peak memory and their ratio are printed. Then the two reports are
 # compared entry by entry (bench/git/same_entries.py: the rows, detail sheets
@@ -42,7 +43,7 @@ for run in $(seq "$RUNS"); do
         if [ "$kind" = git ]; then
             set -- -C "$REPO" --git "$ID1" "$ID2" -o "$WORK/git.xlsx"
         else
-            set -- "$WORK/left" "$WORK/right" -o "$WORK/checkouts.xlsx"
+            set -- -N -M "$WORK/left" "$WORK/right" -o "$WORK/checkouts.xlsx"
         fi
         TMPDIR="$WORK" /usr/bin/time -f "%e %M" -o "$WORK/time.out" "$BIN" "$@"
         cat "$WORK/time.out" >>"$WORK/$kind.times"
