@@ -105,9 +105,9 @@ std::string FolderLevels::entry_path(std::string_view folder, std::string_view n
 
 std::optional<TextComparison> FolderLevels::compare_text(const std::string& left,
                                                          const std::string& right,
-                                                         const LineRules& rules,
+                                                         const ComparisonOptions& options,
                                                          FileDigests* digests) {
-    return compare_text_files(left, right, rules, digests);
+    return compare_text_files(left, right, options.lines, digests, options.encodings);
 }
 
 std::optional<TextComparison> FolderLevels::compare_one_sided(const std::string& path,

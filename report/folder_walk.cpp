@@ -228,14 +228,13 @@ class FolderWalk {
                 if (bytes <= kMaxPairAheadBytes) {
                     ahead_ = std::make_unique<TextPairAhead>(levels_.entry_path(level.left, next.name),
                                                              levels_.entry_path(level.right, next.name),
-                                                             table_.options().lines, next.digests);
+                                                             table_.options(), next.digests);
                 }
                 break;
             }
         }
         if (!pair) {
-            comparison =
-                levels_.compare_text(left_path, right_path, table_.options().lines, &digests);
+            comparison = levels_.compare_text(left_path, right_path, table_.options(), &digests);
         }
         if (!comparison) {
             table_.add_judged_pair(left_path, right_path, PathsShown::kFullPaths,

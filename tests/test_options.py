@@ -297,6 +297,46 @@ class OptionsTest(rc.ReportRuns, rc.ReportChecks, unittest.TestCase):
                               .encode(), result.stderr)
                 self.assertFalse(os.path.exists(out))
 
+    def test_encodings_tried_in_the_order_given(self):
+        left, right = b"Stra\xdfe m\xe4\xdfig \xf8\nsame\n", b"Strasse m\xe4\xdfig \xf8\nsame\n"
+        for side, data in (("L", left), ("R", right)):
+            # Two differing pairs in the tree: the second is compared ahead.
+            for name in ("a.txt", "b.txt"):
+                wr.write_file(self.dir, side + "/" + name, data)
+        lpath, rpath = os.path.join(self.dir, "L", "a.txt"), os.path.join(self.dir, "R", "a.txt")
+        # By default none of the four reads them: no detail sheet.
+        default = self.report([], lpath, rpath, "default.xlsx")
+        self.assertEqual(default.sheetnames, ["vantrel", "files"])
+        self.assertEqual(default["vantrel"]["G22"].value, "比較失敗")
+        self.assertIsNone(default["vantrel"]["D7"].value)
+        self.assertEqual(default["files"]["B4"].value, "(none)")
+        self.assertIn("e, Could not open the file with any of the common encodings.",
+                      wr.messages(self.tmp))
+        expected = [("x", "Straße mäßig ø", "Strasse mäßig ø"), (None, "same", "same")]
+        for left_path, right_path in ((lpath, rpath),
+                                      (os.path.join(self.dir, "L"), os.path.join(self.dir, "R"))):
+            with self.subTest(left=left_path):
+                book = self.report(["--encoding=ISO-8859-1,utf-8", "-b"], left_path, right_path,
+                                   "chosen.xlsx")
+                for ws in book.worksheets[1:-1]:
+                    self.assertEqual(detail_rows(ws), expected)
+                    self.assertEqual(ws["M1"].value, "L: ISO-8859-1, BOM なし, 改行 LF")
+                self.assertEqual(len(book.worksheets), 3 if left_path == lpath else 4)
+                self.assertEqual(book["vantrel"]["D7"].value,
+                                 "空白の量の違いを無視 (-b)、文字コード (--encoding)：iso-8859-1, utf-8")
+                self.assertEqual(book["files"]["B4"].value,
+                                 "--ignore-space-change --encoding=iso-8859-1,utf-8")
+        self.assertIn("-, Comparison options: --ignore-space-change --encoding=iso-8859-1,utf-8",
+                      wr.messages(self.tmp))
+        # A name it does not know is a usage error, before anything is read.
+        out = os.path.join(self.dir, "r.xlsx")
+        result = wr.run(["--encoding=utf-8,latin9", lpath, rpath, "-o", out], self.tmp)
+        self.assertEqual((result.returncode, result.stderr),
+                         (2, b"vantrel: unknown encoding 'latin9' for --encoding (known: utf-8, "
+                             b"shift_jis, cp932, euc-jp, windows-1252, iso-8859-1)\n"
+                             b"Try 'vantrel --help'.\n"))
+        self.assertFalse(os.path.exists(out))
+
     def test_an_unreadable_exclude_file_is_a_usage_error(self):
         lpath = wr.write_file(self.dir, "l.txt", b"a\n")
         result = wr.run(["-X", os.path.join(self.dir, "none"), lpath, lpath, "-o",
