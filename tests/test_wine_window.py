@@ -88,10 +88,11 @@ class WindowsWindow(rc.ReportChecks, unittest.TestCase):
                         xdo("getwindowgeometry", "--shell", window).split())
         x, y = int(geometry["X"]), int(geometry["Y"])
         width, height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
-        # Two rows of paths, then four rows of options (the check boxes, the
-        # -I and -x patterns, the earlier report to carry from), each about as
-        # high as a path row: the path fields at the left, one under the
-        # other, in the top third; Submit at the right end of the second row.
+        # Two rows of paths, then five rows of options (the check boxes, the
+        # -I and -x patterns, the encodings, the earlier report to carry
+        # from), each about as high as a path row: the path fields at the
+        # left, one under the other, in the top third; Submit at the right
+        # end of the second row.
         row1, row2 = y + height // 12, y + height // 4
         self.drag(left, x + 60, row1)
         self.drag(right, x + 60, row2)
