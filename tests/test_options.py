@@ -1,11 +1,12 @@
 """End-to-end tests of the comparison options through the real binary: each
 line rule against a pair that shows it (and the same pair without it), the
 changed characters under the rules, lines ignored by pattern, names left out
-by pattern in a tree, and how the summary sheet and the log state the
-options."""
+by pattern in a tree, the encodings tried (two files, a tree, commits), and
+how the summary sheet and the log state the options."""
 
 import os
 import re
+import subprocess
 import time
 import unittest
 
@@ -328,6 +329,30 @@ class OptionsTest(rc.ReportRuns, rc.ReportChecks, unittest.TestCase):
                                  "--ignore-space-change --encoding=iso-8859-1,utf-8")
         self.assertIn("-, Comparison options: --ignore-space-change --encoding=iso-8859-1,utf-8",
                       wr.messages(self.tmp))
+        # Two commits' blobs, and a commit against the working tree, alike.
+        repo = os.path.join(self.dir, "repo")
+        git_env = dict(os.environ, GIT_CONFIG_GLOBAL="/dev/null", GIT_CONFIG_NOSYSTEM="1")
+
+        def git(*words):
+            subprocess.run(["git", "-c", "user.name=t", "-c", "user.email=t@example.invalid",
+                            "-C", repo] + list(words), env=git_env, check=True)
+        wr.write_file(repo, "a.txt", left)
+        git("init", "-q", "-b", "main")
+        git("add", "a.txt")
+        git("commit", "-q", "-m", "one")
+        wr.write_file(repo, "a.txt", right)
+        git("commit", "-q", "-a", "-m", "two")
+        wr.write_file(repo, "a.txt", left)
+        for revisions in (["HEAD~1", "HEAD"], ["HEAD"]):
+            with self.subTest(revisions=revisions):
+                out = os.path.join(self.dir, "git.xlsx")
+                result = subprocess.run(
+                    [wr.BIN, "--encoding=latin1", "--git"] + revisions + ["-o", out],
+                    cwd=repo, env=wr.environment(self.tmp), capture_output=True, timeout=600)
+                self.assertEqual((result.returncode, result.stderr), (0, b""))
+                rows = detail_rows(openpyxl.load_workbook(out).worksheets[1])
+                self.assertEqual(rows, expected if revisions[0] == "HEAD~1"
+                                 else [(x, r, l) for x, l, r in expected])
         # A name it does not know is a usage error, before anything is read.
         out = os.path.join(self.dir, "r.xlsx")
         result = wr.run(["--encoding=utf-8,latin9", lpath, rpath, "-o", out], self.tmp)
