@@ -176,10 +176,10 @@ std::vector<uint64_t> counted_line_hashes(const TextLines& text, const LineRules
 }
 
 std::optional<TextComparison> compare_with_nothing(std::string bytes, MissingSide missing,
-                                                   const LineRules& rules,
-                                                   const std::string& name) {
+                                                   const LineRules& rules, const std::string& name,
+                                                   const std::vector<Encoding>& chosen) {
     if (!is_text_head(std::string_view(bytes).substr(0, kTextTestSize))) return std::nullopt;
-    std::optional<TextLines> present = decode_text_lines(std::move(bytes));
+    std::optional<TextLines> present = decode_text_lines(std::move(bytes), chosen);
     if (!present) return std::nullopt;
     TextLines nothing = *decode_text_lines(std::string());
     if (missing == MissingSide::kLeft) {

@@ -110,10 +110,10 @@ enum class MissingSide { kNeither, kLeft, kRight };
 // under `rules` as compare_text_lines() matches (lines set aside stay no
 // difference). Nothing when the file is not text (is_text_head) or no
 // decoder accepts it. `name` names the file in what a pattern that gives up
-// throws.
+// throws; `chosen` are the encodings tried, as encodings_to_try() takes them.
 std::optional<TextComparison> compare_with_nothing(std::string bytes, MissingSide missing,
-                                                   const LineRules& rules,
-                                                   const std::string& name);
+                                                   const LineRules& rules, const std::string& name,
+                                                   const std::vector<Encoding>& chosen = {});
 
 // Whether row `k` of block `op` is a difference: a row of a block that is not
 // equal, unless every line in the row is set aside (a blank or ignored line

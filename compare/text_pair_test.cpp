@@ -232,8 +232,12 @@ TEST(TextPair, AFileAgainstNothing) {
         EXPECT_EQ(differs, (std::vector<bool>{true, false, true}));
     }
     EXPECT_FALSE(compare_with_nothing("a\0b"s, MissingSide::kLeft, {}, "f.bin"));
-    // No decoder accepts a lead byte at the very end.
+    // No decoder accepts a lead byte at the very end; the chosen ones may.
     EXPECT_FALSE(compare_with_nothing("a\x81"s, MissingSide::kRight, {}, "f.txt"));
+    std::optional<TextComparison> latin1 = compare_with_nothing(
+        "a\x81\n\xDF"s, MissingSide::kRight, {}, "f.txt", {Encoding::kIso8859_1});
+    ASSERT_TRUE(latin1);
+    EXPECT_EQ(latin1->left.lines, (std::vector<std::string_view>{"a\xC2\x81", "ß"}));
 }
 
 TEST(TextPair, LinesSetAsideOnlyAddRowsOfTheirOwn) {

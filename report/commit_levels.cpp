@@ -489,7 +489,7 @@ std::optional<TextComparison> CommitLevels::compare_text(const std::string& left
 
 std::optional<TextComparison> CommitLevels::compare_one_sided(const std::string& path,
                                                               MissingSide missing,
-                                                              const LineRules& rules,
+                                                              const ComparisonOptions& options,
                                                               FileDigests* digests,
                                                               std::string* why) {
     const bool on_left = missing == MissingSide::kRight;
@@ -514,7 +514,7 @@ std::optional<TextComparison> CommitLevels::compare_one_sided(const std::string&
     }
     const uint64_t size = bytes.size();
     std::optional<TextComparison> comparison =
-        compare_with_nothing(std::move(bytes), missing, rules, path);
+        compare_with_nothing(std::move(bytes), missing, options.lines, path, options.encodings);
     if (!comparison) *why = one_sided_not_text_note(on_left, size);
     return comparison;
 }

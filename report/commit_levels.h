@@ -80,8 +80,8 @@ class CommitLevels : public LevelSource {
     std::optional<TextComparison> compare_text(const std::string& left, const std::string& right,
                                                const ComparisonOptions& options,
                                                FileDigests* digests) override;
-    std::optional<TextComparison> compare_one_sided(const std::string& path,
-                                                    MissingSide missing, const LineRules& rules,
+    std::optional<TextComparison> compare_one_sided(const std::string& path, MissingSide missing,
+                                                    const ComparisonOptions& options,
                                                     FileDigests* digests,
                                                     std::string* why) override;
     std::vector<OneSidedFile> one_sided_files() override;

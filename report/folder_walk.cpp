@@ -158,8 +158,8 @@ class FolderWalk {
         std::string why = entry.note;
         if (entry.kind == EntryKind::kDifferingText) {
             const std::string& path = entry.missing == MissingSide::kRight ? left_path : right_path;
-            comparison = levels_.compare_one_sided(path, entry.missing, table_.options().lines,
-                                                   &digests, &why);
+            comparison =
+                levels_.compare_one_sided(path, entry.missing, table_.options(), &digests, &why);
         }
         table_.add_one_sided_file(left_path, right_path, entry.missing, PathsShown::kFullPaths,
                                   std::move(comparison), digests, why);

@@ -54,12 +54,13 @@ class LevelSource {
                                                        FileDigests* digests) = 0;
 
     // The file `path` of an entry found on one side only (`missing` names
-    // the other side), against an empty file (compare_with_nothing); nothing
-    // when it cannot be read or is not text, and then `why` is the note of
-    // its row. The digest of what was read goes to `digests`.
+    // the other side), against an empty file (compare_with_nothing) under
+    // the options' line rules and encodings; nothing when it cannot be read
+    // or is not text, and then `why` is the note of its row. The digest of
+    // what was read goes to `digests`.
     virtual std::optional<TextComparison> compare_one_sided(const std::string& path,
                                                             MissingSide missing,
-                                                            const LineRules& rules,
+                                                            const ComparisonOptions& options,
                                                             FileDigests* digests,
                                                             std::string* why) = 0;
 

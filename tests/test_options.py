@@ -329,6 +329,12 @@ class OptionsTest(rc.ReportRuns, rc.ReportChecks, unittest.TestCase):
                                  "--ignore-space-change --encoding=iso-8859-1,utf-8")
         self.assertIn("-, Comparison options: --ignore-space-change --encoding=iso-8859-1,utf-8",
                       wr.messages(self.tmp))
+        # A file on one side only, shown with -N, is read alike.
+        wr.write_file(self.dir, "L/only.txt", left)
+        book = self.report(["-N", "--encoding=latin1"], os.path.join(self.dir, "L"),
+                           os.path.join(self.dir, "R"), "new.xlsx")
+        self.assertIn([("x", "Straße mäßig ø", None), ("x", "same", None)],
+                      [detail_rows(ws) for ws in book.worksheets[1:-1]])
         # Two commits' blobs, and a commit against the working tree, alike.
         repo = os.path.join(self.dir, "repo")
         git_env = dict(os.environ, GIT_CONFIG_GLOBAL="/dev/null", GIT_CONFIG_NOSYSTEM="1")
