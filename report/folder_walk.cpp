@@ -192,8 +192,9 @@ class FolderWalk {
             return std::string_view(bytes).substr(0, kTextTestSize);
         };
         if (is_text_head(head(*removed)) && is_text_head(head(*added))) {
-            left_lines = decode_text_lines(std::move(*removed));
-            if (left_lines) right_lines = decode_text_lines(std::move(*added));
+            const std::vector<Encoding>& chosen = table_.options().encodings;
+            left_lines = decode_text_lines(std::move(*removed), chosen);
+            if (left_lines) right_lines = decode_text_lines(std::move(*added), chosen);
         }
         if (!left_lines || !right_lines) {
             table_.add_renamed_pair(left, right, PathsShown::kFullPaths, std::nullopt, digests, note,
@@ -320,7 +321,8 @@ FolderWalkOutcome walk_levels(LevelSource& levels, const std::string& root1,
                               const std::string& root2, SummaryTable& table) {
     std::optional<FoundRenames> renames;
     if (table.options().rename_threshold != 0) {
-        renames = find_renames(levels, table.options().lines, table.options().rename_threshold);
+        const ComparisonOptions& options = table.options();
+        renames = find_renames(levels, options.lines, options.rename_threshold, options.encodings);
     }
     FolderWalk walk(table, levels, renames ? &*renames : nullptr);
     walk.walk(root1, root2);

@@ -335,6 +335,13 @@ class OptionsTest(rc.ReportRuns, rc.ReportChecks, unittest.TestCase):
                            os.path.join(self.dir, "R"), "new.xlsx")
         self.assertIn([("x", "Straße mäßig ø", None), ("x", "same", None)],
                       [detail_rows(ws) for ws in book.worksheets[1:-1]])
+        # And so are renamed files, when their lines are weighed and compared.
+        wr.write_file(self.dir, "R/moved.txt", left + b"added\n")
+        book = self.report(["-M", "--encoding=latin1"], os.path.join(self.dir, "L"),
+                           os.path.join(self.dir, "R"), "renamed.xlsx")
+        self.assertIn([(None, "Straße mäßig ø", "Straße mäßig ø"), (None, "same", "same"),
+                       ("x", None, "added")],
+                      [detail_rows(ws) for ws in book.worksheets[1:-1]])
         # Two commits' blobs, and a commit against the working tree, alike.
         repo = os.path.join(self.dir, "repo")
         git_env = dict(os.environ, GIT_CONFIG_GLOBAL="/dev/null", GIT_CONFIG_NOSYSTEM="1")
