@@ -26,6 +26,13 @@ void add_list(OptionsStatement* stated, std::string_view separator, std::string_
     (stated->items.empty() ? stated->items : stated->later_items) = std::move(items);
 }
 
+// The chosen encodings' names, joined by `separator`.
+std::string encoding_names(const std::vector<Encoding>& encodings, std::string_view separator) {
+    std::string names;
+    for (Encoding encoding : encodings) add(&names, separator, encoding_name(encoding));
+    return names;
+}
+
 const std::vector<std::string>& ignored_line_patterns(const LineRules& lines) {
     static const std::vector<std::string> none;
     return lines.ignored_lines ? lines.ignored_lines->texts() : none;
@@ -61,6 +68,9 @@ OptionsStatement state_options_in_words(const ComparisonOptions& options) {
             "名前の変わったファイルを対にする (-M" + std::to_string(options.rename_threshold) +
                 "%)");
     }
+    if (!options.encodings.empty()) {
+        add(&stated, "、", "文字コード (--encoding)：" + encoding_names(options.encodings, ", "));
+    }
     add_list(&stated, "、", "無視する行 (-I)：", ignored_line_patterns(lines));
     add_list(&stated, "、", "除外する名前 (-x)：", options.excluded_patterns);
     return stated;
@@ -81,6 +91,9 @@ OptionsStatement state_options_as_arguments(const ComparisonOptions& options) {
     if (options.new_files) add(&stated, " ", "--new-file");
     if (options.rename_threshold != 0) {
         add(&stated, " ", "--find-renames=" + std::to_string(options.rename_threshold));
+    }
+    if (!options.encodings.empty()) {
+        add(&stated, " ", "--encoding=" + encoding_names(options.encodings, ","));
     }
     // The words of a list follow the others after a blank (none at the start).
     auto words_of = [](std::string_view option, const std::vector<std::string>& patterns) {

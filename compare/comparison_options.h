@@ -1,7 +1,7 @@
 // What a comparison is told to ignore: the line rules (white space, letter
 // case, blank lines, lines matching a pattern) and the names left out of
-// folder comparisons; whether it notes moved blocks; and the words in which
-// a report states them.
+// folder comparisons; whether it notes moved blocks; the encodings it tries;
+// and the words in which a report states them.
 #ifndef VANTREL_COMPARE_COMPARISON_OPTIONS_H_
 #define VANTREL_COMPARE_COMPARISON_OPTIONS_H_
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "text/line_rules.h"
+#include "text/text_decoding.h"
 
 namespace vantrel {
 
@@ -28,6 +29,10 @@ struct ComparisonOptions {
     // lines are at least this many percent alike are one renamed pair; 0:
     // renames are not looked for.
     unsigned rename_threshold = 0;
+    // The encodings tried, in order, on a file that no UTF-16 byte-order mark
+    // names (--encoding; compare/chosen_encodings.h); empty for the default
+    // list, utf-8, shift_jis, cp932, euc-jp.
+    std::vector<Encoding> encodings;
     // How many threads may work on the report at once: decided where the
     // program starts (the processors it may run on) and passed down from
     // here. 1 keeps every step on the calling thread; the report is the
@@ -37,7 +42,7 @@ struct ComparisonOptions {
     // Anything besides the default exact comparison.
     bool any() const {
         return lines != LineRules{} || !excluded_patterns.empty() || moves || new_files ||
-               rename_threshold != 0;
+               rename_threshold != 0 || !encodings.empty();
     }
 };
 
@@ -59,8 +64,9 @@ struct OptionsStatement {
 };
 
 // The options for a reviewer, one phrase each with its command-line letter,
-// e.g. "空白の量の違いを無視 (-b)、除外する名前 (-x)：*.o, build"; "" when
-// none is set. Its lists are the -I patterns and the -x patterns.
+// e.g. "空白の量の違いを無視 (-b)、文字コード (--encoding)：windows-1252, utf-8、
+// 除外する名前 (-x)：*.o, build"; "" when none is set. Its lists are the -I
+// patterns and the -x patterns.
 OptionsStatement state_options_in_words(const ComparisonOptions& options);
 std::string options_in_words(const ComparisonOptions& options);
 
@@ -71,7 +77,8 @@ bool set_ignored_lines(const std::vector<std::string>& patterns, ComparisonOptio
                        std::string* problem);
 
 // The options as command-line words for the log, long forms, e.g.
-// "--ignore-space-change --exclude=*.o"; "" when none is set. Its lists are
+// "--ignore-space-change --encoding=windows-1252,utf-8 --exclude=*.o"; ""
+// when none is set. Its lists are
 // the "--ignore-matching-lines=" words and the "--exclude=" words.
 OptionsStatement state_options_as_arguments(const ComparisonOptions& options);
 std::string options_as_arguments(const ComparisonOptions& options);

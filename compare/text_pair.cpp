@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "base/dlog.h"
+#include "compare/chosen_encodings.h"
 #include "text/line_patterns.h"
 #include "text/line_split.h"
 #include "text/set_aside_matching.h"
@@ -13,9 +14,6 @@
 
 namespace vantrel {
 namespace {
-
-constexpr Encoding kCommonEncodings[] = {Encoding::kUtf8, Encoding::kShiftJis, Encoding::kCp932,
-                                         Encoding::kEucJp};
 
 // The keys of `lines` under `rules`, all in `storage`.
 std::vector<std::string_view> line_keys(const std::vector<std::string_view>& lines,
@@ -61,18 +59,19 @@ std::vector<bool> set_aside(const std::vector<std::string_view>& lines, const Li
 
 }  // namespace
 
-std::optional<TextLines> read_text_lines(const std::string& path, FileRead* read) {
+std::optional<TextLines> read_text_lines(const std::string& path, FileRead* read,
+                                         const std::vector<Encoding>& chosen) {
     Error error;
     std::optional<std::string> bytes = read_whole_file(path, read, &error);
     if (!bytes) {
         dlog("e, " + error.text + ": " + path);
         return std::nullopt;
     }
-    return decode_text_lines(std::move(*bytes));
+    return decode_text_lines(std::move(*bytes), chosen);
 }
 
-std::optional<TextLines> decode_text_lines(std::string bytes) {
-    for (Encoding encoding : encodings_to_try(bytes)) {
+std::optional<TextLines> decode_text_lines(std::string bytes, const std::vector<Encoding>& chosen) {
+    for (Encoding encoding : encodings_to_try(bytes, chosen)) {
         std::optional<std::string> text = decode_file(encoding, bytes);
         if (!text) {
             dlog("e, Failed to open with encoding: " + std::string(encoding_name(encoding)));
@@ -85,7 +84,8 @@ std::optional<TextLines> decode_text_lines(std::string bytes) {
         result.storage = storage_of(encoding, *result.text);
         return result;
     }
-    dlog("e, Could not open the file with any of the common encodings.");
+    dlog(chosen.empty() ? "e, Could not open the file with any of the common encodings."
+                        : "e, Could not open the file with any of the chosen encodings.");
     return std::nullopt;
 }
 
@@ -93,8 +93,9 @@ bool is_text_head(std::string_view head) {
     return head.find('\0') == std::string_view::npos || utf16_by_mark(head).has_value();
 }
 
-std::vector<Encoding> encodings_to_try(std::string_view bytes) {
-    std::vector<Encoding> encodings(std::begin(kCommonEncodings), std::end(kCommonEncodings));
+std::vector<Encoding> encodings_to_try(std::string_view bytes,
+                                       const std::vector<Encoding>& chosen) {
+    std::vector<Encoding> encodings = encodings_in_order(chosen);
     const std::optional<Encoding> utf16 = utf16_by_mark(bytes);
     if (!utf16) return encodings;
     // A NUL byte in the head makes the file text only through its mark.
@@ -106,10 +107,11 @@ std::vector<Encoding> encodings_to_try(std::string_view bytes) {
 
 std::optional<TextComparison> compare_text_files(const std::string& left_path,
                                                  const std::string& right_path,
-                                                 const LineRules& rules, FileDigests* digests) {
+                                                 const LineRules& rules, FileDigests* digests,
+                                                 const std::vector<Encoding>& chosen) {
     FileRead left_read, right_read;
-    std::optional<TextLines> left = read_text_lines(left_path, &left_read);
-    std::optional<TextLines> right = read_text_lines(right_path, &right_read);
+    std::optional<TextLines> left = read_text_lines(left_path, &left_read, chosen);
+    std::optional<TextLines> right = read_text_lines(right_path, &right_read, chosen);
     if (digests != nullptr) {
         digests->keep_left(left_read);
         digests->keep_right(right_read);
@@ -174,10 +176,10 @@ std::vector<uint64_t> counted_line_hashes(const TextLines& text, const LineRules
 }
 
 std::optional<TextComparison> compare_with_nothing(std::string bytes, MissingSide missing,
-                                                   const LineRules& rules,
-                                                   const std::string& name) {
+                                                   const LineRules& rules, const std::string& name,
+                                                   const std::vector<Encoding>& chosen) {
     if (!is_text_head(std::string_view(bytes).substr(0, kTextTestSize))) return std::nullopt;
-    std::optional<TextLines> present = decode_text_lines(std::move(bytes));
+    std::optional<TextLines> present = decode_text_lines(std::move(bytes), chosen);
     if (!present) return std::nullopt;
     TextLines nothing = *decode_text_lines(std::string());
     if (missing == MissingSide::kLeft) {

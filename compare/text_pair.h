@@ -1,7 +1,7 @@
 // A pair of text files as the report compares them: the text test on a
 // file's first bytes, each file read whole, decoded by the first encoding
-// that accepts all of it, split into lines, and the two line lists matched
-// under the line rules.
+// (of those chosen) that accepts all of it, split into lines, and the two
+// line lists matched under the line rules.
 #ifndef VANTREL_COMPARE_TEXT_PAIR_H_
 #define VANTREL_COMPARE_TEXT_PAIR_H_
 
@@ -36,14 +36,16 @@ inline constexpr size_t kTextTestSize = 512;
 bool is_text_head(std::string_view head);
 
 // The encodings read_text_lines tries on a file's `bytes`, in order: the
-// UTF-16 whose byte-order mark opens the file, if one does, then utf-8,
-// shift_jis, cp932 and euc-jp. The mark names the encoding: cp932 would read
-// FF FE and FE FF too (as U+F8F3 U+F8F2 and U+F8F2 U+F8F3), and with them
-// many a UTF-16 file, as mojibake. A marked file that is not UTF-16 (an odd
-// byte count, a lone surrogate) goes to the four as any other file, unless a
+// UTF-16 whose byte-order mark opens the file, if one does, then the
+// `chosen` ones (ComparisonOptions::encodings; empty for utf-8, shift_jis,
+// cp932 and euc-jp). The mark names the encoding: cp932 would read FF FE and
+// FE FF too (as U+F8F3 U+F8F2 and U+F8F2 U+F8F3), and with them many a
+// UTF-16 file, as mojibake. A marked file that is not UTF-16 (an odd byte
+// count, a lone surrogate) goes to the others as any other file, unless a
 // NUL byte stands among its first kTextTestSize bytes: only its mark makes
 // such a file text, so it is UTF-16 or nothing.
-std::vector<Encoding> encodings_to_try(std::string_view bytes);
+std::vector<Encoding> encodings_to_try(std::string_view bytes,
+                                       const std::vector<Encoding>& chosen = {});
 
 // Reads `path` and decodes it with the first of encodings_to_try() that
 // accepts all of it (decode_file: a UTF-16 byte-order mark is no part of the
@@ -51,11 +53,13 @@ std::vector<Encoding> encodings_to_try(std::string_view bytes);
 // decoder accepts it. The digest of the bytes read and the facts of the one
 // open file they came from go to `read` when given, whether a decoder
 // accepts them or not (read_whole_file).
-std::optional<TextLines> read_text_lines(const std::string& path, FileRead* read = nullptr);
+std::optional<TextLines> read_text_lines(const std::string& path, FileRead* read = nullptr,
+                                         const std::vector<Encoding>& chosen = {});
 
 // `bytes` (a file's whole content) decoded as read_text_lines() decodes a
 // file, logging each rejection; nothing when no decoder accepts them.
-std::optional<TextLines> decode_text_lines(std::string bytes);
+std::optional<TextLines> decode_text_lines(std::string bytes,
+                                           const std::vector<Encoding>& chosen = {});
 
 // Two files read and matched, ready to be laid out.
 struct TextComparison {
@@ -77,11 +81,13 @@ struct TextComparison {
 // cannot be read or decoded; throws std::runtime_error, naming the pattern,
 // the line and the file, when a pattern gives up on a line (its limits,
 // text/line_patterns.h), so that the report fails. The digests of the files
-// read, with the facts of those reads, go to `digests` when given.
+// read, with the facts of those reads, go to `digests` when given. `chosen`
+// are the encodings tried, as encodings_to_try() takes them.
 std::optional<TextComparison> compare_text_files(const std::string& left_path,
                                                  const std::string& right_path,
                                                  const LineRules& rules = {},
-                                                 FileDigests* digests = nullptr);
+                                                 FileDigests* digests = nullptr,
+                                                 const std::vector<Encoding>& chosen = {});
 
 // Two texts read already, matched as compare_text_files() matches them;
 // `left_name` and `right_name` name the files in what a pattern that gives
@@ -104,10 +110,10 @@ enum class MissingSide { kNeither, kLeft, kRight };
 // under `rules` as compare_text_lines() matches (lines set aside stay no
 // difference). Nothing when the file is not text (is_text_head) or no
 // decoder accepts it. `name` names the file in what a pattern that gives up
-// throws.
+// throws; `chosen` are the encodings tried, as encodings_to_try() takes them.
 std::optional<TextComparison> compare_with_nothing(std::string bytes, MissingSide missing,
-                                                   const LineRules& rules,
-                                                   const std::string& name);
+                                                   const LineRules& rules, const std::string& name,
+                                                   const std::vector<Encoding>& chosen = {});
 
 // Whether row `k` of block `op` is a difference: a row of a block that is not
 // equal, unless every line in the row is set aside (a blank or ignored line

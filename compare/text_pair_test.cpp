@@ -112,6 +112,70 @@ TEST(TextPair, FilesMarkedAsUtf16) {
     EXPECT_FALSE(is_text_head("a\xFF\xFE\0"s));
 }
 
+// The chosen encodings replace the four, after a UTF-16 mark as before.
+TEST(TextPair, ChosenEncodingsInOrder) {
+    testing::TempDir dir;
+    testing::ScopedEnv state("XDG_STATE_HOME", testing::process_log_folder().c_str());
+    constexpr Encoding kLatin1 = Encoding::kIso8859_1, kWindows = Encoding::kWindows1252;
+    const std::string latin1 =
+        "Stra\xDF"
+        "e m\xE4\xDFig\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<Encoding> chosen;
+        std::vector<Encoding> tried;
+        std::optional<std::string> storage;  // nullopt: no encoding reads the file
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        // The four read it too, as Shift_JIS.
+        {"Latin-1 by default", latin1, {}, kFour, "Shift_JIS, BOM なし, 改行 LF", {"Straﾟe m葹ig"}},
+        {"Latin-1 chosen",
+         latin1,
+         {kLatin1},
+         {kLatin1},
+         "ISO-8859-1, BOM なし, 改行 LF",
+         {"Straße mäßig"}},
+        {"windows-1252 first",
+         "\x93q\x94\n",
+         {kWindows, kLatin1},
+         {kWindows, kLatin1},
+         "Windows-1252, BOM なし, 改行 LF",
+         {"“q”"}},
+        {"an undefined windows-1252 byte",
+         "\x81\n",
+         {kWindows, kLatin1},
+         {kWindows, kLatin1},
+         "ISO-8859-1, BOM なし, 改行 LF",
+         {"\xC2\x81"}},
+        {"none reads it",
+         "\x81\n",
+         {kWindows, Encoding::kUtf8},
+         {kWindows, Encoding::kUtf8},
+         std::nullopt,
+         {}},
+        {"a UTF-16 mark first",
+         "\xFF\xFE"
+         "a",
+         {kLatin1},
+         {kLe, kLatin1},
+         "ISO-8859-1, BOM なし, 改行なし, 最終行の改行なし",
+         {"\xC3\xBF\xC3\xBE"
+          "a"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(encodings_to_try(c.bytes, c.chosen), c.tried);
+        std::optional<TextLines> read =
+            read_text_lines(dir.write("file", c.bytes), nullptr, c.chosen);
+        ASSERT_EQ(read.has_value(), c.storage.has_value());
+        if (!read) continue;
+        EXPECT_EQ(describe_storage(read->storage), *c.storage);
+        EXPECT_EQ(std::vector<std::string>(read->lines.begin(), read->lines.end()), c.lines);
+    }
+}
+
 // One row of a detail sheet: each side's line index (-1: none there) and
 // whether the row is a difference.
 struct Row {
@@ -168,8 +232,12 @@ TEST(TextPair, AFileAgainstNothing) {
         EXPECT_EQ(differs, (std::vector<bool>{true, false, true}));
     }
     EXPECT_FALSE(compare_with_nothing("a\0b"s, MissingSide::kLeft, {}, "f.bin"));
-    // No decoder accepts a lead byte at the very end.
+    // No decoder accepts a lead byte at the very end; the chosen ones may.
     EXPECT_FALSE(compare_with_nothing("a\x81"s, MissingSide::kRight, {}, "f.txt"));
+    std::optional<TextComparison> latin1 = compare_with_nothing(
+        "a\x81\n\xDF"s, MissingSide::kRight, {}, "f.txt", {Encoding::kIso8859_1});
+    ASSERT_TRUE(latin1);
+    EXPECT_EQ(latin1->left.lines, (std::vector<std::string_view>{"a\xC2\x81", "ß"}));
 }
 
 TEST(TextPair, LinesSetAsideOnlyAddRowsOfTheirOwn) {

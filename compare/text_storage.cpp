@@ -23,6 +23,10 @@ std::string_view encoding_shown(Encoding encoding) {
             return "UTF-16LE";
         case Encoding::kUtf16Be:
             return "UTF-16BE";
+        case Encoding::kWindows1252:
+            return "Windows-1252";
+        case Encoding::kIso8859_1:
+            return "ISO-8859-1";
     }
     return "?";
 }

@@ -124,10 +124,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool is_ascii = true;
     for (unsigned char byte : input) is_ascii = is_ascii && byte < 0x80;
 
-    std::optional<std::string> decoded[6];
+    std::optional<std::string> decoded[8];
     int index = 0;
-    for (Encoding encoding : {Encoding::kUtf8, Encoding::kShiftJis, Encoding::kCp932,
-                              Encoding::kEucJp, Encoding::kUtf16Le, Encoding::kUtf16Be}) {
+    for (Encoding encoding :
+         {Encoding::kUtf8, Encoding::kShiftJis, Encoding::kCp932, Encoding::kEucJp,
+          Encoding::kUtf16Le, Encoding::kUtf16Be, Encoding::kWindows1252, Encoding::kIso8859_1}) {
         const std::optional<std::string> whole = decode_strict(encoding, input);
         if (whole) {
             CHECK(is_utf8(*whole));
@@ -156,6 +157,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (utf16_le) CHECK(as_utf16(*utf16_le, false) == input);
     if (utf16_be) CHECK(as_utf16(*utf16_be, true) == input);
     CHECK(decode_strict(Encoding::kUtf16Be, swapped_pairs(input)) == utf16_le);
+
+    // iso-8859-1 reads every input; windows-1252 all but those with one of its five
+    // undefined bytes, and the same text where no byte is in 80-9F.
+    const std::optional<std::string>& windows_1252 = decoded[6];
+    const std::optional<std::string>& iso_8859_1 = decoded[7];
+    CHECK(iso_8859_1.has_value());
+    CHECK(windows_1252.has_value() ==
+          (input.find_first_of("\x81\x8D\x8F\x90\x9D") == std::string_view::npos));
+    bool has_c1 = false;
+    for (unsigned char byte : input) has_c1 = has_c1 || (byte >= 0x80 && byte < 0xA0);
+    if (!has_c1) CHECK(windows_1252 == iso_8859_1);
 
     // A UTF-16 byte-order mark: no part of a file's text, and never utf-8, shift_jis or
     // euc-jp (cp932 reads both marks).

@@ -468,27 +468,28 @@ LevelEntry CommitLevels::judge_common(const Item& li, const Item& ri, FolderList
 
 std::optional<TextComparison> CommitLevels::compare_text(const std::string& left,
                                                          const std::string& right,
-                                                         const LineRules& rules,
+                                                         const ComparisonOptions& options,
                                                          FileDigests* digests) {
+    const std::vector<Encoding>& chosen = options.encodings;
     std::optional<TextLines> l =
-        decode_text_lines(read_blob(repository_, {digests->left_object}));
+        decode_text_lines(read_blob(repository_, {digests->left_object}), chosen);
     std::optional<TextLines> r;
     if (!digests->right_object.empty()) {
-        r = decode_text_lines(read_blob(repository_, {digests->right_object}));
+        r = decode_text_lines(read_blob(repository_, {digests->right_object}), chosen);
     } else if (std::optional<std::string> text = read_link_text(right)) {
-        r = decode_text_lines(std::move(*text));
+        r = decode_text_lines(std::move(*text), chosen);
     } else {
         FileRead read;
-        r = read_text_lines(right, &read);
+        r = read_text_lines(right, &read, chosen);
         digests->keep_right(read);
     }
     if (!l || !r) return std::nullopt;
-    return compare_text_lines(std::move(*l), std::move(*r), rules, left, right);
+    return compare_text_lines(std::move(*l), std::move(*r), options.lines, left, right);
 }
 
 std::optional<TextComparison> CommitLevels::compare_one_sided(const std::string& path,
                                                               MissingSide missing,
-                                                              const LineRules& rules,
+                                                              const ComparisonOptions& options,
                                                               FileDigests* digests,
                                                               std::string* why) {
     const bool on_left = missing == MissingSide::kRight;
@@ -513,7 +514,7 @@ std::optional<TextComparison> CommitLevels::compare_one_sided(const std::string&
     }
     const uint64_t size = bytes.size();
     std::optional<TextComparison> comparison =
-        compare_with_nothing(std::move(bytes), missing, rules, path);
+        compare_with_nothing(std::move(bytes), missing, options.lines, path, options.encodings);
     if (!comparison) *why = one_sided_not_text_note(on_left, size);
     return comparison;
 }

@@ -78,10 +78,10 @@ class CommitLevels : public LevelSource {
     void finish() override;
     std::string entry_path(std::string_view folder, std::string_view name) const override;
     std::optional<TextComparison> compare_text(const std::string& left, const std::string& right,
-                                               const LineRules& rules,
+                                               const ComparisonOptions& options,
                                                FileDigests* digests) override;
-    std::optional<TextComparison> compare_one_sided(const std::string& path,
-                                                    MissingSide missing, const LineRules& rules,
+    std::optional<TextComparison> compare_one_sided(const std::string& path, MissingSide missing,
+                                                    const ComparisonOptions& options,
                                                     FileDigests* digests,
                                                     std::string* why) override;
     std::vector<OneSidedFile> one_sided_files() override;

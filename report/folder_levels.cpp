@@ -105,14 +105,14 @@ std::string FolderLevels::entry_path(std::string_view folder, std::string_view n
 
 std::optional<TextComparison> FolderLevels::compare_text(const std::string& left,
                                                          const std::string& right,
-                                                         const LineRules& rules,
+                                                         const ComparisonOptions& options,
                                                          FileDigests* digests) {
-    return compare_text_files(left, right, rules, digests);
+    return compare_text_files(left, right, options.lines, digests, options.encodings);
 }
 
 std::optional<TextComparison> FolderLevels::compare_one_sided(const std::string& path,
                                                               MissingSide missing,
-                                                              const LineRules& rules,
+                                                              const ComparisonOptions& options,
                                                               FileDigests* digests,
                                                               std::string* why) {
     const bool on_left = missing == MissingSide::kRight;
@@ -130,7 +130,7 @@ std::optional<TextComparison> FolderLevels::compare_one_sided(const std::string&
     }
     const uint64_t size = bytes->size();
     std::optional<TextComparison> comparison =
-        compare_with_nothing(std::move(*bytes), missing, rules, path);
+        compare_with_nothing(std::move(*bytes), missing, options.lines, path, options.encodings);
     if (!comparison) *why = one_sided_not_text_note(on_left, size);
     return comparison;
 }

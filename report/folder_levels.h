@@ -43,10 +43,10 @@ class FolderLevels : public LevelSource {
     std::string entry_path(std::string_view folder, std::string_view name) const override;
     // compare_text_files() and judge_by_bytes() on the two paths.
     std::optional<TextComparison> compare_text(const std::string& left, const std::string& right,
-                                               const LineRules& rules,
+                                               const ComparisonOptions& options,
                                                FileDigests* digests) override;
-    std::optional<TextComparison> compare_one_sided(const std::string& path,
-                                                    MissingSide missing, const LineRules& rules,
+    std::optional<TextComparison> compare_one_sided(const std::string& path, MissingSide missing,
+                                                    const ComparisonOptions& options,
                                                     FileDigests* digests,
                                                     std::string* why) override;
     std::vector<OneSidedFile> one_sided_files() override;

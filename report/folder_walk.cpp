@@ -158,8 +158,8 @@ class FolderWalk {
         std::string why = entry.note;
         if (entry.kind == EntryKind::kDifferingText) {
             const std::string& path = entry.missing == MissingSide::kRight ? left_path : right_path;
-            comparison = levels_.compare_one_sided(path, entry.missing, table_.options().lines,
-                                                   &digests, &why);
+            comparison =
+                levels_.compare_one_sided(path, entry.missing, table_.options(), &digests, &why);
         }
         table_.add_one_sided_file(left_path, right_path, entry.missing, PathsShown::kFullPaths,
                                   std::move(comparison), digests, why);
@@ -192,8 +192,9 @@ class FolderWalk {
             return std::string_view(bytes).substr(0, kTextTestSize);
         };
         if (is_text_head(head(*removed)) && is_text_head(head(*added))) {
-            left_lines = decode_text_lines(std::move(*removed));
-            if (left_lines) right_lines = decode_text_lines(std::move(*added));
+            const std::vector<Encoding>& chosen = table_.options().encodings;
+            left_lines = decode_text_lines(std::move(*removed), chosen);
+            if (left_lines) right_lines = decode_text_lines(std::move(*added), chosen);
         }
         if (!left_lines || !right_lines) {
             table_.add_renamed_pair(left, right, PathsShown::kFullPaths, std::nullopt, digests, note,
@@ -228,14 +229,13 @@ class FolderWalk {
                 if (bytes <= kMaxPairAheadBytes) {
                     ahead_ = std::make_unique<TextPairAhead>(levels_.entry_path(level.left, next.name),
                                                              levels_.entry_path(level.right, next.name),
-                                                             table_.options().lines, next.digests);
+                                                             table_.options(), next.digests);
                 }
                 break;
             }
         }
         if (!pair) {
-            comparison =
-                levels_.compare_text(left_path, right_path, table_.options().lines, &digests);
+            comparison = levels_.compare_text(left_path, right_path, table_.options(), &digests);
         }
         if (!comparison) {
             table_.add_judged_pair(left_path, right_path, PathsShown::kFullPaths,
@@ -321,7 +321,8 @@ FolderWalkOutcome walk_levels(LevelSource& levels, const std::string& root1,
                               const std::string& root2, SummaryTable& table) {
     std::optional<FoundRenames> renames;
     if (table.options().rename_threshold != 0) {
-        renames = find_renames(levels, table.options().lines, table.options().rename_threshold);
+        const ComparisonOptions& options = table.options();
+        renames = find_renames(levels, options.lines, options.rename_threshold, options.encodings);
     }
     FolderWalk walk(table, levels, renames ? &*renames : nullptr);
     walk.walk(root1, root2);

@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "compare/comparison_options.h"
 #include "compare/file_digest.h"
 #include "compare/text_pair.h"
 #include "report/folder_level.h"
 #include "report/plain_verdict.h"
-#include "text/line_rules.h"
 
 namespace vantrel {
 
@@ -45,20 +45,22 @@ class LevelSource {
     virtual std::string entry_path(std::string_view folder, std::string_view name) const = 0;
 
     // The two files of a pair found to differ, as text, compared as
-    // compare_text_files() does; nothing when either cannot be read or
-    // decoded. The digests of what was read go to `digests`.
+    // compare_text_files() does under the options' line rules and
+    // encodings; nothing when either cannot be read or decoded. The digests
+    // of what was read go to `digests`.
     virtual std::optional<TextComparison> compare_text(const std::string& left,
                                                        const std::string& right,
-                                                       const LineRules& rules,
+                                                       const ComparisonOptions& options,
                                                        FileDigests* digests) = 0;
 
     // The file `path` of an entry found on one side only (`missing` names
-    // the other side), against an empty file (compare_with_nothing); nothing
-    // when it cannot be read or is not text, and then `why` is the note of
-    // its row. The digest of what was read goes to `digests`.
+    // the other side), against an empty file (compare_with_nothing) under
+    // the options' line rules and encodings; nothing when it cannot be read
+    // or is not text, and then `why` is the note of its row. The digest of
+    // what was read goes to `digests`.
     virtual std::optional<TextComparison> compare_one_sided(const std::string& path,
                                                             MissingSide missing,
-                                                            const LineRules& rules,
+                                                            const ComparisonOptions& options,
                                                             FileDigests* digests,
                                                             std::string* why) = 0;
 

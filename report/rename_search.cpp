@@ -11,7 +11,8 @@
 
 namespace vantrel {
 
-FoundRenames find_renames(LevelSource& levels, const LineRules& rules, unsigned threshold) {
+FoundRenames find_renames(LevelSource& levels, const LineRules& rules, unsigned threshold,
+                          const std::vector<Encoding>& encodings) {
     FoundRenames found;
     std::vector<OneSidedFile> files = levels.one_sided_files();
     std::vector<OneSidedFile> sides[2];
@@ -34,7 +35,8 @@ FoundRenames find_renames(LevelSource& levels, const LineRules& rules, unsigned 
                     candidate.size = bytes->size();
                     candidate.sha256 = sha256_hex(*bytes);
                     if (by_likeness && is_text_head(std::string_view(*bytes).substr(0, kTextTestSize))) {
-                        if (std::optional<TextLines> text = decode_text_lines(std::move(*bytes))) {
+                        if (std::optional<TextLines> text =
+                                decode_text_lines(std::move(*bytes), encodings)) {
                             candidate.lines = counted_line_hashes(*text, rules, file.path);
                         }
                     }

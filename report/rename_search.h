@@ -9,9 +9,11 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "report/level_source.h"
 #include "text/line_rules.h"
+#include "text/text_decoding.h"
 
 namespace vantrel {
 
@@ -32,8 +34,11 @@ struct FoundRenames {
 };
 
 // Reads the files that `levels` finds on one side only and pairs them: a
-// share of lines in common (under `rules`) of at least `threshold` percent.
-FoundRenames find_renames(LevelSource& levels, const LineRules& rules, unsigned threshold);
+// share of lines in common (under `rules`, the text decoded with the
+// `encodings` chosen, as encodings_to_try() takes them) of at least
+// `threshold` percent.
+FoundRenames find_renames(LevelSource& levels, const LineRules& rules, unsigned threshold,
+                          const std::vector<Encoding>& encodings);
 
 // "名前変更: old/path → new/path (87%)": the note of a renamed pair.
 std::string renamed_note(const RenamedFile& renamed);

@@ -153,7 +153,7 @@ void SummaryTable::add_text_pair(const std::string& left_path, const std::string
                                  PathsShown shown, const FileDigests& listed) {
     FileDigests digests = listed;
     std::optional<TextComparison> comparison =
-        compare_text_files(left_path, right_path, options_.lines, &digests);
+        compare_text_files(left_path, right_path, options_.lines, &digests, options_.encodings);
     add_compared_text_pair(left_path, right_path, shown, std::move(comparison), digests);
 }
 

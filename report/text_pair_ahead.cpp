@@ -5,11 +5,12 @@
 
 namespace vantrel {
 
-TextPairAhead::TextPairAhead(std::string left_path, std::string right_path, const LineRules& rules,
-                             FileDigests listed)
+TextPairAhead::TextPairAhead(std::string left_path, std::string right_path,
+                             const ComparisonOptions& options, FileDigests listed)
     : left_(std::move(left_path)),
       right_(std::move(right_path)),
-      rules_(rules),
+      rules_(options.lines),
+      encodings_(options.encodings),
       digests_(std::move(listed)) {
     // Without a worker, take() compares the pair itself.
     worker_.start(worker_name::kTextPairAhead, [this] {
@@ -20,7 +21,7 @@ TextPairAhead::TextPairAhead(std::string left_path, std::string right_path, cons
 }
 
 void TextPairAhead::compare() {
-    comparison_ = compare_text_files(left_, right_, rules_, &digests_);
+    comparison_ = compare_text_files(left_, right_, rules_, &digests_, encodings_);
 }
 
 std::optional<TextComparison> TextPairAhead::take(FileDigests* digests) {

@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/dlog.h"
 #include "base/worker.h"
+#include "compare/comparison_options.h"
 #include "compare/file_digest.h"
 #include "compare/text_pair.h"
 #include "text/line_rules.h"
@@ -26,9 +28,9 @@ inline constexpr uint64_t kMaxPairAheadBytes = 4 << 20;
 
 class TextPairAhead {
   public:
-    // Starts comparing the two files; `listed` as the folder listing saw
-    // them, for their digests.
-    TextPairAhead(std::string left_path, std::string right_path, const LineRules& rules,
+    // Starts comparing the two files under the options' line rules and
+    // encodings; `listed` as the folder listing saw them, for their digests.
+    TextPairAhead(std::string left_path, std::string right_path, const ComparisonOptions& options,
                   FileDigests listed);
     // Waits for the worker, and drops what it threw.
     ~TextPairAhead() = default;
@@ -52,6 +54,7 @@ class TextPairAhead {
 
     std::string left_, right_;
     LineRules rules_;
+    std::vector<Encoding> encodings_;
     FileDigests digests_;
     std::optional<TextComparison> comparison_;
     HeldLog log_;

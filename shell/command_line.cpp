@@ -8,6 +8,7 @@
 
 #include "base/constants.h"
 #include "base/printable_text.h"
+#include "compare/chosen_encodings.h"
 #include "compare/rename_pairs.h"
 #include "platform/command_line_words.h"
 #include "platform/error.h"
@@ -58,12 +59,13 @@ std::string modes_text() {
            " from a file manager does this.\n"
            "No arguments: a window with two path fields, Browse buttons and Submit;\n"
            "under them, check boxes for -b, -w, -B, -i and --moves, a field for one\n"
-           "-I pattern, a field for -x patterns (separated by blanks) and one for an\n"
-           "earlier report to carry marks from (--carry), with its own Browse, and\n"
-           "check boxes for -N and -M.\n"
-           "-b, -w, -B, -i, --moves, -N, -M, -I, -x and -X work alike with one path and\n"
-           "with two; the summary sheet and the log state the ones used. Example (the\n"
-           "pattern in double quotes, which a POSIX shell and cmd.exe both take away):\n"
+           "-I pattern, a field for -x patterns (separated by blanks), one for the\n"
+           "--encoding list and one for an earlier report to carry marks from\n"
+           "(--carry), with its own Browse, and check boxes for -N and -M.\n"
+           "-b, -w, -B, -i, --moves, -N, -M, -I, -x, -X and --encoding work alike with\n"
+           "one path and with two; the summary sheet and the log state the ones used.\n"
+           "Example (the pattern in double quotes, which a POSIX shell and cmd.exe both\n"
+           "take away):\n"
            "  " +
            name +
            " -b -B -x \"*.o\" -x build old_tree new_tree\n"
@@ -102,6 +104,7 @@ struct OptionWords {
     std::vector<std::string> ignored_lines;
     std::vector<std::string> excluded;
     std::vector<std::string> exclude_files;
+    std::vector<std::string> encodings;
 };
 
 std::unique_ptr<CLI::App> make_parser(CommandLine& args, OptionWords& options) {
@@ -154,6 +157,12 @@ std::unique_ptr<CLI::App> make_parser(CommandLine& args, OptionWords& options) {
     app->add_option("-X,--exclude-from", options.exclude_files,
                     "Leave out the names that match a pattern of FILE, one per line")
         ->type_name("FILE")
+        ->allow_extra_args(false);
+    app->add_option("--encoding", options.encodings,
+                    "Decode each text file with the first of these encodings that reads all of it, "
+                    "strictly, in this order (default utf-8,shift_jis,cp932,euc-jp; also "
+                    "windows-1252, iso-8859-1); a UTF-16 byte-order mark is recognised first")
+        ->type_name("ENC[,ENC...]")
         ->allow_extra_args(false);
     app->add_option("--carry", args.carry_from,
                     "Carry the reviewers' marks of the earlier report OLD into the new one")
@@ -360,6 +369,9 @@ ParseResult parse_words(const std::vector<std::string>& words, std::ostream& out
         args.options.rename_threshold = kDefaultRenameThreshold;
     }
     if (std::string problem; !set_ignored_lines(options.ignored_lines, &args.options, &problem)) {
+        return usage_error(err, problem);
+    }
+    if (std::string problem; !set_encodings(options.encodings, &args.options, &problem)) {
         return usage_error(err, problem);
     }
     args.options.excluded_patterns = options.excluded;

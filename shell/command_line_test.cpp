@@ -170,6 +170,47 @@ TEST(CommandLine, ComparisonOptions) {
         << err.str();
 }
 
+// The encodings tried, named in order, each once; the default list is no option.
+TEST(CommandLine, EncodingLists) {
+    const std::string known = " (known: utf-8, shift_jis, cp932, euc-jp, windows-1252, iso-8859-1)";
+    struct Case {
+        std::vector<std::string> words;
+        const char* arguments;  // options_as_arguments of what was parsed
+        std::string problem;    // a usage error's first line after "vantrel: "
+    } cases[] = {
+        {{"--encoding=windows-1252,utf-8", "a", "b"}, "--encoding=windows-1252,utf-8", ""},
+        {{"--encoding", "ISO-8859-1", "a"}, "--encoding=iso-8859-1", ""},
+        {{"--encoding= Latin1 , cp1252,latin-1", "-b", "a", "b"},
+         "--ignore-space-change --encoding=iso-8859-1,windows-1252",
+         ""},
+        {{"--encoding=euc-jp", "--encoding=Shift_JIS,euc-jp", "-x", "*.o", "a", "b"},
+         "--encoding=euc-jp,shift_jis --exclude=*.o",
+         ""},
+        {{"--encoding=utf-8,shift_jis,cp932,euc-jp", "a", "b"}, "", ""},
+        {{"--encoding=latin9", "a", "b"}, "", "unknown encoding 'latin9' for --encoding" + known},
+        {{"--encoding=utf-16-le", "a"}, "", "unknown encoding 'utf-16-le' for --encoding" + known},
+        {{"--encoding=utf-8,,cp932", "a", "b"},
+         "",
+         "empty name in --encoding 'utf-8,,cp932'" + known},
+        {{"--encoding", "", "a", "b"}, "", "empty name in --encoding ''" + known},
+        {{"a", "b", "--encoding"}, "", "option --encoding needs a value"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out, err;
+        ParseResult result = parse_words(c.words, out, err);
+        const std::string shown = ::testing::PrintToString(c.words);
+        if (!c.problem.empty()) {
+            EXPECT_FALSE(result.args) << shown;
+            EXPECT_EQ(result.exit_status, 2) << shown;
+            EXPECT_EQ(err.str(), "vantrel: " + c.problem + "\nTry 'vantrel --help'.\n") << shown;
+            continue;
+        }
+        ASSERT_TRUE(result.args) << shown << err.str();
+        EXPECT_EQ(options_as_arguments(result.args->options), c.arguments) << shown;
+        EXPECT_EQ(result.args->options.any(), *c.arguments != '\0') << shown;
+    }
+}
+
 // Parses `words` as the program would and expects `printed` on standard output, nothing else, and
 // exit status 0.
 void expect_printed_and_done(const std::vector<std::string>& words, const std::string& printed) {
@@ -193,8 +234,9 @@ TEST(CommandLine, OneHelpTextForEveryMode) {
           "RIGHT ", "-o,--output REPORT", "--carry OLD.xlsx", "--version",
           "-b,--ignore-space-change", "-w,--ignore-all-space", "-B,--ignore-blank-lines",
           "-I,--ignore-matching-lines RE", "-I '^# Generated '", "-I '\\$Id.*\\$'",
-          "-i,--ignore-case", "--moves", "-x,--exclude PATTERN", "-X,--exclude-from FILE",
-          "LEFT RIGHT: two text files or two folders", "PATH: waits 30 seconds",
+          "-i,--ignore-case", "--moves", "--encoding ENC[,ENC...]", "-x,--exclude PATTERN",
+          "-X,--exclude-from FILE", "LEFT RIGHT: two text files or two folders",
+          "PATH: waits 30 seconds",
           "No arguments:", "window"}) {
         EXPECT_NE(help.find(text), std::string::npos) << text << "\n" << help;
     }

@@ -1,11 +1,12 @@
 """End-to-end tests of the comparison options through the real binary: each
 line rule against a pair that shows it (and the same pair without it), the
 changed characters under the rules, lines ignored by pattern, names left out
-by pattern in a tree, and how the summary sheet and the log state the
-options."""
+by pattern in a tree, the encodings tried (two files, a tree, commits), and
+how the summary sheet and the log state the options."""
 
 import os
 import re
+import subprocess
 import time
 import unittest
 
@@ -296,6 +297,83 @@ class OptionsTest(rc.ReportRuns, rc.ReportChecks, unittest.TestCase):
                 self.assertIn(("(-I '(a+)+$': match limit exceeded on line 2 of %s)" % failing)
                               .encode(), result.stderr)
                 self.assertFalse(os.path.exists(out))
+
+    def test_encodings_tried_in_the_order_given(self):
+        left, right = b"Stra\xdfe m\xe4\xdfig \xf8\nsame\n", b"Strasse m\xe4\xdfig \xf8\nsame\n"
+        for side, data in (("L", left), ("R", right)):
+            # Two differing pairs in the tree: the second is compared ahead.
+            for name in ("a.txt", "b.txt"):
+                wr.write_file(self.dir, side + "/" + name, data)
+        lpath, rpath = os.path.join(self.dir, "L", "a.txt"), os.path.join(self.dir, "R", "a.txt")
+        # By default none of the four reads them: no detail sheet.
+        default = self.report([], lpath, rpath, "default.xlsx")
+        self.assertEqual(default.sheetnames, ["vantrel", "files"])
+        self.assertEqual(default["vantrel"]["G22"].value, "比較失敗")
+        self.assertIsNone(default["vantrel"]["D7"].value)
+        self.assertEqual(default["files"]["B4"].value, "(none)")
+        self.assertIn("e, Could not open the file with any of the common encodings.",
+                      wr.messages(self.tmp))
+        expected = [("x", "Straße mäßig ø", "Strasse mäßig ø"), (None, "same", "same")]
+        for left_path, right_path in ((lpath, rpath),
+                                      (os.path.join(self.dir, "L"), os.path.join(self.dir, "R"))):
+            with self.subTest(left=left_path):
+                book = self.report(["--encoding=ISO-8859-1,utf-8", "-b"], left_path, right_path,
+                                   "chosen.xlsx")
+                for ws in book.worksheets[1:-1]:
+                    self.assertEqual(detail_rows(ws), expected)
+                    self.assertEqual(ws["M1"].value, "L: ISO-8859-1, BOM なし, 改行 LF")
+                self.assertEqual(len(book.worksheets), 3 if left_path == lpath else 4)
+                self.assertEqual(book["vantrel"]["D7"].value,
+                                 "空白の量の違いを無視 (-b)、文字コード (--encoding)：iso-8859-1, utf-8")
+                self.assertEqual(book["files"]["B4"].value,
+                                 "--ignore-space-change --encoding=iso-8859-1,utf-8")
+        self.assertIn("-, Comparison options: --ignore-space-change --encoding=iso-8859-1,utf-8",
+                      wr.messages(self.tmp))
+        # A file on one side only, shown with -N, is read alike.
+        wr.write_file(self.dir, "L/only.txt", left)
+        book = self.report(["-N", "--encoding=latin1"], os.path.join(self.dir, "L"),
+                           os.path.join(self.dir, "R"), "new.xlsx")
+        self.assertIn([("x", "Straße mäßig ø", None), ("x", "same", None)],
+                      [detail_rows(ws) for ws in book.worksheets[1:-1]])
+        # And so are renamed files, when their lines are weighed and compared.
+        wr.write_file(self.dir, "R/moved.txt", left + b"added\n")
+        book = self.report(["-M", "--encoding=latin1"], os.path.join(self.dir, "L"),
+                           os.path.join(self.dir, "R"), "renamed.xlsx")
+        self.assertIn([(None, "Straße mäßig ø", "Straße mäßig ø"), (None, "same", "same"),
+                       ("x", None, "added")],
+                      [detail_rows(ws) for ws in book.worksheets[1:-1]])
+        # Two commits' blobs, and a commit against the working tree, alike.
+        repo = os.path.join(self.dir, "repo")
+        git_env = dict(os.environ, GIT_CONFIG_GLOBAL="/dev/null", GIT_CONFIG_NOSYSTEM="1")
+
+        def git(*words):
+            subprocess.run(["git", "-c", "user.name=t", "-c", "user.email=t@example.invalid",
+                            "-C", repo] + list(words), env=git_env, check=True)
+        wr.write_file(repo, "a.txt", left)
+        git("init", "-q", "-b", "main")
+        git("add", "a.txt")
+        git("commit", "-q", "-m", "one")
+        wr.write_file(repo, "a.txt", right)
+        git("commit", "-q", "-a", "-m", "two")
+        wr.write_file(repo, "a.txt", left)
+        for revisions in (["HEAD~1", "HEAD"], ["HEAD"]):
+            with self.subTest(revisions=revisions):
+                out = os.path.join(self.dir, "git.xlsx")
+                result = subprocess.run(
+                    [wr.BIN, "--encoding=latin1", "--git"] + revisions + ["-o", out],
+                    cwd=repo, env=wr.environment(self.tmp), capture_output=True, timeout=600)
+                self.assertEqual((result.returncode, result.stderr), (0, b""))
+                rows = detail_rows(openpyxl.load_workbook(out).worksheets[1])
+                self.assertEqual(rows, expected if revisions[0] == "HEAD~1"
+                                 else [(x, r, l) for x, l, r in expected])
+        # A name it does not know is a usage error, before anything is read.
+        out = os.path.join(self.dir, "r.xlsx")
+        result = wr.run(["--encoding=utf-8,latin9", lpath, rpath, "-o", out], self.tmp)
+        self.assertEqual((result.returncode, result.stderr),
+                         (2, b"vantrel: unknown encoding 'latin9' for --encoding (known: utf-8, "
+                             b"shift_jis, cp932, euc-jp, windows-1252, iso-8859-1)\n"
+                             b"Try 'vantrel --help'.\n"))
+        self.assertFalse(os.path.exists(out))
 
     def test_an_unreadable_exclude_file_is_a_usage_error(self):
         lpath = wr.write_file(self.dir, "l.txt", b"a\n")

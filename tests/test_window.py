@@ -408,6 +408,7 @@ class WindowTest(rc.ReportChecks, unittest.TestCase):
             wait_for(lambda: self.app(f"set ::vantrel::checked({box})") == "1", what=box)
         self.replace_text(".options.ignored_lines", "^# Generated ")
         self.replace_text(".options.exclude", "*.o")
+        self.replace_text(".options.encodings", "utf-8, CP932")
         self.click(".button")
         report = os.path.join(self.dir, "o", "ruled")
         self.answer_dialog("Save As", report)
@@ -417,6 +418,7 @@ class WindowTest(rc.ReportChecks, unittest.TestCase):
         book = wr.load(report + ".xlsx")
         self.assertEqual(book["vantrel"]["D7"].value,
                          "空白の量の違いを無視 (-b)、空行だけの違いを無視 (-B)、"
+                         "文字コード (--encoding)：utf-8, cp932、"
                          "無視する行 (-I)：^# Generated 、除外する名前 (-x)：*.o")
         detail = book.worksheets[1]
         self.assertEqual([detail.cell(r, 4).value for r in range(3, detail.max_row + 1)],
@@ -464,8 +466,9 @@ class WindowTest(rc.ReportChecks, unittest.TestCase):
         # column by column and row by row; Shift+Tab goes back.
         order = [".entry2", ".button1", ".button2", ".dropdown", ".button",
                  ".options.space_change", ".options.all_space", ".options.blank_lines",
-                 ".options.case", ".options.moves", ".options.ignored_lines", ".options.exclude", ".options.carry",
-                 ".options.carry_browse", ".options.new_files", ".options.renames", ".entry1"]
+                 ".options.case", ".options.moves", ".options.ignored_lines", ".options.exclude",
+                 ".options.encodings", ".options.carry", ".options.carry_browse",
+                 ".options.new_files", ".options.renames", ".entry1"]
         for widget in order:
             xdo("key", "Tab")
             wait_for(lambda: self.app("focus") == widget, what="Tab to " + widget)
@@ -477,7 +480,7 @@ class WindowTest(rc.ReportChecks, unittest.TestCase):
         # Return in any field submits; the chooser starts in the folder of
         # the left path, and Escape cancels it as the platform's do.
         for field in (".entry1", ".entry2", ".options.ignored_lines", ".options.exclude",
-                      ".options.carry"):
+                      ".options.encodings", ".options.carry"):
             with self.subTest(field):
                 self.app("focus " + field)
                 xdo("key", "Return")

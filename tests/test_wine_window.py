@@ -88,11 +88,12 @@ class WindowsWindow(rc.ReportChecks, unittest.TestCase):
                         xdo("getwindowgeometry", "--shell", window).split())
         x, y = int(geometry["X"]), int(geometry["Y"])
         width, height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
-        # Two rows of paths, then four rows of options (the check boxes, the
-        # -I and -x patterns, the earlier report to carry from), each about as
-        # high as a path row: the path fields at the left, one under the
-        # other, in the top third; Submit at the right end of the second row.
-        row1, row2 = y + height // 12, y + height // 4
+        # Two rows of paths, then six rows of options (the check boxes, the
+        # -I and -x patterns, the encodings, the earlier report to carry
+        # from, the check boxes of what is shown), each about as high as a
+        # path row: the path fields at the left, one under the other, in the
+        # top quarter; Submit at the right end of the second row.
+        row1, row2 = y + height // 14, y + height // 5
         self.drag(left, x + 60, row1)
         self.drag(right, x + 60, row2)
         shots = os.environ.get("VANTREL_WINDOW_SHOTS")

@@ -1,4 +1,5 @@
-// Strict utf-8, shift_jis, cp932, euc-jp and UTF-16 decoders producing UTF-8 text.
+// Strict utf-8, shift_jis, cp932, euc-jp, UTF-16, windows-1252 and iso-8859-1
+// decoders producing UTF-8 text.
 #include "text/text_decoding.h"
 
 #include <algorithm>
@@ -161,6 +162,28 @@ std::optional<std::string> decode_euc_jp(std::string_view bytes) {
     return std::move(out).take();
 }
 
+// windows-1252 (`c1` its characters for 80-9F) and iso-8859-1 (`c1` null): each
+// byte is one character, U+00XX but for those of 80-9F that `c1` gives.
+std::optional<std::string> decode_single_byte(std::string_view bytes, const uint16_t* c1) {
+    const Byte* p = reinterpret_cast<const Byte*>(bytes.data());
+    const Byte* const end = p + bytes.size();
+    Utf8Writer out(bytes.size());
+    while (p != end) {
+        if (*p < 0x80) {
+            p = out.append_ascii_run(p, end);
+            continue;
+        }
+        uint16_t c = *p;
+        if (c1 != nullptr && c < 0xA0) {
+            c = c1[c - 0x80];
+            if (c == tables::kNoChar) return std::nullopt;
+        }
+        out.append(c);
+        p += 1;
+    }
+    return std::move(out).take();
+}
+
 // UTF-16: two-byte units in the given byte order. A high surrogate (D800-DBFF)
 // and the low one (DC00-DFFF) that must follow it make one character above U+FFFF;
 // neither stands alone.
@@ -204,6 +227,10 @@ std::string_view encoding_name(Encoding encoding) {
             return "utf-16-le";
         case Encoding::kUtf16Be:
             return "utf-16-be";
+        case Encoding::kWindows1252:
+            return "windows-1252";
+        case Encoding::kIso8859_1:
+            return "iso-8859-1";
     }
     return "unknown";
 }
@@ -223,6 +250,10 @@ std::optional<std::string> decode_strict(Encoding encoding, std::string_view byt
             return decode_utf16(bytes, false);
         case Encoding::kUtf16Be:
             return decode_utf16(bytes, true);
+        case Encoding::kWindows1252:
+            return decode_single_byte(bytes, tables::kWindows1252C1);
+        case Encoding::kIso8859_1:
+            return decode_single_byte(bytes, nullptr);
     }
     return std::nullopt;
 }

@@ -10,15 +10,26 @@
 
 namespace vantrel {
 
-enum class Encoding { kUtf8, kShiftJis, kCp932, kEucJp, kUtf16Le, kUtf16Be };
+enum class Encoding {
+    kUtf8,
+    kShiftJis,
+    kCp932,
+    kEucJp,
+    kUtf16Le,
+    kUtf16Be,
+    kWindows1252,
+    kIso8859_1,
+};
 
 // The encoding's name as the log shows it: "utf-8", "shift_jis", "cp932", "euc-jp",
-// "utf-16-le", "utf-16-be".
+// "utf-16-le", "utf-16-be", "windows-1252", "iso-8859-1".
 std::string_view encoding_name(Encoding encoding);
 
 // Decodes all of `bytes` to UTF-8 text, or returns nothing when any byte
 // sequence is not valid in `encoding` (truncated, bad trail byte, unassigned;
-// in UTF-16 an odd byte count or a surrogate without its partner). A UTF-16
+// in UTF-16 an odd byte count or a surrogate without its partner; in
+// windows-1252 one of the five bytes it leaves undefined, 81 8D 8F 90 9D).
+// iso-8859-1 accepts every byte, 80-9F as the C1 controls U+0080-U+009F. A UTF-16
 // byte-order mark among `bytes` decodes as U+FEFF, as any other character.
 std::optional<std::string> decode_strict(Encoding encoding, std::string_view bytes);
 

@@ -39,6 +39,10 @@ constexpr InputClass kReference[] = {
     {Encoding::kUtf16Be, 1, 0x00, 0xFF, 0x2590AF3457808025},
     {Encoding::kUtf16Le, 2, 0x00, 0xFF, 0x18A0F91572CB13E5},
     {Encoding::kUtf16Be, 2, 0x00, 0xFF, 0xF2198537156C6025},
+    {Encoding::kWindows1252, 1, 0x00, 0xFF, 0x52CF9AA6AF7515BB},
+    {Encoding::kIso8859_1, 1, 0x00, 0xFF, 0x1E62771D6C1288A5},
+    {Encoding::kWindows1252, 2, 0x00, 0xFF, 0x7CCB00740D2E8224},
+    {Encoding::kIso8859_1, 2, 0x00, 0xFF, 0xB28ED55E0AB35B25},
 };
 
 TEST(TextDecoding, EveryShortInputMatchesReferenceCodecs) {
@@ -126,9 +130,26 @@ const Case kCases[] = {
     {Encoding::kUtf16Le, "\x3D\xD8\x3D\xD8\x00\xDE"sv, std::nullopt},  // two high surrogates
     {Encoding::kUtf16Le, "\x00\xDE\x3D\xD8"sv, std::nullopt},          // low before high
     {Encoding::kUtf16Be, "\xDC\x00\xDC\x00"sv, std::nullopt},          // two low surrogates
+    // windows-1252: 80-9F mostly punctuation, the rest U+00XX; five bytes undefined.
+    {Encoding::kWindows1252, "\x80\x85\x93q\x94\x9F\xA0\xDF\xFF", "€…“q”Ÿ\u00A0ßÿ"},
+    {Encoding::kWindows1252,
+     "Stra\xDF"
+     "e m\xE4\xDFig \xF8",
+     "Straße mäßig ø"},
+    {Encoding::kWindows1252, "\x81", std::nullopt},
+    {Encoding::kWindows1252, "a\x8D", std::nullopt},
+    {Encoding::kWindows1252, "\xE9\x8F", std::nullopt},
+    {Encoding::kWindows1252, "\x90z", std::nullopt},
+    {Encoding::kWindows1252, "\x9D", std::nullopt},
+    // iso-8859-1: every byte, 80-9F the C1 controls.
+    {Encoding::kIso8859_1,
+     "Stra\xDF"
+     "e m\xE4\xDFig \xF8",
+     "Straße mäßig ø"},
+    {Encoding::kIso8859_1, "\x80\x81\x9D\x9F\xA0", "\xC2\x80\xC2\x81\xC2\x9D\xC2\x9F\xC2\xA0"},
 };
 
-// ASCII `text` stored in `encoding`: itself in the four single- and double-byte
+// ASCII `text` stored in `encoding`: itself in the six single- and double-byte
 // encodings, a NUL byte beside each letter in UTF-16.
 std::string stored_ascii(Encoding encoding, std::string_view text) {
     std::string out;
@@ -160,6 +181,21 @@ TEST(TextDecoding, DecisiveCasesAtEveryAlignment) {
             }
         }
     }
+}
+
+// iso-8859-1 reads each of the 256 bytes as the code point of its value.
+TEST(TextDecoding, Iso88591ReadsEveryByteAsItsCodePoint) {
+    std::string bytes, expected;
+    for (int b = 0; b < 256; ++b) {
+        bytes += static_cast<char>(b);
+        if (b < 0x80) {
+            expected += static_cast<char>(b);
+        } else {
+            expected += static_cast<char>(0xC0 | (b >> 6));
+            expected += static_cast<char>(0x80 | (b & 0x3F));
+        }
+    }
+    EXPECT_EQ(decode_strict(Encoding::kIso8859_1, bytes), expected);
 }
 
 // A file's own UTF-16 byte-order mark is no part of its text; any other mark is.

@@ -10,10 +10,12 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include "base/constants.h"
 #include "base/dlog.h"
 #include "base/report_progress.h"
+#include "compare/chosen_encodings.h"
 #include "platform/interrupt_cleanup.h"
 #include "platform/path_display.h"
 #include "platform/program_folder.h"
@@ -121,7 +123,7 @@ void MainWindow::long_running_task() {
         toolkit_.run_on_toolkit_thread(work);
     };
     try {
-        std::string left_path, right_path, carry_from, ignored_lines;
+        std::string left_path, right_path, carry_from, ignored_lines, encodings;
         ComparisonOptions options;
         on_toolkit([&] {
             left_path = toolkit_.field_text(Control::kLeftPath);
@@ -135,16 +137,23 @@ void MainWindow::long_running_task() {
             ignored_lines = toolkit_.field_text(Control::kIgnoredLines);
             options = options_from_controls(space_change, all_space, blank_lines, letter_case,
                                             moves, toolkit_.field_text(Control::kExcludedPatterns));
+            encodings = toolkit_.field_text(Control::kEncodings);
             carry_from = toolkit_.field_text(Control::kCarryFrom);
             options.new_files = toolkit_.is_checked(Control::kShowNewFiles);
             if (toolkit_.is_checked(Control::kFindRenames)) {
                 options.rename_threshold = kDefaultRenameThreshold;
             }
         });
-        // A pattern that does not compile is told before anything runs, in
-        // the command line's words.
+        // A pattern that does not compile, or an encoding list that names
+        // no known encoding, is told before anything runs, in the command
+        // line's words. A field of blanks only is no list.
         std::string problem;
-        if (!ignored_lines.empty() && !set_ignored_lines({ignored_lines}, &options, &problem)) {
+        std::vector<std::string> encoding_lists;
+        if (encodings.find_first_not_of(" \t") != std::string::npos) {
+            encoding_lists.push_back(encodings);
+        }
+        if ((!ignored_lines.empty() && !set_ignored_lines({ignored_lines}, &options, &problem)) ||
+            !set_encodings(encoding_lists, &options, &problem)) {
             on_toolkit([&] { toolkit_.show_error(toolname, problem); });
         } else if (!left_path.empty() && !right_path.empty()) {
             // In the folder where the command line would write it.

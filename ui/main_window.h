@@ -27,12 +27,12 @@ std::string get_resource_path(std::string_view relative);
 std::string drop_text(std::string_view data);
 
 // The controls, in the order in which they are disabled and enabled.
-inline constexpr std::array<Control, 17> window_controls = {
+inline constexpr std::array<Control, 18> window_controls = {
     Control::kLeftPath,          Control::kRightPath,      Control::kCompareWhat,
     Control::kBrowseLeft,        Control::kBrowseRight,    Control::kSubmit,
     Control::kIgnoreSpaceChange, Control::kIgnoreAllSpace, Control::kIgnoreBlankLines,
     Control::kIgnoreCase,        Control::kShowMoves,      Control::kIgnoredLines,
-    Control::kExcludedPatterns,
+    Control::kExcludedPatterns,  Control::kEncodings,
     Control::kCarryFrom,         Control::kBrowseCarry,    Control::kShowNewFiles,
     Control::kFindRenames};
 

@@ -45,6 +45,8 @@ const char* name_of(Control control) {
             return "ignored_lines";
         case Control::kExcludedPatterns:
             return "exclude";
+        case Control::kEncodings:
+            return "encodings";
         case Control::kCarryFrom:
             return "carry";
         case Control::kBrowseCarry:
@@ -267,6 +269,7 @@ TEST(MainWindow, RunsInAFixedOrderAndAlwaysGivesTheControlsBack) {
         const char* excluded = "";
         const char* carry = "";
         const char* ignored_lines = "";
+        const char* encodings = "";
     } cases[] = {
         {"saved",
          "/a/left.txt",
@@ -362,6 +365,31 @@ TEST(MainWindow, RunsInAFixedOrderAndAlwaysGivesTheControlsBack) {
          "",
          "",
          "a(b"},
+        // The encodings field holds one list, as --encoding takes it.
+        {"encodings",
+         "/a",
+         "/b",
+         "/out/r.xlsx",
+         nullptr,
+         {save_as, "report /out/r.xlsx | /a | /b | --encoding=windows-1252,utf-8",
+          "info vantrel: /out/r.xlsx に保存しました"},
+         {},
+         "",
+         "",
+         "",
+         " Windows-1252, utf-8 "},
+        {"encoding unknown",
+         "/a",
+         "/b",
+         "/out/r.xlsx",
+         nullptr,
+         {"error vantrel: unknown encoding 'latin9' for --encoding (known: utf-8, shift_jis, "
+          "cp932, euc-jp, windows-1252, iso-8859-1)"},
+         {},
+         "",
+         "",
+         "",
+         "latin9"},
         {"chooser cancelled", "/a", "/b", "", nullptr, {save_as}},
         {"first field empty", "", "/b", "/out/r.xlsx", nullptr, {}},
         {"second field empty", "/a", "", "/out/r.xlsx", nullptr, {}},
@@ -376,6 +404,7 @@ TEST(MainWindow, RunsInAFixedOrderAndAlwaysGivesTheControlsBack) {
         f.toolkit.fields[Control::kExcludedPatterns] = c.excluded;
         f.toolkit.fields[Control::kCarryFrom] = c.carry;
         f.toolkit.fields[Control::kIgnoredLines] = c.ignored_lines;
+        f.toolkit.fields[Control::kEncodings] = c.encodings;
         if (c.report) f.report_result = c.report;
 
         f.window.on_button_click();
@@ -394,8 +423,9 @@ TEST(MainWindow, RunsInAFixedOrderAndAlwaysGivesTheControlsBack) {
         }
         EXPECT_EQ(f.toolkit.steps, concat({{"read entry1", "read entry2", "check space_change",
                                             "check all_space", "check blank_lines", "check case",
-                                            "check moves", "read ignored_lines", "read exclude", "read carry",
-                                            "check new_files", "check renames"},
+                                            "check moves", "read ignored_lines", "read exclude",
+                                            "read encodings", "read carry", "check new_files",
+                                            "check renames"},
                                            middle,
                                            {"pointer normal"},
                                            controls_steps("enable ")}));

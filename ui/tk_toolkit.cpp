@@ -46,6 +46,8 @@ std::string widget(Control control) {
             return ".options.ignored_lines";
         case Control::kExcludedPatterns:
             return ".options.exclude";
+        case Control::kEncodings:
+            return ".options.encodings";
         case Control::kCarryFrom:
             return ".options.carry";
         case Control::kBrowseCarry:
@@ -192,8 +194,9 @@ void TkToolkit::build(MainWindow& window) {
     // Keys as in the desktop's own dialogs: typing goes to the first path at
     // once; Return in any field or on Submit submits.
     call({"focus", ".entry1"});
-    for (Control control : {Control::kLeftPath, Control::kRightPath, Control::kIgnoredLines,
-                            Control::kExcludedPatterns, Control::kCarryFrom, Control::kSubmit}) {
+    for (Control control :
+         {Control::kLeftPath, Control::kRightPath, Control::kIgnoredLines,
+          Control::kExcludedPatterns, Control::kEncodings, Control::kCarryFrom, Control::kSubmit}) {
         for (std::string_view key : {"<Return>", "<KP_Enter>"}) {
             call({"bind", widget(control), key, "::vantrel::on_button_click"});
         }

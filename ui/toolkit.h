@@ -16,8 +16,9 @@ namespace vantrel {
 // they name folders or files, a Browse button beside each field, and Submit
 // (their Tk paths are .entry1, .entry2, .dropdown, .button1, .button2,
 // .button); under them, a check box for each line rule that a comparison may
-// ignore, a field for one pattern of lines to ignore (-I) and a field for
-// name patterns to leave out of folder comparisons.
+// ignore, a field for one pattern of lines to ignore (-I), a field for
+// name patterns to leave out of folder comparisons and a field for the
+// encodings tried (--encoding).
 enum class Control {
     kLeftPath,
     kRightPath,
@@ -32,6 +33,7 @@ enum class Control {
     kShowMoves,
     kIgnoredLines,  // one -I pattern; empty for none
     kExcludedPatterns,
+    kEncodings,  // the --encoding list; empty for the default
     kCarryFrom,  // the earlier report whose marks the new one takes; may stay empty
     kBrowseCarry,
     kShowNewFiles,  // -N
@@ -52,8 +54,8 @@ class Toolkit {
   public:
     virtual ~Toolkit() = default;
 
-    // The text of a field (kLeftPath, kRightPath, kIgnoredLines, kExcludedPatterns
-    // or kCarryFrom).
+    // The text of a field (kLeftPath, kRightPath, kIgnoredLines, kExcludedPatterns,
+    // kEncodings or kCarryFrom).
     virtual std::string field_text(Control field) = 0;
     // Whether a check box is ticked.
     virtual bool is_checked(Control check_box) = 0;

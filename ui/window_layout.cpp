@@ -53,20 +53,27 @@ void lay_out_options(Tcl_Interp* interp) {
     call(interp, {"ttk::entry", ".options.exclude"});
     call(interp, {"grid", ".options.exclude", "-row", "2", "-column", "2", "-columnspan", "4",
                   "-sticky", "we", "-padx", "2", "-pady", "2"});
+    // The encodings tried, comma-separated; empty for the default list.
+    call(interp, {"ttk::label", ".options.encodings_label", "-text", "Encodings (--encoding):"});
+    call(interp, {"grid", ".options.encodings_label", "-row", "3", "-column", "0", "-columnspan",
+                  "2", "-sticky", "w"});
+    call(interp, {"ttk::entry", ".options.encodings"});
+    call(interp, {"grid", ".options.encodings", "-row", "3", "-column", "2", "-columnspan", "4",
+                  "-sticky", "we", "-padx", "2", "-pady", "2"});
     // An earlier report whose marks the new one takes, empty for a fresh one.
     call(interp, {"ttk::label", ".options.carry_label", "-text", "Carry marks from:"});
-    call(interp, {"grid", ".options.carry_label", "-row", "3", "-column", "0", "-columnspan", "2",
+    call(interp, {"grid", ".options.carry_label", "-row", "4", "-column", "0", "-columnspan", "2",
                   "-sticky", "w"});
     call(interp, {"ttk::entry", ".options.carry"});
-    call(interp, {"grid", ".options.carry", "-row", "3", "-column", "2", "-columnspan", "3",
+    call(interp, {"grid", ".options.carry", "-row", "4", "-column", "2", "-columnspan", "3",
                   "-sticky", "we", "-padx", "2", "-pady", "2"});
     call(interp, {"ttk::button", ".options.carry_browse", "-text", "Browse", "-command",
                   "::vantrel::select_report"});
-    call(interp, {"grid", ".options.carry_browse", "-row", "3", "-column", "5", "-sticky", "w",
+    call(interp, {"grid", ".options.carry_browse", "-row", "4", "-column", "5", "-sticky", "w",
                   "-padx", "2"});
     // What the report shows besides: files on one side only, renames.
     call(interp, {"ttk::label", ".options.show", "-text", "Show:"});
-    call(interp, {"grid", ".options.show", "-row", "4", "-column", "0", "-sticky", "w"});
+    call(interp, {"grid", ".options.show", "-row", "5", "-column", "0", "-sticky", "w"});
     const std::pair<std::string_view, std::string_view> shown[] = {
         {".options.new_files", "new files' lines (-N)"},
         {".options.renames", "renames (-M)"},
@@ -76,7 +83,7 @@ void lay_out_options(Tcl_Interp* interp) {
         const std::string variable = "::vantrel::checked(" + std::string(path) + ")";
         Tcl_SetVar(interp, variable.c_str(), "0", TCL_GLOBAL_ONLY);
         call(interp, {"ttk::checkbutton", path, "-text", text, "-variable", variable});
-        call(interp, {"grid", path, "-row", "4", "-column", std::to_string(column), "-columnspan",
+        call(interp, {"grid", path, "-row", "5", "-column", std::to_string(column), "-columnspan",
                       "2", "-sticky", "w", "-padx", "2"});
         column += 2;
     }

@@ -1,7 +1,7 @@
 // The main window's controls and where they stand: two path fields, each with
 // a Browse button, the folder/file menu and the Submit button under it; below
-// them the check boxes of what a comparison may ignore and a field of names
-// to leave out.
+// them the check boxes of what a comparison may ignore and the fields of its
+// other options.
 #ifndef VANTREL_UI_WINDOW_LAYOUT_H_
 #define VANTREL_UI_WINDOW_LAYOUT_H_
 
