@@ -135,6 +135,21 @@ bool configures_work_tree(git_repository* repository) {
     return true;
 }
 
+// Makes `top` the working tree of `repository`, unless it is already (the
+// same folder, by whatever path): libgit2 1.5 leaks the path it made when
+// asked for the working tree it has.
+int set_work_tree(git_repository* repository, const std::string& top) {
+    if (const char* current = git_repository_workdir(repository)) {
+        const PathInfo now = path_info(without_trailing_slash(current));
+        const PathInfo wanted = path_info(top);
+        if (now.kind == PathKind::kFolder && wanted.kind == PathKind::kFolder &&
+            now.id == wanted.id) {
+            return 0;
+        }
+    }
+    return git_repository_set_workdir(repository, top.c_str(), 0);
+}
+
 }  // namespace
 
 GitRepository GitRepository::unopened() {
@@ -201,7 +216,7 @@ std::optional<GitRepository> GitRepository::open_as_git_would(const std::string&
     const std::string top = placed_in(folder, *work_tree);
     git_repository* raw = found->handle_->repository.release();
     git_error_clear();
-    if (int code = git_repository_set_workdir(raw, top.c_str(), 0); code < 0) {
+    if (int code = set_work_tree(raw, top); code < 0) {
         fail(code, error, top, "cannot use " + top + " as the working tree");
         git_repository_free(raw);
         return std::nullopt;
@@ -222,7 +237,7 @@ std::optional<GitRepository> GitRepository::open_again(Error* error) const {
     }
     RepositoryPtr repository(raw);
     if (has_work_tree()) {
-        if (int code = git_repository_set_workdir(raw, path_.c_str(), 0); code < 0) {
+        if (int code = set_work_tree(raw, path_); code < 0) {
             fail(code, error, path_);
             return std::nullopt;
         }
