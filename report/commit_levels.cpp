@@ -224,6 +224,16 @@ std::vector<CommitLevels::Item> CommitLevels::list_work_tree(const std::string& 
     return items;
 }
 
+std::vector<CommitLevels::Item> CommitLevels::list_tree_items(const GitRepository& repository,
+                                                               const GitObjectId& tree) {
+    Error error;
+    std::optional<std::vector<GitTreeEntry>> entries = repository.list_tree(tree, &error);
+    if (!entries) fail(error);
+    std::vector<Item> items;
+    for (GitTreeEntry& entry : *entries) items.push_back({std::move(entry), ""});
+    return items;
+}
+
 std::optional<FolderLevel> CommitLevels::read_one() {
     if (pending_.empty()) return std::nullopt;
     const GitRepository& repository = reader_ ? *reader_ : repository_;
@@ -235,14 +245,7 @@ std::optional<FolderLevel> CommitLevels::read_one() {
     FolderListing listing;
     listing.left = pending.left;
     listing.right = pending.right;
-    auto tree_items = [&](const GitObjectId& tree) {
-        Error error;
-        std::optional<std::vector<GitTreeEntry>> entries = repository.list_tree(tree, &error);
-        if (!entries) fail(error);
-        std::vector<Item> items;
-        for (GitTreeEntry& entry : *entries) items.push_back({std::move(entry), ""});
-        return items;
-    };
+    auto tree_items = [&](const GitObjectId& tree) { return list_tree_items(repository, tree); };
     // A folder on one side only has no entries on the other.
     std::vector<Item> left, right;
     if (pending.missing != MissingSide::kLeft) left = tree_items(pending.left_tree);
@@ -487,38 +490,6 @@ std::optional<TextComparison> CommitLevels::compare_text(const std::string& left
     return compare_text_lines(std::move(*l), std::move(*r), options.lines, left, right);
 }
 
-std::optional<TextComparison> CommitLevels::compare_one_sided(const std::string& path,
-                                                              MissingSide missing,
-                                                              const ComparisonOptions& options,
-                                                              FileDigests* digests,
-                                                              std::string* why) {
-    const bool on_left = missing == MissingSide::kRight;
-    const std::string& object = on_left ? digests->left_object : digests->right_object;
-    std::string bytes;
-    if (!object.empty()) {
-        bytes = read_blob(repository_, {object});
-    } else if (std::optional<std::string> text = read_link_text(path)) {
-        bytes = std::move(*text);
-    } else {
-        // The working tree's file, read again: what the row records is what
-        // was compared.
-        FileRead read;
-        Error error;
-        std::optional<std::string> read_bytes = read_whole_file(path, &read, &error);
-        digests->keep_right(read);
-        if (!read_bytes) {
-            *why = unreadable_note("R: " + error.text);
-            return std::nullopt;
-        }
-        bytes = std::move(*read_bytes);
-    }
-    const uint64_t size = bytes.size();
-    std::optional<TextComparison> comparison =
-        compare_with_nothing(std::move(bytes), missing, options.lines, path, options.encodings);
-    if (!comparison) *why = one_sided_not_text_note(on_left, size);
-    return comparison;
-}
-
 std::vector<OneSidedFile> CommitLevels::one_sided_files() {
     // The trees are listed as the levels list them, on this thread, through
     // the walk's repository; no blob is read (a blob's size is in its
@@ -531,14 +502,7 @@ std::vector<OneSidedFile> CommitLevels::one_sided_files() {
     };
     std::vector<Pair> pending = {
         {left_.top, right_.top, "", left_.commit.tree, right_.commit.tree, MissingSide::kNeither}};
-    auto tree_items = [&](const GitObjectId& tree) {
-        Error error;
-        std::optional<std::vector<GitTreeEntry>> entries = repository_.list_tree(tree, &error);
-        if (!entries) fail(error);
-        std::vector<Item> items;
-        for (GitTreeEntry& entry : *entries) items.push_back({std::move(entry), ""});
-        return items;
-    };
+    auto tree_items = [&](const GitObjectId& tree) { return list_tree_items(repository_, tree); };
     while (!pending.empty()) {
         Pair pair = std::move(pending.back());
         pending.pop_back();

@@ -80,10 +80,6 @@ class CommitLevels : public LevelSource {
     std::optional<TextComparison> compare_text(const std::string& left, const std::string& right,
                                                const ComparisonOptions& options,
                                                FileDigests* digests) override;
-    std::optional<TextComparison> compare_one_sided(const std::string& path, MissingSide missing,
-                                                    const ComparisonOptions& options,
-                                                    FileDigests* digests,
-                                                    std::string* why) override;
     std::vector<OneSidedFile> one_sided_files() override;
     std::optional<std::string> read_one_sided(const OneSidedFile& file, FileDigests* digests,
                                               std::string* why) override;
@@ -124,6 +120,10 @@ class CommitLevels : public LevelSource {
                           bool keep = false);
     // The facts of blob `id`, read once.
     const BlobFacts& blob_facts(const GitObjectId& id);
+    // The entries of the tree `tree`, read through `repository`; throws in
+    // git's words when it cannot be read.
+    static std::vector<Item> list_tree_items(const GitRepository& repository,
+                                             const GitObjectId& tree);
     // The working tree's entries in the folder `folder` (on disk) that is
     // `tree_path` in the tree.
     std::vector<Item> list_work_tree(const std::string& folder, const std::string& tree_path);

@@ -110,31 +110,6 @@ std::optional<TextComparison> FolderLevels::compare_text(const std::string& left
     return compare_text_files(left, right, options.lines, digests, options.encodings);
 }
 
-std::optional<TextComparison> FolderLevels::compare_one_sided(const std::string& path,
-                                                              MissingSide missing,
-                                                              const ComparisonOptions& options,
-                                                              FileDigests* digests,
-                                                              std::string* why) {
-    const bool on_left = missing == MissingSide::kRight;
-    FileRead read;
-    Error error;
-    std::optional<std::string> bytes = read_whole_file(path, &read, &error);
-    if (on_left) {
-        digests->keep_left(read);
-    } else {
-        digests->keep_right(read);
-    }
-    if (!bytes) {
-        *why = unreadable_note((on_left ? "L: " : "R: ") + error.text);
-        return std::nullopt;
-    }
-    const uint64_t size = bytes->size();
-    std::optional<TextComparison> comparison =
-        compare_with_nothing(std::move(*bytes), missing, options.lines, path, options.encodings);
-    if (!comparison) *why = one_sided_not_text_note(on_left, size);
-    return comparison;
-}
-
 std::vector<OneSidedFile> FolderLevels::one_sided_files() {
     // The folders are listed as the levels list them, on this thread, with
     // no file read; each pair of folders once, as there.

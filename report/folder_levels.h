@@ -45,10 +45,6 @@ class FolderLevels : public LevelSource {
     std::optional<TextComparison> compare_text(const std::string& left, const std::string& right,
                                                const ComparisonOptions& options,
                                                FileDigests* digests) override;
-    std::optional<TextComparison> compare_one_sided(const std::string& path, MissingSide missing,
-                                                    const ComparisonOptions& options,
-                                                    FileDigests* digests,
-                                                    std::string* why) override;
     std::vector<OneSidedFile> one_sided_files() override;
     std::optional<std::string> read_one_sided(const OneSidedFile& file, FileDigests* digests,
                                               std::string* why) override;

@@ -157,9 +157,18 @@ class FolderWalk {
         std::optional<TextComparison> comparison;
         std::string why = entry.note;
         if (entry.kind == EntryKind::kDifferingText) {
-            const std::string& path = entry.missing == MissingSide::kRight ? left_path : right_path;
-            comparison =
-                levels_.compare_one_sided(path, entry.missing, table_.options(), &digests, &why);
+            // Read as the search for renames reads such a file, then
+            // compared with nothing.
+            const bool on_left = entry.missing == MissingSide::kRight;
+            const OneSidedFile file{on_left ? left_path : right_path, "", on_left, 0,
+                                    on_left ? digests.left_object : digests.right_object};
+            if (std::optional<std::string> bytes = levels_.read_one_sided(file, &digests, &why)) {
+                const uint64_t size = bytes->size();
+                comparison = compare_with_nothing(std::move(*bytes), entry.missing,
+                                                  table_.options().lines, file.path,
+                                                  table_.options().encodings);
+                if (!comparison) why = one_sided_not_text_note(on_left, size);
+            }
         }
         table_.add_one_sided_file(left_path, right_path, entry.missing, PathsShown::kFullPaths,
                                   std::move(comparison), digests, why);

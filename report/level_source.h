@@ -53,25 +53,15 @@ class LevelSource {
                                                        const ComparisonOptions& options,
                                                        FileDigests* digests) = 0;
 
-    // The file `path` of an entry found on one side only (`missing` names
-    // the other side), against an empty file (compare_with_nothing) under
-    // the options' line rules and encodings; nothing when it cannot be read
-    // or is not text, and then `why` is the note of its row. The digest of
-    // what was read goes to `digests`.
-    virtual std::optional<TextComparison> compare_one_sided(const std::string& path,
-                                                            MissingSide missing,
-                                                            const ComparisonOptions& options,
-                                                            FileDigests* digests,
-                                                            std::string* why) = 0;
-
     // Every file found on one side only below the two tops, listed apart
     // from the levels (before the walk, which places a renamed pair by its
     // added file): the left ones, then the right ones.
     virtual std::vector<OneSidedFile> one_sided_files() = 0;
 
-    // The bytes of `file`, read whole; its side's digest and facts go to
-    // `digests`. Nothing when it cannot be read: then `why` says so, as a
-    // row's note does.
+    // The bytes of `file`, read whole (a commit's blob when `file.object`
+    // names one, else the file on disk, a link as its text); its side's
+    // digest and facts go to `digests`. Nothing when it cannot be read:
+    // then `why` says so, as a row's note does.
     virtual std::optional<std::string> read_one_sided(const OneSidedFile& file,
                                                       FileDigests* digests, std::string* why) = 0;
 
