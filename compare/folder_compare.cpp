@@ -59,11 +59,13 @@ namespace {
 
 // Lists the two sides as list_folder_pair() does; a side that is nothing is
 // not there (every entry is on the other side only). With `one_sided_kinds`,
-// the kinds of the names on one side only too.
+// the kinds of the names on one side only too. With `as_listed`, each kind
+// is what the listing says where it says it (OpenFolder::listed_kind),
+// examined only where it does not, and no file has a snapshot then.
 std::optional<FolderListing> list_sides(const std::string* left, const std::string* right,
                                         Error* error, const std::vector<ExcludedName>& excluded,
                                         const std::vector<std::string>& excluded_patterns,
-                                        bool one_sided_kinds) {
+                                        bool one_sided_kinds, bool as_listed = false) {
     FolderListing listing;
     std::vector<IgnoredName> right_ignored;
     std::optional<OpenFolder> l, r;
@@ -95,11 +97,15 @@ std::optional<FolderListing> list_sides(const std::string* left, const std::stri
     std::vector<std::string> none;
     std::vector<std::string>& ln = l ? l->names() : none;
     std::vector<std::string>& rn = r ? r->names() : none;
+    auto kind_of = [&](const OpenFolder& folder, const std::string& name, FileSnapshot* seen) {
+        const PathKind listed = as_listed ? folder.listed_kind(name) : PathKind::kMissing;
+        return listed != PathKind::kMissing ? listed : folder.kind_of(name, seen);
+    };
     auto only = [&](const OpenFolder& folder, std::string& name, std::vector<std::string>* names,
                     std::vector<OnlyEntry>* kinds) {
         if (one_sided_kinds) {
             OnlyEntry entry;
-            entry.kind = folder.kind_of(name, &entry.seen);
+            entry.kind = kind_of(folder, name, &entry.seen);
             kinds->push_back(entry);
         }
         names->push_back(std::move(name));
@@ -115,8 +121,8 @@ std::optional<FolderListing> list_sides(const std::string* left, const std::stri
             // A common name as written in the left folder, on both sides.
             std::string& name = ln[i];
             FileSnapshot ls, rs;
-            PathKind lk = l->kind_of(name, &ls);
-            PathKind rk = r->kind_of(name, &rs);
+            PathKind lk = kind_of(*l, name, &ls);
+            PathKind rk = kind_of(*r, name, &rs);
             if (lk == PathKind::kFile && rk == PathKind::kFile) {
                 listing.common_files.push_back({std::move(name), ls, rs});
             } else if (lk == PathKind::kFolder && rk == PathKind::kFolder) {
@@ -139,6 +145,13 @@ std::optional<FolderListing> list_folder_pair(const std::string& left, const std
                                               const std::vector<std::string>& excluded_patterns,
                                               bool one_sided_kinds) {
     return list_sides(&left, &right, error, excluded, excluded_patterns, one_sided_kinds);
+}
+
+std::optional<FolderListing> list_as_listed(const std::string* left, const std::string* right,
+                                            Error* error,
+                                            const std::vector<ExcludedName>& excluded,
+                                            const std::vector<std::string>& excluded_patterns) {
+    return list_sides(left, right, error, excluded, excluded_patterns, true, true);
 }
 
 std::optional<FolderListing> list_one_side(const std::string& path, bool on_left, Error* error,

@@ -107,6 +107,17 @@ std::optional<FolderListing> list_one_side(const std::string& path, bool on_left
                                            const std::vector<ExcludedName>& excluded = {},
                                            const std::vector<std::string>& excluded_patterns = {});
 
+// The pair listed as list_folder_pair() lists it with one_sided_kinds, for
+// a walk that looks only for what is on one side (the search for renamed
+// files): each kind as the folder's listing says it where it says it
+// (OpenFolder::listed_kind), examined only where it does not, so that no
+// file has a snapshot (its size unknown). Either side may be nothing: then
+// every name is on the other side only, as list_one_side() lists it.
+std::optional<FolderListing> list_as_listed(const std::string* left, const std::string* right,
+                                            Error* error = nullptr,
+                                            const std::vector<ExcludedName>& excluded = {},
+                                            const std::vector<std::string>& excluded_patterns = {});
+
 // Compares the common file `file` of `listing` by compare_file_bytes (with
 // what the listing saw of each side); with `digests`, as there.
 FileVerdict compare_listed_file(const FolderListing& listing, const CommonFile& file,

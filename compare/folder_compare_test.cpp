@@ -115,6 +115,23 @@ TEST(FolderCompare, NamesMatchExactlyAndKindsFollowLinks) {
         EXPECT_EQ(std::tuple(m.name, m.left, m.right), mismatched[i]);
     }
 
+    // Listed as the listing says the kinds: the same names in the same
+    // places, links examined (and followed) as before, no file examined.
+    std::optional<FolderListing> as_listed = list_as_listed(&left, &right);
+    ASSERT_TRUE(as_listed);
+    EXPECT_EQ(as_listed->left_only, listing->left_only);
+    EXPECT_EQ(as_listed->right_only, listing->right_only);
+    EXPECT_EQ(file_names(*as_listed), file_names(*listing));
+    EXPECT_EQ(as_listed->common_folders, listing->common_folders);
+    EXPECT_EQ(as_listed->mismatched.size(), listing->mismatched.size());
+    ASSERT_EQ(as_listed->left_only_kinds.size(), 2u);
+    EXPECT_EQ(as_listed->left_only_kinds[0].kind, PathKind::kFile);
+    EXPECT_EQ(as_listed->left_only_kinds[0].seen.size, 0u);  // not examined
+    std::optional<FolderListing> left_alone = list_as_listed(&left, nullptr);
+    ASSERT_TRUE(left_alone);
+    EXPECT_EQ(left_alone->left_only.size(), 9u);
+    EXPECT_TRUE(left_alone->right_only.empty() && left_alone->common_folders.empty());
+
     // Folder ids follow links too: the linked folder is the folder itself.
     std::optional<FolderListing> via_link = list_folder_pair(left + "/linked_dir", right + "/sub");
     std::optional<FolderListing> direct = list_folder_pair(left + "/sub", right + "/sub");

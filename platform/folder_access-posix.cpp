@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
+#include <vector>
 
 #include "platform/fd_io-posix.h"
 #include "platform/folder_access.h"
@@ -32,6 +34,9 @@ bool names_ignore_case() { return false; }
 
 struct OpenFolder::Handle {
     DIR* dir;
+    // The names that the listing said are regular files or folders, in
+    // name order: DT_REG or DT_DIR.
+    std::vector<std::pair<std::string, PathKind>> listed = {};
     ~Handle() { ::closedir(dir); }
 };
 
@@ -59,9 +64,15 @@ std::optional<OpenFolder> OpenFolder::open(const std::string& path, Error* error
             break;
         }
         std::string_view name = entry->d_name;
-        if (name != "." && name != "..") folder.names_.emplace_back(name);
+        if (name == "." || name == "..") continue;
+        folder.names_.emplace_back(name);
+        if (entry->d_type == DT_REG || entry->d_type == DT_DIR) {
+            folder.handle_->listed.emplace_back(
+                name, entry->d_type == DT_REG ? PathKind::kFile : PathKind::kFolder);
+        }
     }
     std::sort(folder.names_.begin(), folder.names_.end());
+    std::sort(folder.handle_->listed.begin(), folder.handle_->listed.end());
     return folder;
 }
 
@@ -72,6 +83,13 @@ PathKind OpenFolder::kind_of(const std::string& name, FileSnapshot* seen) const 
     if (!S_ISREG(st.st_mode)) return PathKind::kOther;
     *seen = snapshot(st);
     return PathKind::kFile;
+}
+
+PathKind OpenFolder::listed_kind(const std::string& name) const {
+    const auto& listed = handle_->listed;
+    auto found = std::lower_bound(listed.begin(), listed.end(), name,
+                                  [](const auto& entry, const std::string& n) { return entry.first < n; });
+    return found != listed.end() && found->first == name ? found->second : PathKind::kMissing;
 }
 
 ListedFileReader::ListedFileReader(const std::string& path, const std::optional<FileSnapshot>& seen,

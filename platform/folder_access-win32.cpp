@@ -29,6 +29,10 @@ struct OpenFolder::Handle {
     ~Handle() { CloseHandle(folder); }
 };
 
+// FindFirstFileW's attributes say too little of links and reparse points:
+// the kind is examined, never taken from the listing.
+PathKind OpenFolder::listed_kind(const std::string&) const { return PathKind::kMissing; }
+
 OpenFolder::~OpenFolder() = default;
 OpenFolder::OpenFolder(OpenFolder&&) noexcept = default;
 OpenFolder& OpenFolder::operator=(OpenFolder&&) noexcept = default;

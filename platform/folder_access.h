@@ -49,6 +49,10 @@ class OpenFolder {
     // What `name` leads to, links followed (kMissing when that cannot be
     // read); a regular file's snapshot goes to `seen`.
     PathKind kind_of(const std::string& name, FileSnapshot* seen) const;
+    // What the listing itself said `name` is, nothing examined: kFile for a
+    // regular file, kFolder for a folder, kMissing when it did not say (a
+    // link, another kind, a file system that does not tell, Windows).
+    PathKind listed_kind(const std::string& name) const;
 
   private:
     struct Handle;

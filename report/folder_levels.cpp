@@ -123,12 +123,12 @@ std::vector<OneSidedFile> FolderLevels::one_sided_files() {
     while (!pending.empty()) {
         Pair pair = std::move(pending.back());
         pending.pop_back();
-        std::optional<FolderListing> listing =
-            pair.missing == MissingSide::kNeither
-                ? list_folder_pair(pair.left, pair.right, nullptr, excluded_, patterns_, true)
-            : pair.missing == MissingSide::kRight
-                ? list_one_side(pair.left, true, nullptr, excluded_, patterns_)
-                : list_one_side(pair.right, false, nullptr, excluded_, patterns_);
+        // Kinds as the listing says them: a stat for every name would cost
+        // as much as the listing.
+        std::optional<FolderListing> listing = list_as_listed(
+            pair.missing == MissingSide::kLeft ? nullptr : &pair.left,
+            pair.missing == MissingSide::kRight ? nullptr : &pair.right, nullptr, excluded_,
+            patterns_);
         if (!listing || !visited.insert({listing->left_id, listing->right_id}).second) continue;
         auto child = [&](std::string_view name) {
             return pair.tree_path.empty() ? std::string(name)

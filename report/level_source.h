@@ -25,7 +25,7 @@ struct OneSidedFile {
     std::string path;       // as the walk names it (entry_path() from its side's top)
     std::string tree_path;  // below the top, "/" between names
     bool on_left = false;
-    uint64_t size = 0;
+    uint64_t size = 0;  // 0 also when the listing did not say
     std::string object = {};  // a commit's blob; "" for a file on disk
 };
 

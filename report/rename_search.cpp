@@ -27,8 +27,9 @@ FoundRenames find_renames(LevelSource& levels, const LineRules& rules, unsigned 
     for (int side = 0; side < 2; ++side) {
         for (const OneSidedFile& file : sides[side]) {
             RenameCandidate candidate{file.tree_path, file.size, "", std::nullopt};
-            // An empty file pairs with nothing: no need to read it.
-            if (file.size > 0) {
+            // Every file is read: its size may not be known before (an empty
+            // one pairs with nothing).
+            {
                 FileDigests digests;
                 std::string why;
                 if (std::optional<std::string> bytes = levels.read_one_sided(file, &digests, &why)) {

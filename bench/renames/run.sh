@@ -1,7 +1,8 @@
 #!/bin/sh
 # Rename benchmark: the folder benchmark's trees (FILES files a side, default
-# 20,000), with 1% of the right side's files renamed (a third of them also
-# edited in one line), compared with -M and without it, runs alternating.
+# 20,000), with 1% of the right side's files renamed (EDITED=1: a third of
+# them also edited in a line, so that their pairs get detail sheets),
+# compared with -M and without it, runs alternating.
 # Prints each one's median wall time and peak RSS over RUNS runs (default 5),
 # the pairs found, and the ratio; -M should cost at most 10% more.
 #
@@ -13,16 +14,17 @@ RUNS=${2:-5}
 WORK=${BENCH_DIR:-/tmp/vantrel-bench-renames}
 BIN=${VANTREL_BIN:-$ROOT/build/vantrel}
 [ -x "$BIN" ] || "$ROOT/scripts/build.sh" >/dev/null
-TREES="$WORK/$FILES"
+EDITED=${EDITED:-0}
+TREES="$WORK/$FILES-edited$EDITED"
 mkdir -p "$WORK"
 if [ ! -f "$TREES/renamed.txt" ]; then
     python3 "$ROOT/bench/folders/generate.py" "$TREES" --files "$FILES"
     python3 "$ROOT/bench/folders/generate.py" "$TREES" --times copied
-    # 1% of the right side's files renamed, every third one edited too;
-    # deterministic: every hundredth file in name order.
-    python3 - "$TREES" <<'PY'
+    # 1% of the right side's files renamed (with EDITED=1 every third one
+    # edited too); deterministic: every hundredth file in name order.
+    python3 - "$TREES" "$EDITED" <<'PY'
 import os, sys
-trees = sys.argv[1]
+trees, edited = sys.argv[1], sys.argv[2] == "1"
 right = os.path.join(trees, "right")
 files = sorted(os.path.join(d, f) for d, _, fs in os.walk(right) for f in fs)
 renamed = files[::100]
@@ -30,7 +32,7 @@ with open(os.path.join(trees, "renamed.txt"), "w") as out:
     for n, path in enumerate(renamed):
         new = path + ".renamed"
         os.rename(path, new)
-        if n % 3 == 0:
+        if edited and n % 3 == 0:
             with open(new, "rb") as f:
                 data = f.read()
             if b"\0" not in data[:512]:
