@@ -161,6 +161,7 @@ GitRepository GitRepository::unopened() {
 GitRepository&& GitRepository::opened(git_repository* raw) && {
     handle_->repository.reset(raw);
     git_folder_ = without_trailing_slash(git_repository_path(raw));
+    common_git_folder_ = without_trailing_slash(git_repository_commondir(raw));
     const char* workdir = git_repository_workdir(raw);
     path_ = workdir ? without_trailing_slash(workdir) : git_folder_;
     return std::move(*this);

@@ -91,6 +91,9 @@ class GitRepository {
     const std::string& path() const { return path_; }
     // The git folder's absolute path, without a trailing separator.
     const std::string& git_folder() const { return git_folder_; }
+    // The git folder that all the repository's worktrees share (its objects,
+    // refs and configuration): git_folder() itself but in a linked worktree.
+    const std::string& common_git_folder() const { return common_git_folder_; }
 
     // The commit that `revision` names (anything git accepts: a tag, a
     // branch, an id or its abbreviation, HEAD~3), tags peeled. Nothing when
@@ -159,7 +162,7 @@ class GitRepository {
     // This repository holding `raw`, its paths taken from it.
     GitRepository&& opened(git_repository* raw) &&;
     std::unique_ptr<Handle> handle_;
-    std::string path_, git_folder_;
+    std::string path_, git_folder_, common_git_folder_;
 };
 
 }  // namespace vantrel

@@ -272,13 +272,14 @@ std::optional<std::string> refusal_of_target(const std::string& report_path,
                                              const std::string& left_path,
                                              const std::string& right_path,
                                              const std::string& carry_from, bool chosen,
-                                             const std::string& git_folder = {}) {
+                                             const std::vector<std::string>& git_folders = {}) {
     SaveTarget examined = examine_save_target(report_path);
     if (examined.standing == TargetStanding::kForeignLink) {
         return "it leads through another user's link in a shared folder: " +
                escape_invalid_utf8(examined.path);
     }
-    if (!git_folder.empty()) {
+    // A linked worktree's git folder, and the one all worktrees share.
+    for (const std::string& git_folder : git_folders) {
         const PathInfo info = path_info(git_folder);
         if (info.kind == PathKind::kFolder && lies_below(examined.path, {info.id})) {
             return "it lies inside the repository's git folder";
@@ -556,7 +557,8 @@ ReportOutcome write_commits_report(const std::string& report_path,
     // as one inside a compared folder would.
     return save_report(report_path, sides, options, carry,
                        refusal_of_target(display_full_path(report_path), "", right ? "" : work_top,
-                                         carry, chosen, repository.git_folder()));
+                                         carry, chosen,
+                                         {repository.git_folder(), repository.common_git_folder()}));
 }
 
 }  // namespace vantrel

@@ -19,7 +19,7 @@
 namespace vantrel {
 namespace {
 
-enum class SideChange { kNone, kChanged, kVanished, kAppeared };
+enum class SideChange { kNone, kChanged, kVanished, kAppeared, kDamaged };
 
 const char* change_word(SideChange change) {
     switch (change) {
@@ -29,6 +29,8 @@ const char* change_word(SideChange change) {
             return "vanished";
         case SideChange::kAppeared:
             return "appeared";
+        case SideChange::kDamaged:
+            return "damaged";
         case SideChange::kNone:
             break;
     }
@@ -58,6 +60,21 @@ SideChange change_of(const RecordedSide& recorded, const std::string& path) {
     // Recorded without a digest (a folder, an unreadable file): its kind decides.
     return now.sha256.empty() && now.note == recorded.note ? SideChange::kNone
                                                            : SideChange::kChanged;
+}
+
+// Whether `relative` (a recorded path below its root) may be joined to a
+// folder: no name of it is empty, "." or "..", so that it cannot lead out
+// of the folder or elsewhere inside it. A report may come from anyone.
+bool stays_below(std::string_view relative) {
+    if (relative.empty()) return true;  // the folder itself
+    size_t start = 0;
+    for (size_t at = 0; at <= relative.size(); ++at) {
+        if (at < relative.size() && !is_path_separator(relative[at])) continue;
+        const std::string_view name = relative.substr(start, at - start);
+        if (name.empty() || name == "." || name == "..") return false;
+        start = at + 1;
+    }
+    return true;
 }
 
 // Where a recorded side is to be found now: under the new root when one is
@@ -180,6 +197,9 @@ int run_verify_mode(const CommandLine& args, std::ostream& out, std::ostream& er
             return change_in_commit(side, commits[i]->repository, commits[i]->commit.tree);
         }
         if (is_commit_record_root(*roots[i])) {
+            // A path in the tree is joined to the folder given only when it
+            // stays below it.
+            if (!stays_below(side.path)) return SideChange::kDamaged;
             // A link of a commit is its text: a checkout's link is read so.
             const std::string place = join_path(*root, side.path);
             if (std::optional<std::string> text = read_link_text(place);
@@ -192,6 +212,10 @@ int run_verify_mode(const CommandLine& args, std::ostream& out, std::ostream& er
                                                                   : SideChange::kChanged;
             }
             return change_of(side, place);
+        }
+        if (root) {
+            const std::optional<std::string> below = moved_path(side.path, *roots[i], "");
+            if (below && !stays_below(*below)) return SideChange::kDamaged;
         }
         const std::string place = place_now(side.path, *roots[i], root);
         // A working tree's link, compared with a commit, was read as its text.
@@ -208,7 +232,8 @@ int run_verify_mode(const CommandLine& args, std::ostream& out, std::ostream& er
         if (left == SideChange::kNone && right == SideChange::kNone) continue;
         all_match = false;
         SideChange worst = SideChange::kAppeared;
-        for (SideChange order : {SideChange::kVanished, SideChange::kChanged}) {
+        for (SideChange order :
+             {SideChange::kVanished, SideChange::kChanged, SideChange::kDamaged}) {
             if (left == order || right == order) worst = order;
         }
         std::string sides;

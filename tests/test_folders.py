@@ -263,6 +263,15 @@ class FolderTest(rc.ReportChecks, unittest.TestCase):
         self.assertEqual(wr.load(again)["sh002"]["B3"].value, "ok")
         result = wr.run(["--verify", again], self.tmp)
         self.assertEqual((result.returncode, result.stdout), (0, b""), result.stderr)
+        # Checked under two other folders, a recorded path that leads out of
+        # its root is damaged, never joined to them.
+        crafted = wr.load(again)
+        crafted["files"]["B9"] = os.path.join(self.left, "..", "R", "same.txt")
+        crafted.save(os.path.join(self.dir, "crafted.xlsx"))
+        result = wr.run(["--verify", os.path.join(self.dir, "crafted.xlsx"), self.left,
+                         self.right], self.tmp)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn(b"(left damaged)", result.stdout)
 
     def test_renamed_files_paired_with_m(self):
         # -M: a removed and an added file alike enough are one row where the

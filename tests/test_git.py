@@ -305,6 +305,22 @@ class GitTest(wr.OwnFolder, unittest.TestCase):
         self.assertEqual(result.returncode, 1)
         self.assertIn(b"changed: %s:/new.txt (right changed)" % self.short["v2"].encode(),
                       result.stdout)
+        # A record whose path in the tree would lead out of the folder given
+        # (a crafted commit may hold such a name): damaged, never joined,
+        # even where the file outside holds the recorded bytes.
+        wr.write_file(self.dir, "outside.txt", b"added\n")
+        book = openpyxl.load_workbook(out)
+        ws = book["files"]
+        [row] = [r for r in range(8, ws.max_row + 1) if ws.cell(r, 7).value == "new.txt"]
+        for path in ("../outside.txt", "./new.txt", "src//x", "/etc/passwd"):
+            with self.subTest(path):
+                ws.cell(row, 7).value = path
+                crafted = os.path.join(self.dir, "crafted.xlsx")
+                book.save(crafted)
+                result = self.run_in_repo(["--verify", crafted, left, right])
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertIn(b"damaged: %s:/new.txt (right damaged)" % self.short["v2"].encode(),
+                              result.stdout)
         # A repository that no longer holds the commit.
         moved = self.repo + "-moved"
         os.rename(self.repo, moved)
@@ -407,6 +423,8 @@ class GitTest(wr.OwnFolder, unittest.TestCase):
 
     def test_errors_write_nothing(self):
         outside = tempfile.mkdtemp(dir=self.dir)
+        linked = os.path.join(self.dir, "linked")
+        git(self.repo, "worktree", "add", "-q", "--detach", linked, "v2")
         ceiling = {"GIT_CEILING_DIRECTORIES": self.dir}
         cases = [
             # name, arguments, folder, status, words said
@@ -429,6 +447,10 @@ class GitTest(wr.OwnFolder, unittest.TestCase):
             ("paths as words", ["--git", "v1", "src"], None, 2, b"unknown revision src"),
             ("into the git folder", ["--git", "v1", "v2", "-o",
                                      os.path.join(self.repo, ".git", "r.xlsx")], None, 1,
+             b"inside the repository's git folder"),
+            # From a linked worktree, the git folder all worktrees share.
+            ("into the shared git folder", ["--git", "v1", "v2", "-o",
+                                            os.path.join(self.repo, ".git", "r.xlsx")], linked, 1,
              b"inside the repository's git folder"),
             # A file the comparison reads is never replaced by the report.
             ("over a file of the working tree", ["--git", "v1", "-o",
