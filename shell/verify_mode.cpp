@@ -174,6 +174,14 @@ int run_verify_mode(const CommandLine& args, std::ostream& out, std::ostream& er
 
     std::optional<std::string> left_root, right_root;
     if (args.two_paths) {
+        // A place that is not there would only make every entry vanish.
+        for (const std::string* given : {&args.path1, &args.path2}) {
+            if (path_kind(*given) == PathKind::kMissing) {
+                err << toolname << ": cannot verify " << printable_text(report) << ": "
+                    << printable_text(*given) << ": No such file or folder\n";
+                return 1;
+            }
+        }
         left_root = recorded_path(args.path1);
         right_root = recorded_path(args.path2);
     }

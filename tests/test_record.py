@@ -254,6 +254,11 @@ class RecordTest(unittest.TestCase):
         self.assertEqual(self.verify(report, os.path.join(moved, "old"),
                                      os.path.join(moved, "new")),
                          (1, f"changed: {self.left}/a.txt (right changed)\n", ""))
+        # A folder given that is not there: one line, not an entry each.
+        missing = os.path.join(moved, "missing")
+        self.assertEqual(self.verify(report, os.path.join(moved, "old"), missing),
+                         (1, "", f"vantrel: cannot verify {report}: {missing}: No such file or "
+                                 "folder\n"))
 
     def test_verify_reads_reports_saved_by_other_programs(self):
         self.make_report(self.left, self.right)
