@@ -327,6 +327,13 @@ ParseResult parse_words(const std::vector<std::string>& words, std::ostream& out
     if (with_git && has_path1) {
         return usage_error(err, "--git takes revisions, not paths (put paths after \"--\")");
     }
+    // As git takes them: a word that starts with "-" is an option, never a
+    // revision.
+    for (const std::string& revision : args.git_revisions) {
+        if (revision.starts_with("-")) {
+            return usage_error(err, "a revision does not start with \"-\": " + revision);
+        }
+    }
     if (!with_git && app->get_option("-C")->count() > 0) {
         return usage_error(err, "-C is used with --git");
     }

@@ -93,6 +93,7 @@ TEST(CommandLine, GitRevisionsFolderAndPaths) {
         {{"-C", "repo", "a", "b"}, {}, {}, "", "", "-C is used with --git"},
         {{"--verify", "r.xlsx", "--git", "v1"}, {}, {}, "", "", "--git is not used with --verify"},
         {{"--git"}, {}, {}, "", "", "--git takes one or two revisions"},
+        {{"--git", "-HEAD"}, {}, {}, "", "", "a revision does not start with \"-\": -HEAD"},
         {{"--no-new-file", "a", "b"}, {}, {}, "", "", "--no-new-file is used with --git"},
         {{"--no-renames", "a", "b"}, {}, {}, "", "", "--no-renames is used with --git"},
         {{"-M0", "a", "b"}, {}, {}, "", "", "-M takes a share of lines from 1% to 100% (-M50%, -M5): 0"},
