@@ -18,12 +18,13 @@ bool is_ignored(std::string_view name) {
 }
 
 // Opens one side, dropping its excluded names and moving its ignored ones,
-// with why, to the end of `ignored`.
+// with why, to the end of `ignored`; with `keep_listed_kinds`, as OpenFolder::open.
 std::optional<OpenFolder> open_side(const std::string& path,
                                     const std::vector<ExcludedName>& excluded,
                                     const std::vector<std::string>& patterns,
-                                    std::vector<IgnoredName>* ignored, Error* error) {
-    std::optional<OpenFolder> folder = OpenFolder::open(path, error);
+                                    std::vector<IgnoredName>* ignored, Error* error,
+                                    bool keep_listed_kinds) {
+    std::optional<OpenFolder> folder = OpenFolder::open(path, error, keep_listed_kinds);
     if (!folder) return std::nullopt;
     std::erase_if(folder->names(), [&](std::string& name) {
         if (std::optional<std::string> why = left_out_by(name, patterns)) {
@@ -70,11 +71,11 @@ std::optional<FolderListing> list_sides(const std::string* left, const std::stri
     std::vector<IgnoredName> right_ignored;
     std::optional<OpenFolder> l, r;
     if (left) {
-        l = open_side(*left, excluded, excluded_patterns, &listing.ignored, error);
+        l = open_side(*left, excluded, excluded_patterns, &listing.ignored, error, as_listed);
         if (!l) return std::nullopt;
     }
     if (right) {
-        r = open_side(*right, excluded, excluded_patterns, &right_ignored, error);
+        r = open_side(*right, excluded, excluded_patterns, &right_ignored, error, as_listed);
         if (!r) return std::nullopt;
     }
     for (IgnoredName& entry : listing.ignored) entry.on_left = true;

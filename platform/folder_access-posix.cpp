@@ -44,7 +44,8 @@ OpenFolder::~OpenFolder() = default;
 OpenFolder::OpenFolder(OpenFolder&&) noexcept = default;
 OpenFolder& OpenFolder::operator=(OpenFolder&&) noexcept = default;
 
-std::optional<OpenFolder> OpenFolder::open(const std::string& path, Error* error) {
+std::optional<OpenFolder> OpenFolder::open(const std::string& path, Error* error,
+                                           bool keep_listed_kinds) {
     auto fail = [&](int err) -> std::optional<OpenFolder> {
         if (error != nullptr) *error = {err == ENOENT || err == ENOTDIR, strerror(err), path};
         return std::nullopt;
@@ -66,7 +67,7 @@ std::optional<OpenFolder> OpenFolder::open(const std::string& path, Error* error
         std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
         folder.names_.emplace_back(name);
-        if (entry->d_type == DT_REG || entry->d_type == DT_DIR) {
+        if (keep_listed_kinds && (entry->d_type == DT_REG || entry->d_type == DT_DIR)) {
             folder.handle_->listed.emplace_back(
                 name, entry->d_type == DT_REG ? PathKind::kFile : PathKind::kFolder);
         }

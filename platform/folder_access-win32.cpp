@@ -37,7 +37,7 @@ OpenFolder::~OpenFolder() = default;
 OpenFolder::OpenFolder(OpenFolder&&) noexcept = default;
 OpenFolder& OpenFolder::operator=(OpenFolder&&) noexcept = default;
 
-std::optional<OpenFolder> OpenFolder::open(const std::string& path, Error* error) {
+std::optional<OpenFolder> OpenFolder::open(const std::string& path, Error* error, bool) {
     auto fail = [&](DWORD code) -> std::optional<OpenFolder> {
         if (error != nullptr) {
             set_system_error(error, code);

@@ -37,7 +37,10 @@ class OpenFolder {
   public:
     // Opens `path` and reads all its names but "." and "..", in the order of
     // compare_names. Nothing when it cannot be opened or read to its end.
-    static std::optional<OpenFolder> open(const std::string& path, Error* error);
+    // With `keep_listed_kinds`, what the listing says of each name is kept
+    // for listed_kind() (kMissing for all names otherwise).
+    static std::optional<OpenFolder> open(const std::string& path, Error* error,
+                                          bool keep_listed_kinds = false);
 
     ~OpenFolder();
     OpenFolder(OpenFolder&&) noexcept;
